@@ -1,0 +1,219 @@
+/*
+ * corvane_pmp.h - the host interface of the Data Matrix barcode plug-in.
+ *
+ * A host loads the plug-in library at run time, looks up the one exported function
+ * GetCorvanePMPInterface, and calls it with PMP_INTERFACE_VERSION to receive a table of 13 plain
+ * C functions. Everything else happens through that table:
+ *
+ *     PMPFunctionTable t;
+ *     if (!GetCorvanePMPInterface(PMP_INTERFACE_VERSION, NULL, &t)) { ... wrong plug-in ... }
+ *     t.PMPCreateWorld(hostData);
+ *     t.PMPCreateObject(hostObject, PMP_TYPE_ENCODER, &object, &wrapper);
+ *     t.PMPEncode(object, params, paramCount, &message, &image);   // any number of times
+ *     t.PMPFreeResult(object, &image);                             // once per successful encode
+ *     t.PMPDestroyObject(object, wrapper);
+ *     t.PMPDestroyWorld();
+ *
+ * Every table function returns a PMP result code (PMP_OK, 0, on success). No C++ exception ever
+ * leaves the plug-in. The header compiles as C99 and as C++.
+ */
+#ifndef CORVANE_PMP_H
+#define CORVANE_PMP_H
+
+#include <stddef.h>
+#include <stdint.h>
+#ifndef __cplusplus
+#include <stdbool.h>
+#endif
+
+/* Calling convention of the entry point and of every table function. */
+#if defined(_WIN32)
+#define PMP_CALL __cdecl
+#else
+#define PMP_CALL
+#endif
+
+/* Only the plug-in itself defines PMP_BUILDING_PLUGIN; hosts load the entry point dynamically. */
+#if defined(PMP_BUILDING_PLUGIN)
+#if defined(_WIN32)
+#define PMP_EXPORT __declspec(dllexport)
+#else
+#define PMP_EXPORT __attribute__((visibility("default")))
+#endif
+#else
+#define PMP_EXPORT
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- Constants ------------------------------------------------------------------------------ */
+
+/* The only interface version GetCorvanePMPInterface accepts. */
+#define PMP_INTERFACE_VERSION 0x7000
+/* Object type code of an encoder: the characters 'encd', 'e' in the most significant byte. */
+#define PMP_TYPE_ENCODER 0x656E6364u
+/* Name of the exported entry point, for dlsym / GetProcAddress. */
+#define PMP_ENTRY_POINT_NAME "GetCorvanePMPInterface"
+
+/* ---- Result codes: every table function returns one of these ---------------------------------- */
+
+/* Success. */
+#define PMP_OK 0
+/* "The plug-in could not create its world or an encoder object." */
+#define PMP_CANNOT_CREATE 1
+/* "The GS1 element string is not valid: check the Application Identifiers and their data." */
+#define PMP_BAD_DATA 3
+/* "A generation parameter is missing or has the wrong type, or the request is malformed." */
+#define PMP_BAD_ARGUMENT 7
+/* "The symbol could not be generated." */
+#define PMP_GENERATION_FAILED 8
+/* "The message is too long for the largest Data Matrix symbol (144 x 144)." */
+#define PMP_MESSAGE_TOO_BIG 9
+/* "The image is too small for the symbol and its quiet zone." */
+#define PMP_IMAGE_TOO_SMALL 10
+/* "The resolution must be at least 1 pixel per unit." */
+#define PMP_BAD_RESOLUTION 15
+/* "The image width is not valid." */
+#define PMP_BAD_WIDTH 17
+/* "The image height is not valid." */
+#define PMP_BAD_HEIGHT 18
+/* "The module width is less than one pixel at this resolution." */
+#define PMP_BAD_MODULE_WIDTH 19
+/* "An internal error occurred in the plug-in (for instance, out of memory)." */
+#define PMP_INTERNAL_ERROR 23
+
+/* ---- Generation parameters ------------------------------------------------------------------ */
+
+/* GenParamRecord.kind: which member of GenParamValue is meant. Kinds are never converted. */
+typedef uint32_t GenParamKind;
+#define PMP_KIND_SHORT 2u  /* int16 in shortValue */
+#define PMP_KIND_LONG 3u   /* int32 in longValue */
+#define PMP_KIND_INT 7u    /* int32 in intValue */
+#define PMP_KIND_DOUBLE 9u /* double in doubleValue */
+#define PMP_KIND_BYTES 11u /* bytesValue points at size bytes (null when size is 0) */
+
+/* The 8-byte value field. A Bytes pointer fills the first four bytes on 32-bit platforms and all
+ * eight on 64-bit ones. */
+typedef union GenParamValue {
+    int16_t shortValue;
+    int32_t longValue;
+    int32_t intValue;
+    double doubleValue;
+    const uint8_t* bytesValue;
+    uint8_t raw[8];
+} GenParamValue;
+
+/* One named, typed generation parameter; 280 bytes on every platform. Names are compared byte for
+ * byte (case matters); only the first 256 bytes are ever read, up to the first NUL. */
+typedef struct GenParamRecord {
+    char name[256];      /* NUL-terminated name, for example "Resolution" */
+    GenParamKind kind;   /* PMP_KIND_... */
+    uint32_t reserved0;  /* not read */
+    GenParamValue value; /* the value, as kind says */
+    uint32_t size;       /* Bytes: number of bytes at value.bytesValue; other kinds: not read */
+    uint32_t reserved1;  /* not read */
+} GenParamRecord;
+
+/* ---- Message and result ----------------------------------------------------------------------- */
+
+/* The message to encode: any byte values, no terminator. data may be null when length is 0. */
+typedef struct MessageRecord {
+    const uint8_t* data;
+    uint32_t length;
+} MessageRecord;
+
+/* The generated image, written by PMPEncode only on success. One bit per pixel, rows from the top,
+ * each row (width + 7) / 8 bytes, most significant bit leftmost, 1 = light, 0 = dark; bits past the
+ * width are 1. pixels belongs to the host until it passes the record to PMPFreeResult. */
+typedef struct ImageResultRecord {
+    uint8_t* pixels;
+    uint32_t byteCount; /* bytes per row x height */
+    int32_t width;      /* pixels */
+    int32_t height;     /* pixels */
+    int32_t format;     /* always 1 */
+    int32_t reserved;   /* always 0 */
+} ImageResultRecord;
+
+/* ---- Objects ---------------------------------------------------------------------------------- */
+
+/* Opaque handles: an encoder object and the plug-in's wrapper around the host's object. */
+typedef struct PMPObject PMPObject;
+typedef struct PMPHostWrapper PMPHostWrapper;
+
+/* ---- The function table ----------------------------------------------------------------------- */
+
+/* The 13 functions in slot order. X(name, parameter list). Text-out functions follow one rule:
+ * with a null buffer, *lengthOut receives the size needed (text length + 1); otherwise the text is
+ * cut to bufferSize - 1 characters, NUL-terminated, and *lengthOut receives the bytes written
+ * including the NUL. */
+#define PMP_FUNCTION_LIST(X)                                                                 \
+    /* 0: the software-name identifier; needs no world */                                    \
+    X(PMPGetSoftwareName, (char* buffer, uint32_t bufferSize, uint32_t* lengthOut))          \
+    /* 1: always PMP_OK */                                                                   \
+    X(PMPGetStatus, (void))                                                                  \
+    /* 2: create the world, keeping hostData; PMP_CANNOT_CREATE on failure */                \
+    X(PMPCreateWorld, (void* hostData))                                                      \
+    /* 3: destroy the world if there is one */                                               \
+    X(PMPDestroyWorld, (void))                                                               \
+    /* 4-7: world texts; PMP_BAD_ARGUMENT without a world, buffer untouched */               \
+    X(PMPGetWorldName, (char* buffer, uint32_t bufferSize, uint32_t* lengthOut))             \
+    X(PMPGetWorldVersion, (char* buffer, uint32_t bufferSize, uint32_t* lengthOut))          \
+    X(PMPGetWorldDescription, (char* buffer, uint32_t bufferSize, uint32_t* lengthOut))      \
+    X(PMPGetInterfaceVersion, (char* buffer, uint32_t bufferSize, uint32_t* lengthOut))      \
+    /* 8: create an encoder (type PMP_TYPE_ENCODER) and its host wrapper */                  \
+    X(PMPCreateObject,                                                                       \
+      (void* hostObject, uint32_t type, PMPObject** objectOut, PMPHostWrapper** wrapperOut)) \
+    /* 9: the object's status, PMP_OK for an encoder */                                      \
+    X(PMPGetObjectStatus, (PMPObject * object))                                              \
+    /* 10: destroy an object and its wrapper (either may be null) */                         \
+    X(PMPDestroyObject, (PMPObject * object, PMPHostWrapper * wrapper))                      \
+    /* 11: encode a message; on failure *result is left exactly as it was */                 \
+    X(PMPEncode, (PMPObject * object, const GenParamRecord* params, uint32_t paramCount,     \
+                  const MessageRecord* message, ImageResultRecord* result))                  \
+    /* 12: release the pixels of a successful encode (a null pixels pointer is allowed) */   \
+    X(PMPFreeResult, (PMPObject * object, ImageResultRecord * result))
+
+#define PMP_DECLARE_FUNCTION_TYPE(name, params) typedef int32_t(PMP_CALL* name##Fn) params;
+PMP_FUNCTION_LIST(PMP_DECLARE_FUNCTION_TYPE)
+#undef PMP_DECLARE_FUNCTION_TYPE
+
+typedef struct PMPFunctionTable {
+#define PMP_DECLARE_TABLE_SLOT(name, params) name##Fn name;
+    PMP_FUNCTION_LIST(PMP_DECLARE_TABLE_SLOT)
+#undef PMP_DECLARE_TABLE_SLOT
+} PMPFunctionTable;
+
+/* ---- The entry point -------------------------------------------------------------------------- */
+
+/* Fills *table and returns true when version is PMP_INTERFACE_VERSION; otherwise returns false and
+ * leaves the table untouched. reserved is ignored. */
+typedef bool(PMP_CALL* GetCorvanePMPInterfaceFn)(int32_t version, void* reserved, PMPFunctionTable* table);
+PMP_EXPORT bool PMP_CALL GetCorvanePMPInterface(int32_t version, void* reserved, PMPFunctionTable* table);
+
+/* ---- Layout checks (C99 has no static_assert) ------------------------------------------------- */
+
+#define PMP_LAYOUT_CHECK(condition, name) typedef char pmp_layout_check_##name[(condition) ? 1 : -1]
+
+PMP_LAYOUT_CHECK(sizeof(GenParamValue) == 8, value_size);
+PMP_LAYOUT_CHECK(sizeof(GenParamRecord) == 280, param_size);
+PMP_LAYOUT_CHECK(offsetof(GenParamRecord, name) == 0, param_name);
+PMP_LAYOUT_CHECK(offsetof(GenParamRecord, kind) == 256, param_kind);
+PMP_LAYOUT_CHECK(offsetof(GenParamRecord, value) == 264, param_value);
+PMP_LAYOUT_CHECK(offsetof(GenParamRecord, size) == 272, param_bytes_size);
+PMP_LAYOUT_CHECK(sizeof(MessageRecord) == 2 * sizeof(void*), message_size);
+PMP_LAYOUT_CHECK(offsetof(MessageRecord, length) == sizeof(void*), message_length);
+PMP_LAYOUT_CHECK(offsetof(ImageResultRecord, byteCount) == sizeof(void*), image_byte_count);
+PMP_LAYOUT_CHECK(offsetof(ImageResultRecord, width) == sizeof(void*) + 4, image_width);
+PMP_LAYOUT_CHECK(offsetof(ImageResultRecord, height) == sizeof(void*) + 8, image_height);
+PMP_LAYOUT_CHECK(offsetof(ImageResultRecord, format) == sizeof(void*) + 12, image_format);
+PMP_LAYOUT_CHECK(offsetof(ImageResultRecord, reserved) == sizeof(void*) + 16, image_reserved);
+PMP_LAYOUT_CHECK(sizeof(ImageResultRecord) == (sizeof(void*) == 4 ? 24 : 32), image_size);
+PMP_LAYOUT_CHECK(sizeof(PMPFunctionTable) == 13 * sizeof(void*), table_size);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* CORVANE_PMP_H */

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+
+#include "plugin/ZercaException.h"
+
+namespace dmx {
+
+// A failure of one stage of the encoder, identified by its errorCode.
+class DataMatrixEncoderException : public ZercaException {
+  public:
+    enum errorCode : int32_t {
+        MESSAGE_TOO_BIG = 1,
+        IMAGE_TOO_SMALL = 2,
+        RESOLUTION = 3,
+        WIDTH = 4,
+        HEIGHT = 5,
+        XSYMWIDTH = 6,
+        SYMBOL_SIZE = 7,
+        MATRIX_NOT_SUPPORTED = 8,
+        BAD_DATA = 9,
+    };
+
+    explicit DataMatrixEncoderException(errorCode error) : error(error) {}
+
+    int32_t getErrorCode() const override { return error; }
+    const char* getErrorName() const override;
+    const char* getClassName() const override { return "DataMatrixEncoderException"; }
+
+  private:
+    errorCode error;
+};
+
+}  // namespace dmx

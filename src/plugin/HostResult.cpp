@@ -1,0 +1,28 @@
+#include "plugin/HostResult.h"
+
+#include "corvane_pmp.h"
+
+namespace dmx {
+
+int32_t toHostResult(DataMatrixEncoderException exception) {
+    switch (exception.getErrorCode()) {
+        case DataMatrixEncoderException::MESSAGE_TOO_BIG:
+            return PMP_MESSAGE_TOO_BIG;
+        case DataMatrixEncoderException::IMAGE_TOO_SMALL:
+            return PMP_IMAGE_TOO_SMALL;
+        case DataMatrixEncoderException::RESOLUTION:
+            return PMP_BAD_RESOLUTION;
+        case DataMatrixEncoderException::WIDTH:
+            return PMP_BAD_WIDTH;
+        case DataMatrixEncoderException::HEIGHT:
+            return PMP_BAD_HEIGHT;
+        case DataMatrixEncoderException::XSYMWIDTH:
+            return PMP_BAD_MODULE_WIDTH;
+        case DataMatrixEncoderException::BAD_DATA:
+            return PMP_BAD_DATA;
+        default:
+            return PMP_GENERATION_FAILED;
+    }
+}
+
+}  // namespace dmx
