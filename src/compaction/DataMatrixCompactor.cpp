@@ -1,0 +1,32 @@
+#include "compaction/DataMatrixCompactor.h"
+
+#include "compaction/DataMatrixPadder.h"
+#include "symbol/DataMatrixSymbolTable.h"
+
+namespace dmx {
+
+int32_t DataMatrixBaseCompactor::selectSymbolIndex(int32_t count) const {
+    for (int32_t index = 0; index < DataMatrixSymbolTable::squareCount; ++index) {
+        if (count <= DataMatrixSymbolTable::dataCodewords[static_cast<size_t>(index)]) {
+            return index;
+        }
+    }
+    return -1;
+}
+
+void DataMatrixBaseCompactor::restart() {
+    codewords.clear();
+    successful = false;
+}
+
+bool DataMatrixBaseCompactor::finishWithPadding() {
+    symbolIndex = selectSymbolIndex(static_cast<int32_t>(codewords.size()));
+    if (symbolIndex < 0) {
+        return false;
+    }
+    DataMatrixPadder().pad(codewords, symbolIndex);
+    successful = true;
+    return true;
+}
+
+}  // namespace dmx

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+
+#include "compaction/ByteVector.h"
+
+namespace dmx {
+
+// One encodation scheme: encodes a whole message into the padded data codewords of the smallest
+// square symbol that holds them. A message the scheme cannot carry leaves it not successful.
+class DataMatrixCompactor {
+  public:
+    virtual void compact(const ByteVector& message) = 0;
+    // Replaces out with the codeword stream; called only on a successful compactor.
+    virtual void getCodewords(ByteVector& out) const = 0;
+    virtual bool isSuccessful() const = 0;
+    // Meaningful only when successful: 0 to 23.
+    virtual int32_t getSymbolIndex() const = 0;
+    virtual ~DataMatrixCompactor() = default;
+    // The smallest square symbol index whose data capacity holds count codewords, or -1.
+    virtual int32_t selectSymbolIndex(int32_t count) const = 0;
+};
+
+// The common state of every compactor: the stream, the symbol index and the success flag.
+class DataMatrixBaseCompactor : public DataMatrixCompactor {
+  public:
+    void getCodewords(ByteVector& out) const override { out = codewords; }
+    bool isSuccessful() const override { return successful; }
+    int32_t getSymbolIndex() const override { return symbolIndex; }
+    int32_t selectSymbolIndex(int32_t count) const override;
+
+  protected:
+    // Empties the stream and clears the success flag: the first step of every compact.
+    void restart();
+    // Chooses the symbol for the stream as it stands and pads it; false when nothing holds it.
+    bool finishWithPadding();
+
+    ByteVector codewords;
+    int32_t symbolIndex = -1;
+    bool successful = false;
+};
+
+}  // namespace dmx

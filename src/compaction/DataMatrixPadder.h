@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+
+#include "compaction/ByteVector.h"
+
+namespace dmx {
+
+// Fills a data codeword stream to the capacity of its symbol: the pad 129, then pads randomised by
+// the 253-state algorithm of ISO/IEC 16022 at their 1-based stream positions.
+class DataMatrixPadder {
+  public:
+    virtual ~DataMatrixPadder() = default;
+
+    void pad(ByteVector& codewords, int32_t symbolIndex) const;
+    static int32_t randomize253(int32_t value, int32_t position);
+};
+
+}  // namespace dmx
