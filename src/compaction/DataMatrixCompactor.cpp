@@ -1,6 +1,8 @@
 #include "compaction/DataMatrixCompactor.h"
 
 #include "compaction/DataMatrixPadder.h"
+#include <cstddef>
+
 #include "symbol/DataMatrixSymbolTable.h"
 
 namespace dmx {

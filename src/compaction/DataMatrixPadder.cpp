@@ -1,5 +1,7 @@
 #include "compaction/DataMatrixPadder.h"
 
+#include <cstddef>
+
 #include "symbol/DataMatrixSymbolTable.h"
 
 namespace dmx {
