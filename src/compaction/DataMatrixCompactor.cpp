@@ -1,8 +1,8 @@
 #include "compaction/DataMatrixCompactor.h"
 
-#include "compaction/DataMatrixPadder.h"
 #include <cstddef>
 
+#include "compaction/DataMatrixPadder.h"
 #include "symbol/DataMatrixSymbolTable.h"
 
 namespace dmx {
