@@ -1,0 +1,4 @@
+# Cross build for 32-bit Windows with MinGW-w64 (Debian's g++-mingw-w64-i686-posix).
+set(CMAKE_SYSTEM_PROCESSOR i686)
+set(DMX_MINGW_TRIPLET i686-w64-mingw32)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64-common.cmake)
