@@ -1,0 +1,19 @@
+#pragma once
+
+#include "compaction/DataMatrixCompactor.h"
+
+namespace dmx {
+
+// ASCII encodation: one codeword per byte, digit pairs in one codeword, Upper Shift before bytes
+// above 127. In GS1 mode the stream opens with FNC1 and byte 64 (the separator written by the GS1
+// element-string parser) becomes FNC1.
+class DataMatrixAsciiCompactor : public DataMatrixBaseCompactor {
+  public:
+    ~DataMatrixAsciiCompactor() override = default;
+
+    void compact(const ByteVector& message) override;
+
+    bool gs1Mode = false;
+};
+
+}  // namespace dmx
