@@ -25,7 +25,8 @@ void DataMatrixPadder::pad(ByteVector& codewords, int32_t symbolIndex) const {
 }
 
 int32_t DataMatrixPadder::randomize253(int32_t value, int32_t position) {
-    const int32_t pseudoRandom = ((149 * position) % 253) + 1;
+    // 64-bit product: the position is any int32 a caller passes.
+    const auto pseudoRandom = static_cast<int32_t>((int64_t{149} * position) % 253) + 1;
     const int32_t randomized = (value & 0xFF) + pseudoRandom;
     return randomized > 254 ? randomized - 254 : randomized;
 }

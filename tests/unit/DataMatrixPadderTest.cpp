@@ -1,6 +1,8 @@
 // Symbol size selection and the 253-state padding of the data codeword stream.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "compaction/DataMatrixAsciiCompactor.h"
 #include "compaction/DataMatrixPadder.h"
 #include "symbol/DataMatrixSymbolTable.h"
@@ -71,9 +73,11 @@ TEST(Padder, PadsByPositionAndFullOrNearlyFullStreams) {
     }
 }
 
-TEST(Padder, RandomizeTakesTheValueAsAnUnsignedByte) {
+TEST(Padder, RandomizeTakesTheValueAsAnUnsignedByteAndAnyPosition) {
     EXPECT_EQ(DataMatrixPadder::randomize253(129 + 256, 2), 175);
     EXPECT_EQ(DataMatrixPadder::randomize253(-127, 2), 175);  // -127 is 129 as an unsigned byte
+    // Far positions are computed without overflow.
+    EXPECT_EQ(DataMatrixPadder::randomize253(129, INT32_MAX), 69);
 }
 
 TEST(SymbolSelection, SmallestSquareByDataCapacity) {

@@ -1,0 +1,51 @@
+#include "compaction/DataMatrixByteCompactor.h"
+
+#include <cstddef>
+
+namespace dmx {
+
+namespace {
+
+constexpr uint8_t latchToBase256 = 231;
+// Up to this many bytes the length field is one byte; above it, two.
+constexpr size_t longestShortField = 249;
+// The longest field a two-byte length can describe inside the largest symbol (1558 codewords).
+constexpr size_t longestField = 1555;
+
+}  // namespace
+
+void DataMatrixByteCompactor::compact(const ByteVector& message) {
+    restart();
+    const size_t length = message.size();
+    if (length == 0) {
+        return;
+    }
+    codewords.push_back(latchToBase256);
+    if (length > longestField) {
+        return;
+    }
+    codewords.reserve(length + 3);
+    const auto append = [this](size_t value) {
+        const auto position = static_cast<int32_t>(codewords.size()) + 1;
+        codewords.push_back(static_cast<uint8_t>(randomize255(static_cast<int32_t>(value), position)));
+    };
+    if (length <= longestShortField) {
+        append(length);
+    } else {
+        append(length / 250 + 249);
+        append(length % 250);
+    }
+    for (const uint8_t byte : message) {
+        append(byte);
+    }
+    finishWithPadding();
+}
+
+int32_t DataMatrixByteCompactor::randomize255(int32_t value, int32_t position) {
+    // 64-bit product: the position is any int32 a caller passes.
+    const auto pseudoRandom = static_cast<int32_t>((int64_t{149} * position) % 255) + 1;
+    const int32_t randomized = (value & 0xFF) + pseudoRandom;
+    return randomized > 255 ? randomized - 256 : randomized;
+}
+
+}  // namespace dmx

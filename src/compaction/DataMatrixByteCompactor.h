@@ -1,0 +1,18 @@
+#pragma once
+
+#include "compaction/DataMatrixCompactor.h"
+
+namespace dmx {
+
+// Base 256 encodation: latch, a one- or two-byte length field and the message bytes, each of them
+// randomised by the 255-state algorithm at its stream position. There is no unlatch; the pads
+// after the field are ordinary ASCII pads.
+class DataMatrixByteCompactor : public DataMatrixBaseCompactor {
+  public:
+    ~DataMatrixByteCompactor() override = default;
+
+    void compact(const ByteVector& message) override;
+    static int32_t randomize255(int32_t value, int32_t position);
+};
+
+}  // namespace dmx
