@@ -2,13 +2,14 @@
 
 #include <cstddef>
 
+#include "compaction/Gs1ElementString.h"
+
 namespace dmx {
 
 namespace {
 
 constexpr uint8_t fnc1 = 232;
 constexpr uint8_t upperShift = 235;
-constexpr uint8_t gs1Separator = 64;
 constexpr uint8_t digitPairBase = 130;
 
 bool isDigit(uint8_t byte) {

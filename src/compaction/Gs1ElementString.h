@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+
+#include "compaction/ByteVector.h"
+
+namespace dmx {
+
+// The byte written after a variable-length GS1 field that another element follows; the ASCII
+// compactor in GS1 mode writes it as FNC1.
+constexpr uint8_t gs1Separator = 64;
+
+// Checks a human-readable GS1 element string, "(AI)data(AI)data...", against the Application
+// Identifier length table and rewrites it as AI digits and data without parentheses, with a
+// separator after each variable-length field that another element follows. On acceptance out
+// holds the result (an empty message is accepted and leaves out as it was); on rejection out is
+// left untouched.
+bool parseGs1ElementString(const ByteVector& message, ByteVector& out);
+
+// True when the AI is in the length table and accepts that many data bytes.
+bool checkAiDataLength(int32_t ai, int32_t length);
+
+}  // namespace dmx
