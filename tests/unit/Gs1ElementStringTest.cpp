@@ -16,7 +16,7 @@ ByteVector bytes(const std::string& text) {
     return ByteVector(text.begin(), text.end());
 }
 
-// '@' in the texts below is the separator byte 64.
+// '@' in the expected outputs is byte 64, the separator.
 TEST(Gs1ElementString, WorkedExamplesAndTheirCodewords) {
     struct Case {
         std::string input;
@@ -47,11 +47,7 @@ TEST(Gs1ElementString, WorkedExamplesAndTheirCodewords) {
     for (const Case& c : cases) {
         ByteVector parsed;
         ASSERT_TRUE(dmx::parseGs1ElementString(bytes(c.input), parsed)) << c.input;
-        ByteVector expected = bytes(c.output);
-        for (uint8_t& byte : expected) {
-            byte = byte == '@' ? dmx::gs1Separator : byte;
-        }
-        EXPECT_EQ(parsed, expected) << c.input;
+        EXPECT_EQ(parsed, bytes(c.output)) << c.input;
 
         dmx::DataMatrixAsciiCompactor compactor;
         compactor.gs1Mode = true;
@@ -95,11 +91,7 @@ TEST(Gs1ElementString, FieldLengthsSeparatorsAndGroupsThatStayData) {
     for (const Case& c : cases) {
         ByteVector parsed;
         ASSERT_TRUE(dmx::parseGs1ElementString(bytes(c.input), parsed)) << c.input;
-        ByteVector expected = bytes(c.output);
-        for (uint8_t& byte : expected) {
-            byte = byte == '@' ? dmx::gs1Separator : byte;
-        }
-        EXPECT_EQ(parsed, expected) << c.input;
+        EXPECT_EQ(parsed, bytes(c.output)) << c.input;
     }
 }
 
