@@ -14,3 +14,5 @@ run_preset() {
 
 run_preset release
 run_preset asan
+# Windows DLLs (tests under wine) and the Linux 32-bit build; reuses build/release's symbol checker.
+scripts/test-cross.sh
