@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fails unless a Windows plug-in DLL exports exactly one name, GetCorvanePMPInterface (undecorated,
-# no ordinal-only entries), and imports nothing but Windows system DLLs (so the C and C++ runtimes
-# were linked in statically).
+# no ordinal-only entries), imports nothing but Windows system DLLs (so the C and C++ runtimes were
+# linked in statically), and imports DisableThreadLibraryCalls, which its DllMain calls on attach.
 # usage: check-windows-dll.sh DLL [OBJDUMP]   (OBJDUMP: the MinGW toolchain's objdump)
 set -euo pipefail
 dll=${1:?usage: check-windows-dll.sh DLL [OBJDUMP]}
@@ -30,7 +30,11 @@ if [ -n "$foreign" ]; then
     echo "non-system imports of $dll:" $foreign >&2
     status=1
 fi
+if ! grep -qE '^\s+[0-9a-f]+\s+[0-9]+\s+DisableThreadLibraryCalls$' <<<"$dump"; then
+    echo "$dll does not import DisableThreadLibraryCalls" >&2
+    status=1
+fi
 if [ "$status" -eq 0 ]; then
-    echo "$dll exports only GetCorvanePMPInterface and imports only system DLLs:" $imports
+    echo "$dll exports only GetCorvanePMPInterface, imports DisableThreadLibraryCalls and only system DLLs:" $imports
 fi
 exit "$status"
