@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "params/GenParam.h"
+#include "params/GenParamId.h"
+#include "params/GenParamList.h"
+#include "params/GenParamSet.h"
+#include "params/OnceFlag.h"
+#include "params/ParamDefinition.h"
+#include "params/ParamRegistry.h"
+
+namespace dmx {
+
+// Typed access by id to one request's parameters, through the parameter set the request selects.
+// Lives for one encode; the three registries are shared by the whole process, filled by the first
+// init and only read afterwards.
+class EncoderGenParams {
+  public:
+    // An id that the chosen registry lacks, or a definition with an invalid optional flag.
+    class EGPInternalException {};
+
+    explicit EncoderGenParams(const GenParamList& params);
+    EncoderGenParams(const EncoderGenParams&) = delete;
+    EncoderGenParams& operator=(const EncoderGenParams&) = delete;
+    virtual ~EncoderGenParams() = default;
+
+    // Fills the registries on first use and chooses the parameter set; call once, before reading.
+    void init();
+    GenParamSet getParamSet() const { return paramSet; }
+
+    bool contains(std::string_view name) const;
+    // The first parameter with exactly this name; PMPGenParamException NOT_PRESENT when none.
+    const GenParam& find(std::string_view name) const;
+
+    // The parameter's value, or fallback when it has another kind.
+    static int32_t intOr(const GenParam& param, int32_t fallback);
+    static double doubleOr(const GenParam& param, double fallback);
+
+    // The value of id under the chosen set: a required parameter must be given with the reader's
+    // kind; an optional one falls back to the default when absent or of another kind.
+    int32_t getInt(GenParamId id) const;
+    double getDouble(GenParamId id) const;
+    // The same rule for a definition of the caller's.
+    int32_t getInt(const ParamDefinition& definition) const;
+    double getDouble(const ParamDefinition& definition) const;
+
+    // The registry of a set; any value other than PaperMetaData and Standard reads CodewordCounts.
+    static const ParamRegistry& registryFor(GenParamSet set);
+
+  protected:
+    virtual void registerPaperMetaDataParams() = 0;
+    virtual void registerStandardParams() = 0;
+    virtual void registerCodewordCountParams() = 0;
+
+    static inline ParamRegistry paperMetaDataRegistry;
+    static inline ParamRegistry standardRegistry;
+    static inline ParamRegistry codewordCountRegistry;
+
+  private:
+    const GenParam* first(std::string_view name) const;
+    const ParamDefinition& definitionFor(GenParamId id) const;
+    template <typename Value>
+    Value read(const ParamDefinition& definition, Value (GenParam::*as)() const,
+               Value (*orElse)(const GenParam&, Value)) const;
+
+    static inline OnceFlag registriesFilled;
+
+    GenParamList params;
+    GenParamSet paramSet = GenParamSet::PaperMetaData;
+};
+
+}  // namespace dmx
