@@ -1,32 +1,66 @@
 // pmphost: the reference host of the Data Matrix plug-in.
 #include <cstdio>
+#include <exception>
 #include <string>
+#include <vector>
 
-#include "PluginLibrary.h"
-#include "corvane_pmp.h"
+#include "Commands.h"
+#include "HostError.h"
+
+namespace {
+
+const char* const mainHelp = R"(Usage: pmphost COMMAND [OPTION]... [ARGUMENT]...
+Load the Data Matrix plug-in and use it to make Data Matrix symbols.
+
+Commands:
+  info      show the plug-in's name, version and interface version
+  encode    encode one message to a PNG, SVG or PBM image, or preview it
+  batch     encode each line of a file to its own image, on several threads
+
+Options:
+  -h, --help     show this help and exit
+      --version  show the version of pmphost and exit
+
+'pmphost COMMAND --help' describes each command.
+)";
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    const std::string path = argc > 2 ? argv[2] : DMX_DEFAULT_PLUGIN;
-    pmphost::PluginLibrary library(path);
-    GetCorvanePMPInterfaceFn entry = library.entryPoint();
-    PMPFunctionTable table{};
-    if (entry == nullptr || !entry(PMP_INTERFACE_VERSION, nullptr, &table)) {
-        std::fprintf(stderr, "pmphost: %s\n", library.error().c_str());
-        return 3;
+    using namespace pmphost;
+    const std::vector<std::string> all(argv + 1, argv + argc);
+    const std::string command = all.empty() ? std::string() : all.front();
+    const std::vector<std::string> arguments(all.empty() ? all.end() : all.begin() + 1, all.end());
+    try {
+        if (command == "info") {
+            return static_cast<int>(runInfo(arguments));
+        }
+        if (command == "encode") {
+            return static_cast<int>(runEncode(arguments));
+        }
+        if (command == "batch") {
+            return static_cast<int>(runBatch(arguments));
+        }
+        if (command == "-h" || command == "--help" || command == "help") {
+            std::fputs(mainHelp, stdout);
+            return static_cast<int>(ExitStatus::success);
+        }
+        if (command == "--version") {
+            std::printf("pmphost %s\n", PMPHOST_VERSION);
+            return static_cast<int>(ExitStatus::success);
+        }
+        throw UsageError(command.empty() ? "no command given" : "unknown command '" + command + "'");
+    } catch (const UsageError& error) {
+        const std::string help = command == "info" || command == "encode" || command == "batch"
+                                     ? "pmphost " + command + " --help"
+                                     : std::string("pmphost --help");
+        std::fprintf(stderr, "pmphost: %s\nTry '%s' for more information.\n", error.what(), help.c_str());
+        return static_cast<int>(error.status());
+    } catch (const HostError& error) {
+        std::fprintf(stderr, "pmphost: %s\n", error.what());
+        return static_cast<int>(error.status());
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "pmphost: %s\n", error.what());
+        return static_cast<int>(ExitStatus::inputOutput);
     }
-    char text[256];
-    uint32_t length = 0;
-    table.PMPGetSoftwareName(text, sizeof text, &length);
-    std::printf("software name:     %s\n", text);
-    table.PMPCreateWorld(nullptr);
-    table.PMPGetWorldName(text, sizeof text, &length);
-    std::printf("display name:      %s\n", text);
-    table.PMPGetWorldVersion(text, sizeof text, &length);
-    std::printf("version:           %s\n", text);
-    table.PMPGetWorldDescription(text, sizeof text, &length);
-    std::printf("description:       %s\n", text);
-    table.PMPGetInterfaceVersion(text, sizeof text, &length);
-    std::printf("interface version: %s\n", text);
-    table.PMPDestroyWorld();
-    return 0;
 }

@@ -1,0 +1,133 @@
+#include "BatchRunner.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <limits>
+#include <memory>
+#include <thread>
+
+#include "HostError.h"
+#include "MonoBitmap.h"
+#include "OutputFile.h"
+#include "ResultText.h"
+
+namespace pmphost {
+namespace {
+
+// Joins every started thread when the scope ends, also when starting one more has failed.
+class ThreadGroup {
+  public:
+    ThreadGroup() = default;
+    ThreadGroup(const ThreadGroup&) = delete;
+    ThreadGroup& operator=(const ThreadGroup&) = delete;
+    ~ThreadGroup() { joinAll(); }
+
+    template <typename Work>
+    void start(Work&& work) {
+        threads.emplace_back(std::forward<Work>(work));
+    }
+    void joinAll() {
+        for (std::thread& thread : threads) {
+            if (thread.joinable()) {
+                thread.join();
+            }
+        }
+    }
+
+  private:
+    std::vector<std::thread> threads;
+};
+
+}  // namespace
+
+std::filesystem::path batchOutputPath(const std::filesystem::path& folder, size_t line, size_t lastLine,
+                                      ImageFormat format) {
+    const std::string number = std::to_string(line);
+    const size_t width = std::to_string(lastLine).size();
+    const std::string padded = std::string(width > number.size() ? width - number.size() : 0, '0') + number;
+    return folder / (padded + extensionOf(format));
+}
+
+BatchRunner::BatchRunner(const pmp::Interface& pluginInterface, const ParameterList& parameterList,
+                         const ImageWriter& imageWriter, ImageFormat imageFormat,
+                         std::filesystem::path outFolder)
+    : plugin(pluginInterface),
+      parameters(parameterList),
+      writer(imageWriter),
+      format(imageFormat),
+      folder(std::move(outFolder)),
+      pixelsPerInch(parameterList.firstDouble("Resolution")) {}
+
+std::vector<BatchOutcome> BatchRunner::run(const std::vector<BatchMessage>& messages, size_t jobs,
+                                           ProgressBar* progress) const {
+    std::vector<BatchOutcome> outcomes(messages.size());
+    if (messages.empty()) {
+        return outcomes;
+    }
+    // One encoder object per thread, all made before any work starts.
+    std::vector<std::unique_ptr<pmp::Encoder>> encoders;
+    const size_t threadCount = std::clamp<size_t>(jobs, 1, messages.size());
+    for (size_t index = 0; index < threadCount; ++index) {
+        encoders.push_back(std::make_unique<pmp::Encoder>(plugin));
+        if (encoders.back()->result() != PMP_OK) {
+            throw PluginLoadError("the plug-in could not create an encoder: " +
+                                  describeResult(encoders.back()->result()));
+        }
+    }
+    const size_t lastLine = messages.back().line;
+    std::atomic<size_t> next{0};
+    std::atomic<size_t> done{0};
+    {
+        ThreadGroup group;
+        for (const auto& encoder : encoders) {
+            group.start([&, current = encoder.get()] {
+                for (size_t index = next++; index < messages.size(); index = next++) {
+                    outcomes[index] = encodeOne(*current, messages[index], lastLine);
+                    ++done;
+                }
+            });
+        }
+        if (progress != nullptr) {
+            while (done.load() < messages.size()) {
+                progress->show(done.load());
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            progress->show(done.load());
+            progress->finish();
+        }
+    }
+    return outcomes;
+}
+
+BatchOutcome BatchRunner::encodeOne(const pmp::Encoder& encoder, const BatchMessage& message,
+                                    size_t lastLine) const {
+    BatchOutcome outcome;
+    try {
+        if (message.bytes.size() > std::numeric_limits<uint32_t>::max()) {
+            outcome.reason = "longer than a message can be";
+            return outcome;
+        }
+        pmp::Image image;
+        const int32_t result = encoder.encode(parameters.data(), parameters.count(),
+                                              reinterpret_cast<const uint8_t*>(message.bytes.data()),
+                                              static_cast<uint32_t>(message.bytes.size()), image);
+        if (result != PMP_OK) {
+            outcome.reason = describeResult(result);
+            return outcome;
+        }
+        const MonoBitmap bitmap = MonoBitmap::fromRecord(image.record());
+        OutputFile file(batchOutputPath(folder, message.line, lastLine, format));
+        writer.write(bitmap, pixelsPerInch, file.stream());
+        file.commit();
+        outcome.status = BatchOutcome::Status::written;
+    } catch (const InputOutputError& error) {
+        outcome.status = BatchOutcome::Status::writeFailed;
+        outcome.reason = error.what();
+    } catch (const std::exception& error) {
+        outcome.reason = error.what();
+    }
+    return outcome;
+}
+
+}  // namespace pmphost

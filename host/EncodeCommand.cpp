@@ -1,0 +1,175 @@
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <limits>
+#include <system_error>
+
+#include "CommandLine.h"
+#include "Commands.h"
+#include "EncodeSettings.h"
+#include "HostError.h"
+#include "ImageWriter.h"
+#include "InputReader.h"
+#include "MonoBitmap.h"
+#include "OutputFile.h"
+#include "ParameterMapping.h"
+#include "Platform.h"
+#include "PluginLocator.h"
+#include "PluginSession.h"
+#include "ResultText.h"
+#include "TerminalPreview.h"
+
+namespace pmphost {
+namespace {
+
+const char* const encodeHelp = R"(Usage: pmphost encode [OPTION]... [DATA]
+Encode one message as a Data Matrix symbol and write it as an image.
+
+The message is DATA, or the bytes of FILE with -i FILE, or standard input with
+-i -, exactly as given: no newline is added or removed unless asked.
+
+Input and output:
+  -i, --input FILE       read the message from FILE ('-': standard input)
+      --strip-newline    remove one trailing newline (LF or CR LF) from the input
+  -o, --output FILE      write the image to FILE ('-': standard output); the file
+                         appears only when it is complete
+  -f, --format FORMAT    png, svg or pbm (default: from the extension of FILE)
+      --preview          draw the symbol in the terminal (on standard error when
+                         the image goes to standard output)
+      --plugin PATH      the plug-in library to load (default: $PMPHOST_PLUGIN,
+                         else the plug-in installed or built beside pmphost)
+
+Generation parameters (lengths in units, the inch for the image files):
+      --gs1              DATA is a GS1 element string: (01)09501101530003(10)AB1
+      --resolution R     pixels per unit (default 300)
+      --width W          image width in units (default 0: the symbol with its
+                         one-module quiet zone)
+      --height H         image height in units (default 0, as for --width)
+      --module M         module width in units (parameter set 1; default: the
+                         plug-in's, 0.01333333)
+      --module-px N      module width in whole pixels (parameter set 0, "Type"
+                         "PaperMetaData")
+      --param NAME:KIND=VALUE
+                         send one more parameter exactly; KIND is short, long,
+                         int, double or bytes (bytes: \xHH and \\ escapes); it
+                         takes the place of a mapped parameter of the same name
+      --raw-params       send only the --param parameters
+  -h, --help             show this help and exit
+
+Exit status: 0 success, 1 input or output error, 2 usage error, 3 the plug-in
+cannot be loaded, 4 the plug-in cannot encode the message.
+
+Examples:
+  pmphost encode -o hello.png 'Hello, world'
+  pmphost encode --gs1 -o label.svg '(01)09501101530003(17)251231(10)AB1'
+  pmphost encode --module-px 2 --resolution 600 -i data.bin -o data.pbm
+  printf 'Hello' | pmphost encode -i - --preview
+)";
+
+std::string stripNewline(std::string bytes) {
+    if (!bytes.empty() && bytes.back() == '\n') {
+        bytes.pop_back();
+        if (!bytes.empty() && bytes.back() == '\r') {
+            bytes.pop_back();
+        }
+    }
+    return bytes;
+}
+
+}  // namespace
+
+ExitStatus runEncode(const std::vector<std::string>& arguments) {
+    std::vector<OptionSpec> specs = {
+        {'h', "help", false},  {'i', "input", true},        {'o', "output", true}, {'f', "format", true},
+        {0, "preview", false}, {0, "strip-newline", false}, {0, "plugin", true}};
+    specs.insert(specs.end(), EncodeSettings::options().begin(), EncodeSettings::options().end());
+    const CommandLine line(specs, arguments);
+    if (line.has("help")) {
+        std::fputs(encodeHelp, stdout);
+        return ExitStatus::success;
+    }
+
+    // Everything the command line decides is checked before the plug-in is loaded.
+    const std::optional<std::string> input = line.value("input");
+    if (line.operands().size() > 1) {
+        throw UsageError("unexpected argument '" + line.operands()[1] + "'");
+    }
+    if (input && !line.operands().empty()) {
+        throw UsageError("give the message as DATA or with --input, not both");
+    }
+    if (!input && line.operands().empty()) {
+        throw UsageError("no message: give DATA, -i FILE or -i -");
+    }
+    const std::optional<std::string> output = line.value("output");
+    const bool preview = line.has("preview");
+    if (!output && !preview) {
+        throw UsageError("no output: give -o FILE, -o - or --preview");
+    }
+    const bool toStandardOutput = output && *output == "-";
+    if (input && output && *input != "-" && !toStandardOutput && isSameFile(*input, *output)) {
+        throw UsageError("the output " + *output + " is the input file");
+    }
+    std::unique_ptr<ImageWriter> writer;
+    if (output) {
+        std::optional<ImageFormat> format;
+        if (auto name = line.value("format")) {
+            format = formatNamed(*name);
+            if (!format) {
+                throw UsageError("unknown format '" + *name + "': use png, svg or pbm");
+            }
+        } else if (toStandardOutput) {
+            throw UsageError("give --format for standard output");
+        } else {
+            format = formatOfPath(*output);
+            if (!format) {
+                throw UsageError("cannot tell the format of " + *output +
+                                 ": use .png, .svg, .pbm or --format");
+            }
+        }
+        writer = makeImageWriter(*format);
+    }
+    const EncodeSettings settings = EncodeSettings::fromCommandLine(line);
+    const ParameterList parameters = buildParameters(settings);
+
+    std::string message =
+        input ? readAllBytes(*input, std::numeric_limits<uint32_t>::max()) : line.operands().front();
+    if (line.has("strip-newline")) {
+        message = stripNewline(std::move(message));
+    }
+
+    const PluginSession session(locatePlugin(line.value("plugin")));
+    const pmp::Encoder encoder(session.plugin());
+    if (encoder.result() != PMP_OK) {
+        throw PluginLoadError("the plug-in could not create an encoder: " + describeResult(encoder.result()));
+    }
+    pmp::Image image;
+    const int32_t result = encoder.encode(parameters.data(), parameters.count(),
+                                          reinterpret_cast<const uint8_t*>(message.data()),
+                                          static_cast<uint32_t>(message.size()), image);
+    if (result != PMP_OK) {
+        throw EncodeError("cannot encode: " + describeResult(result));
+    }
+    const MonoBitmap bitmap = MonoBitmap::fromRecord(image.record());
+    const std::optional<double> pixelsPerInch = parameters.firstDouble("Resolution");
+
+    if (toStandardOutput) {
+        platform::setBinaryMode(stdout);
+        writer->write(bitmap, pixelsPerInch, std::cout);
+        std::cout.flush();
+        if (!std::cout) {
+            throw InputOutputError("cannot write to standard output");
+        }
+    } else if (output) {
+        OutputFile file(*output);
+        writer->write(bitmap, pixelsPerInch, file.stream());
+        file.commit();
+    }
+    if (preview) {
+        std::ostream& terminal = toStandardOutput ? std::cerr : std::cout;
+        drawTerminalPreview(bitmap, terminal);
+        terminal.flush();
+    }
+    return ExitStatus::success;
+}
+
+}  // namespace pmphost

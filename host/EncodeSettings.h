@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "CommandLine.h"
+
+namespace pmphost {
+
+// The options that become generation parameters, shared by encode and batch.
+struct EncodeSettings {
+    bool gs1 = false;
+    double resolution = 300.0;  // pixels per unit (the unit is the inch for the image files)
+    double width = 0.0;         // units; 0: the symbol with its one-module quiet zone
+    double height = 0.0;
+    std::optional<double> moduleWidth;       // units, parameter set 1
+    std::optional<int32_t> modulePixels;     // whole pixels, parameter set 0
+    std::vector<std::string> rawParameters;  // NAME:KIND=VALUE, sent exactly
+    bool rawOnly = false;                    // send the raw parameters alone
+
+    // The options above, for a subcommand's option table.
+    static const std::vector<OptionSpec>& options();
+    // Reads them from a parsed command line; throws UsageError.
+    static EncodeSettings fromCommandLine(const CommandLine& line);
+};
+
+}  // namespace pmphost

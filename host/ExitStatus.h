@@ -1,0 +1,14 @@
+#pragma once
+
+namespace pmphost {
+
+// pmphost's exit statuses; each failure class has its own, so scripts can tell them apart.
+enum class ExitStatus : int {
+    success = 0,
+    inputOutput = 1,  // an input could not be read or an output could not be written
+    usage = 2,        // the command line is wrong
+    pluginLoad = 3,   // the plug-in could not be found, loaded or started
+    encodeFailed = 4  // the plug-in could not encode a message
+};
+
+}  // namespace pmphost

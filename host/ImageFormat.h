@@ -1,0 +1,18 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace pmphost {
+
+enum class ImageFormat { png, svg, pbm };
+
+// "png", "svg" or "pbm", in any letter case.
+std::optional<ImageFormat> formatNamed(const std::string& name);
+// The format the file name's extension names.
+std::optional<ImageFormat> formatOfPath(const std::filesystem::path& path);
+// The file name extension, with its dot.
+std::string extensionOf(ImageFormat format);
+
+}  // namespace pmphost

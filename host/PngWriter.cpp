@@ -1,0 +1,78 @@
+#include "PngWriter.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cmath>
+#include <csetjmp>
+#include <limits>
+
+#include "HostError.h"
+
+namespace pmphost {
+namespace {
+
+// libpng reports errors by longjmp; these callbacks never let a C++ exception into libpng.
+void onPngError(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+
+void onPngWarning(png_structp, png_const_charp) {}
+
+void onPngWrite(png_structp png, png_bytep data, size_t length) {
+    auto* out = static_cast<std::ostream*>(png_get_io_ptr(png));
+    out->write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(length));
+    if (!*out) {
+        png_error(png, "write failed");
+    }
+}
+
+void onPngFlush(png_structp png) {
+    static_cast<std::ostream*>(png_get_io_ptr(png))->flush();
+}
+
+uint32_t pixelsPerMetre(double pixelsPerInch) {
+    const double perMetre = std::round(pixelsPerInch / 0.0254);
+    return static_cast<uint32_t>(
+        std::min(perMetre, static_cast<double>(std::numeric_limits<int32_t>::max())));
+}
+
+// Only plain values live in this frame, so a longjmp out of libpng skips no destructor.
+bool writePng(const MonoBitmap& bitmap, uint32_t perMetre, std::ostream& out) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, onPngError, onPngWarning);
+    if (png == nullptr) {
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr || setjmp(png_jmpbuf(png)) != 0) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(png, &out, onPngWrite, onPngFlush);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(bitmap.width()),
+                 static_cast<png_uint_32>(bitmap.height()), 1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (perMetre > 0) {
+        png_set_pHYs(png, info, perMetre, perMetre, PNG_RESOLUTION_METER);
+    }
+    png_write_info(png, info);
+    for (size_t y = 0; y < bitmap.height(); ++y) {
+        png_write_row(png, bitmap.row(y));
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+}  // namespace
+
+void PngWriter::write(const MonoBitmap& bitmap, std::optional<double> pixelsPerInch,
+                      std::ostream& out) const {
+    const bool known = pixelsPerInch && std::isfinite(*pixelsPerInch) && *pixelsPerInch > 0.0;
+    if (bitmap.width() > PNG_UINT_31_MAX || bitmap.height() > PNG_UINT_31_MAX ||
+        !writePng(bitmap, known ? pixelsPerMetre(*pixelsPerInch) : 0, out) || !out) {
+        throw InputOutputError("cannot write the PNG image");
+    }
+}
+
+}  // namespace pmphost

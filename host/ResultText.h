@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace pmphost {
+
+// What a plug-in result code means for the user, as one line: "message too long for the largest
+// symbol (144 x 144) [result 9, PMP_MESSAGE_TOO_BIG]".
+std::string describeResult(int32_t result);
+
+}  // namespace pmphost

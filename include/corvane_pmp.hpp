@@ -1,0 +1,200 @@
+/*
+ * corvane_pmp.hpp - a small header-only C++ wrapper over corvane_pmp.h for hosts written in C++.
+ *
+ * It starts where the library loader ends: give it the plug-in's GetCorvanePMPInterface (from
+ * dlsym or GetProcAddress) and it keeps the function table, and owns the world, each encoder
+ * object and each result image, releasing them through the table in the order the plug-in
+ * expects. Nothing here throws; every call that can fail returns the plug-in's result code.
+ *
+ *     std::optional<pmp::Interface> plugin = pmp::Interface::fromEntryPoint(entry);
+ *     pmp::World world(*plugin);                     // PMPCreateWorld ... PMPDestroyWorld
+ *     pmp::Encoder encoder(*plugin);                 // PMPCreateObject ... PMPDestroyObject
+ *     pmp::Image image;
+ *     int32_t result = encoder.encode(params, count, bytes, length, image);
+ *     // image.record() until image is destroyed or reused: PMPFreeResult
+ *
+ * Lifetimes nest: images before their encoder, encoders before the world, all before the library
+ * is unloaded.
+ */
+#ifndef CORVANE_PMP_HPP
+#define CORVANE_PMP_HPP
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "corvane_pmp.h"
+
+namespace pmp {
+
+// Reads one text through the copy-out rule: ask for the size with a null buffer, then fetch.
+template <typename TextFunction>
+int32_t readText(TextFunction function, std::string& text) {
+    uint32_t needed = 0;
+    int32_t result = function(nullptr, 0, &needed);
+    if (result != PMP_OK) {
+        return result;
+    }
+    if (needed == 0) {
+        text.clear();
+        return PMP_OK;
+    }
+    std::string buffer(needed, '\0');
+    uint32_t written = 0;
+    result = function(buffer.data(), needed, &written);
+    if (result != PMP_OK) {
+        return result;
+    }
+    // written counts the NUL; a plug-in that reports more than the buffer held is not trusted.
+    buffer.resize(written > 0 && written <= needed ? written - 1 : 0);
+    text = std::move(buffer);
+    return PMP_OK;
+}
+
+// The function table of a plug-in that accepted PMP_INTERFACE_VERSION.
+class Interface {
+  public:
+    // Empty when there is no entry point or the plug-in refuses this interface version.
+    static std::optional<Interface> fromEntryPoint(GetCorvanePMPInterfaceFn entry) {
+        PMPFunctionTable table{};
+        if (entry == nullptr || !entry(PMP_INTERFACE_VERSION, nullptr, &table)) {
+            return std::nullopt;
+        }
+        return Interface(table);
+    }
+
+    const PMPFunctionTable& table() const { return functions; }
+
+    // Needs no world.
+    int32_t softwareName(std::string& text) const { return readText(functions.PMPGetSoftwareName, text); }
+
+  private:
+    explicit Interface(const PMPFunctionTable& table) : functions(table) {}
+
+    PMPFunctionTable functions;
+};
+
+// The plug-in's one world, from construction to destruction. Create it before any world text
+// is read and keep it while encoders exist.
+class World {
+  public:
+    explicit World(const Interface& plugin, void* hostData = nullptr)
+        : table(&plugin.table()), created(table->PMPCreateWorld(hostData)) {}
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+    ~World() {
+        if (created == PMP_OK) {
+            table->PMPDestroyWorld();
+        }
+    }
+
+    // PMP_OK when the world exists.
+    int32_t result() const { return created; }
+
+    int32_t name(std::string& text) const { return readText(table->PMPGetWorldName, text); }
+    int32_t version(std::string& text) const { return readText(table->PMPGetWorldVersion, text); }
+    int32_t description(std::string& text) const { return readText(table->PMPGetWorldDescription, text); }
+    int32_t interfaceVersion(std::string& text) const {
+        return readText(table->PMPGetInterfaceVersion, text);
+    }
+
+  private:
+    const PMPFunctionTable* table;
+    int32_t created;
+};
+
+// The image of one successful encode; gives its pixels back through PMPFreeResult.
+class Image {
+  public:
+    Image() = default;
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
+    Image(Image&& other) noexcept { take(other); }
+    Image& operator=(Image&& other) noexcept {
+        if (this != &other) {
+            release();
+            take(other);
+        }
+        return *this;
+    }
+    ~Image() { release(); }
+
+    bool empty() const { return owner == nullptr; }
+    // Meaningful only when not empty: one bit per pixel, rows from the top, MSB leftmost, 1 light.
+    const ImageResultRecord& record() const { return image; }
+
+    void release() {
+        if (owner != nullptr) {
+            table->PMPFreeResult(owner, &image);
+            owner = nullptr;
+            image = ImageResultRecord{};
+        }
+    }
+
+  private:
+    friend class Encoder;
+
+    void take(Image& other) {
+        table = other.table;
+        owner = std::exchange(other.owner, nullptr);
+        image = std::exchange(other.image, ImageResultRecord{});
+    }
+
+    const PMPFunctionTable* table = nullptr;
+    PMPObject* owner = nullptr;
+    ImageResultRecord image{};
+};
+
+// One encoder object with its host wrapper. An encoder serves one thread at a time; threads that
+// encode in parallel each make their own.
+class Encoder {
+  public:
+    explicit Encoder(const Interface& plugin, void* hostObject = nullptr) : table(&plugin.table()) {
+        created = table->PMPCreateObject(hostObject, PMP_TYPE_ENCODER, &object, &wrapper);
+        if (created != PMP_OK) {
+            // After a failure the outputs must not be used.
+            object = nullptr;
+            wrapper = nullptr;
+        }
+    }
+    Encoder(const Encoder&) = delete;
+    Encoder& operator=(const Encoder&) = delete;
+    ~Encoder() {
+        if (created == PMP_OK) {
+            table->PMPDestroyObject(object, wrapper);
+        }
+    }
+
+    // PMP_OK when the object exists.
+    int32_t result() const { return created; }
+
+    // Encodes length bytes at data with count parameter records; on PMP_OK image holds the result
+    // (an image it held before is released first), otherwise image is left as it was.
+    int32_t encode(const GenParamRecord* params, uint32_t count, const uint8_t* data, uint32_t length,
+                   Image& image) const {
+        if (created != PMP_OK) {
+            return created;
+        }
+        const MessageRecord message{data, length};
+        ImageResultRecord record{};
+        const int32_t result = table->PMPEncode(object, params, count, &message, &record);
+        if (result == PMP_OK) {
+            image.release();
+            image.table = table;
+            image.owner = object;
+            image.image = record;
+        }
+        return result;
+    }
+
+  private:
+    const PMPFunctionTable* table;
+    PMPObject* object = nullptr;
+    PMPHostWrapper* wrapper = nullptr;
+    int32_t created;
+};
+
+}  // namespace pmp
+
+#endif /* CORVANE_PMP_HPP */
