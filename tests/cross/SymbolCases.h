@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "corvane_pmp.h"
+#include "ParamRecords.h"
 
 namespace dmxtest {
 
@@ -12,9 +12,9 @@ namespace dmxtest {
 // and that the Linux side decodes: the five encodations, GS1, all three parameter sets, the module
 // and image sizes that exercise the pixel arithmetic, and the largest symbol.
 struct SymbolCase {
-    std::string name;                    // the image file is name + ".pbm"
-    std::vector<GenParamRecord> params;  // Bytes values point at static storage
-    std::vector<uint8_t> message;
+    std::string name;  // the image file is name + ".pbm"
+    ParamRecords params;
+    std::string message;
     bool gs1 = false;
 };
 

@@ -52,10 +52,11 @@ TEST_P(ForeignSymbol, IsTheNativeImageAndDecodesToItsMessage) {
 
     const PMPFunctionTable& table = dmxtest::LoadedPlugin::instance().table();
     dmxtest::EncoderObject encoder;
-    const MessageRecord message{symbolCase.message.data(), static_cast<uint32_t>(symbolCase.message.size())};
+    const MessageRecord message{reinterpret_cast<const uint8_t*>(symbolCase.message.data()),
+                                static_cast<uint32_t>(symbolCase.message.size())};
     ImageResultRecord native{};
-    ASSERT_EQ(table.PMPEncode(encoder.get(), symbolCase.params.data(),
-                              static_cast<uint32_t>(symbolCase.params.size()), &message, &native),
+    ASSERT_EQ(table.PMPEncode(encoder.get(), symbolCase.params.data(), symbolCase.params.count(), &message,
+                              &native),
               PMP_OK);
     EXPECT_EQ(foreign->width, native.width);
     EXPECT_EQ(foreign->height, native.height);

@@ -40,12 +40,11 @@ int main(int argc, char** argv) {
 
     size_t written = 0;
     for (const dmxtest::SymbolCase& symbolCase : dmxtest::symbolCases()) {
-        const MessageRecord message{symbolCase.message.data(),
+        const MessageRecord message{reinterpret_cast<const uint8_t*>(symbolCase.message.data()),
                                     static_cast<uint32_t>(symbolCase.message.size())};
         ImageResultRecord image{};
         const int32_t result =
-            table.PMPEncode(encoder, symbolCase.params.data(),
-                            static_cast<uint32_t>(symbolCase.params.size()), &message, &image);
+            table.PMPEncode(encoder, symbolCase.params.data(), symbolCase.params.count(), &message, &image);
         if (result != PMP_OK) {
             std::cerr << symbolCase.name << ": encode returned " << result << '\n';
             continue;
