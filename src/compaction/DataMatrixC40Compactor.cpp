@@ -1,0 +1,9 @@
+#include "compaction/DataMatrixC40Compactor.h"
+
+namespace dmx {
+
+void DataMatrixC40Compactor::compact(const ByteVector& message) {
+    compactIn(message, DataMatrixTripletEncodation::c40);
+}
+
+}  // namespace dmx

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "compaction/DataMatrixTripletCompactor.h"
+
+namespace dmx {
+
+// X12 encodation: carriage return, asterisk, greater-than sign, space, digits and capital letters only; any
+// other byte makes the whole message unencodable.
+class DataMatrixX12Compactor : public DataMatrixTripletCompactor {
+  public:
+    ~DataMatrixX12Compactor() override = default;
+
+    void compact(const ByteVector& message) override;
+};
+
+}  // namespace dmx
