@@ -1,0 +1,182 @@
+// pmphost batch end to end: a mix of good and bad messages gives one image per good message, and
+// the summary names exactly the bad ones with their reasons.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "CliTest.h"
+
+namespace clitest {
+namespace {
+
+struct BatchCase {
+    const char* name;
+    std::vector<std::string> options;
+    std::string input;
+    const char* extension;
+    std::map<size_t, std::string> good;  // line -> the message its image must decode to
+    std::map<size_t, std::string> bad;   // line -> a part of its reason
+};
+
+void PrintTo(const BatchCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
+const std::string tooBig(3200, '5');
+const char* const tooBigReason =
+    "message too long for the largest symbol (144 x 144) [result 9, PMP_MESSAGE_TOO_BIG]";
+
+std::vector<BatchCase> batchCases() {
+    return {
+        {"LinesOnThreeThreads",
+         {"-j", "3"},
+         "first\n" + tooBig + "\nthird\r\n\n" + tooBig + "\nlast without newline",
+         ".png",
+         {{1, "first"}, {3, "third"}, {4, ""}, {6, "last without newline"}},
+         {{2, tooBigReason}, {5, tooBigReason}}},
+        {"NulSeparatedMessagesKeepTheirNewlines",
+         {"-0", "--format", "svg", "-j", "2"},
+         std::string("two\nlines\0", 10) + tooBig + std::string("\0ends with CR\r\0", 15),
+         ".svg",
+         {{1, "two\nlines"}, {3, "ends with CR\r"}},
+         {{2, tooBigReason}}},
+        {"Gs1LinesInPixelModules",
+         {"--gs1", "--module-px", "2", "--format", "pbm", "-j", "1"},
+         "(01)09501101530003\n(01)123\n(17)251231(10)LOT7\n(99\n",
+         ".pbm",
+         {{1,
+           "]d2"
+           "0109501101530003"},
+          {3,
+           "]d2"
+           "17251231"
+           "10LOT7"}},
+         {{2, "[result 3, PMP_BAD_DATA]"}, {4, "[result 3, PMP_BAD_DATA]"}}},
+    };
+}
+
+class Batch : public ::testing::TestWithParam<BatchCase> {};
+
+TEST_P(Batch, WritesTheGoodMessagesAndReportsExactlyTheBadOnes) {
+    const BatchCase& batch = GetParam();
+    ScratchFolder folder;
+    const std::filesystem::path outDir = folder / "images";
+    std::vector<std::string> arguments = {"batch", folder.write("messages", batch.input).string(),
+                                          "--out-dir", outDir.string()};
+    arguments.insert(arguments.end(), batch.options.begin(), batch.options.end());
+    const ProcessResult run = runPmphost(arguments);
+    EXPECT_EQ(run.exitStatus, batch.bad.empty() ? 0 : 4) << run.err;
+
+    const size_t total = batch.good.size() + batch.bad.size();
+    std::istringstream report(run.out);
+    std::string header;
+    std::getline(report, header);
+    EXPECT_EQ(header, "encoded " + std::to_string(batch.good.size()) + " of " + std::to_string(total) +
+                          " messages into " + outDir.string() + "; " + std::to_string(batch.bad.size()) +
+                          " failed:");
+    std::map<size_t, std::string> reported;
+    for (std::string line; std::getline(report, line);) {
+        std::smatch match;
+        ASSERT_TRUE(std::regex_match(line, match, std::regex("  line ([0-9]+): (.+)"))) << line;
+        reported[std::stoul(match[1])] = match[2];
+    }
+    ASSERT_EQ(reported.size(), batch.bad.size()) << run.out;
+    for (const auto& [line, reasonPart] : batch.bad) {
+        ASSERT_EQ(reported.count(line), 1u) << "line " << line << " is not reported:\n" << run.out;
+        EXPECT_NE(reported.at(line).find(reasonPart), std::string::npos) << reported.at(line);
+    }
+
+    const int width = static_cast<int>(std::to_string(total).size());
+    auto imageName = [&](size_t line) {
+        const std::string number = std::to_string(line);
+        return std::string(static_cast<size_t>(width) - number.size(), '0') + number + batch.extension;
+    };
+    std::vector<std::string> expectedFiles;
+    for (const auto& entry : batch.good) {
+        expectedFiles.push_back(imageName(entry.first));
+    }
+    std::vector<std::string> written;
+    for (const auto& entry : std::filesystem::directory_iterator(outDir)) {
+        written.push_back(entry.path().filename().string());
+    }
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, expectedFiles);
+    for (const auto& [line, message] : batch.good) {
+        const std::filesystem::path file = outDir / imageName(line);
+        std::string why;
+        const std::optional<RasterImage> image = readImage(file, why);
+        ASSERT_TRUE(image.has_value()) << why;
+        EXPECT_EQ(decodeImage(*image), message) << "line " << line;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Batch, ::testing::ValuesIn(batchCases()),
+                         [](const ::testing::TestParamInfo<BatchCase>& info) { return info.param.name; });
+
+TEST(BatchFailure, OutputProblemsStopBeforeAnyImage) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;  // "@" stands for the scratch folder
+        int status;
+        std::string errorPart;
+    };
+    const Case cases[] = {
+        {"no output folder", {"batch", "@/messages"}, 2, "give --out-dir DIR"},
+        {"the output folder is a file",
+         {"batch", "@/messages", "--out-dir", "@/messages"},
+         1,
+         "cannot create the folder"},
+        {"an image would replace the input",
+         {"batch", "@/1.png", "--out-dir", "@"},
+         2,
+         "would replace the input"},
+        {"no such input", {"batch", "@/absent", "--out-dir", "@/images"}, 1, "cannot open"},
+        {"jobs out of range",
+         {"batch", "@/messages", "--out-dir", "@/images", "-j", "0"},
+         2,
+         "invalid jobs '0'"},
+    };
+    for (const Case& failure : cases) {
+        SCOPED_TRACE(failure.name);
+        ScratchFolder folder;
+        folder.write("messages", "one\ntwo\n");
+        folder.write("1.png", "a message file with an image's name\n");
+        std::vector<std::string> arguments;
+        for (const std::string& argument : failure.arguments) {
+            arguments.push_back(argument[0] == '@' ? folder.path().string() + argument.substr(1) : argument);
+        }
+        const ProcessResult run = runPmphost(arguments);
+        EXPECT_EQ(run.exitStatus, failure.status) << run.err;
+        EXPECT_NE(run.err.find(failure.errorPart), std::string::npos) << run.err;
+        EXPECT_EQ(folder.entries(), (std::vector<std::string>{"1.png", "messages"}));
+        EXPECT_EQ(readFileBytes(folder / "1.png"), "a message file with an image's name\n");
+    }
+}
+
+TEST(BatchInput, StandardInputAndAnEmptyInput) {
+    ScratchFolder folder;
+    ProcessOptions process;
+    process.standardInput = "from stdin\n";
+    const ProcessResult fromStdin =
+        runPmphost({"batch", "-", "--out-dir", (folder / "a").string(), "--format", "pbm"}, process);
+    EXPECT_EQ(fromStdin.exitStatus, 0) << fromStdin.err;
+    EXPECT_EQ(fromStdin.out, "encoded 1 of 1 messages into " + (folder / "a").string() + "\n");
+    std::string why;
+    const std::optional<RasterImage> image = readPbm(folder / "a" / "1.pbm", why);
+    ASSERT_TRUE(image.has_value()) << why;
+    EXPECT_EQ(decodeImage(*image), "from stdin");
+
+    process.standardInput = "";
+    const ProcessResult empty = runPmphost({"batch", "-", "--out-dir", (folder / "b").string()}, process);
+    EXPECT_EQ(empty.exitStatus, 0) << empty.err;
+    EXPECT_EQ(empty.out, "encoded 0 of 0 messages into " + (folder / "b").string() + "\n");
+    EXPECT_TRUE(std::filesystem::is_empty(folder / "b"));
+}
+
+}  // namespace
+}  // namespace clitest

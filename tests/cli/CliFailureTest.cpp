@@ -1,0 +1,200 @@
+// Every class of failure of pmphost encode: its exit status, its one-line message, and no output
+// file (neither a new one nor a change to an existing one, nor a temporary file).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CliTest.h"
+
+namespace clitest {
+namespace {
+
+enum Status { inputOutput = 1, usage = 2, pluginLoad = 3, encodeFailed = 4 };
+
+struct FailureCase {
+    const char* name;
+    std::vector<std::string> arguments;  // "@OUT" stands for the output file, "@IN" for an input file
+    Status status;
+    std::string message;  // a part of standard error
+};
+
+void PrintTo(const FailureCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
+const std::string tooLong(3200, '7');  // beyond the 3116 digits of the largest symbol
+
+std::vector<FailureCase> failureCases() {
+    return {
+        // The command line.
+        {"UnknownOption",
+         {"encode", "--colour", "red", "-o", "@OUT", "x"},
+         usage,
+         "unrecognized option '--colour'"},
+        {"NoMessage", {"encode", "-o", "@OUT"}, usage, "no message: give DATA, -i FILE or -i -"},
+        {"MessageTwice", {"encode", "-o", "@OUT", "-i", "@IN", "x"}, usage, "not both"},
+        {"NoOutput", {"encode", "x"}, usage, "no output"},
+        {"UnknownExtension", {"encode", "-o", "@OUT.gif", "x"}, usage, "cannot tell the format"},
+        {"UnknownFormat", {"encode", "-o", "@OUT", "--format", "jpeg", "x"}, usage, "unknown format 'jpeg'"},
+        {"StandardOutputWithoutFormat", {"encode", "-o", "-", "x"}, usage, "give --format"},
+        {"OutputIsTheInput",
+         {"encode", "-i", "@IN", "-o", "@IN", "--format", "png"},
+         usage,
+         "is the input file"},
+        {"NotANumber",
+         {"encode", "-o", "@OUT", "--resolution", "high", "x"},
+         usage,
+         "invalid resolution 'high'"},
+        {"BothModuleOptions",
+         {"encode", "-o", "@OUT", "--module", "0.02", "--module-px", "4", "x"},
+         usage,
+         "give one of them"},
+        {"ParamWithoutKind",
+         {"encode", "-o", "@OUT", "--param", "Width=1", "x"},
+         usage,
+         "expected NAME:KIND=VALUE"},
+        {"ParamOfUnknownKind",
+         {"encode", "-o", "@OUT", "--param", "Width:float=1", "x"},
+         usage,
+         "the kind must be short, long, int, double or bytes"},
+        {"ShortOutOfRange",
+         {"encode", "-o", "@OUT", "--param", "ECC:short=40000", "x"},
+         usage,
+         "from -32768 to 32767"},
+        {"BadEscape", {"encode", "-o", "@OUT", "--param", "Type:bytes=\\q", "x"}, usage, "invalid escape"},
+        {"RawParamsWithMappedOption",
+         {"encode", "-o", "@OUT", "--raw-params", "--gs1", "x"},
+         usage,
+         "--gs1 would be ignored"},
+        // Files.
+        {"MissingInput", {"encode", "-o", "@OUT", "-i", "@IN.missing"}, inputOutput, "cannot open"},
+        {"OutputFolderMissing",
+         {"encode", "-o", "@OUT.dir/none/out.png", "x"},
+         inputOutput,
+         "cannot create a file"},
+        // The plug-in's result codes, one line each.
+        {"MessageTooBig",
+         {"encode", "-o", "@OUT", tooLong},
+         encodeFailed,
+         "pmphost: cannot encode: message too long for the largest symbol (144 x 144) [result 9, "
+         "PMP_MESSAGE_TOO_BIG]\n"},
+        {"ImageTooSmall",
+         {"encode", "-o", "@OUT", "--width", "0.05", "x"},
+         encodeFailed,
+         "pmphost: cannot encode: image too small for the symbol and its quiet zone [result 10, "
+         "PMP_IMAGE_TOO_SMALL]\n"},
+        {"ResolutionBelowOne",
+         {"encode", "-o", "@OUT", "--resolution", "0.5", "x"},
+         encodeFailed,
+         "pmphost: cannot encode: the resolution must be at least 1 pixel per unit [result 15, "
+         "PMP_BAD_RESOLUTION]\n"},
+        {"ModuleBelowOnePixel",
+         {"encode", "-o", "@OUT", "--module", "0.001", "x"},
+         encodeFailed,
+         "pmphost: cannot encode: the module width is less than one pixel at this resolution [result 19, "
+         "PMP_BAD_MODULE_WIDTH]\n"},
+        {"ModulePixelsZero", {"encode", "-o", "@OUT", "--module-px", "0", "x"}, encodeFailed, "[result 19, "},
+        {"InvalidGs1",
+         {"encode", "-o", "@OUT", "--gs1", "(99"},
+         encodeFailed,
+         "pmphost: cannot encode: not a valid GS1 element string: check the Application Identifiers and "
+         "their "
+         "data [result 3, PMP_BAD_DATA]\n"},
+        {"ParameterOfTheWrongKind",
+         {"encode", "-o", "@OUT", "--param", "Resolution:int=300", "x"},
+         encodeFailed,
+         "pmphost: cannot encode: a generation parameter is missing or has the wrong kind, or the request is "
+         "malformed [result 7, PMP_BAD_ARGUMENT]\n"},
+        {"NoParameters",
+         {"encode", "-o", "@OUT", "--raw-params", "x"},
+         encodeFailed,
+         "[result 7, PMP_BAD_ARGUMENT]"},
+        {"TypeNotBytes", {"encode", "-o", "@OUT", "--param", "Type:int=0", "x"}, encodeFailed, "[result 7, "},
+        // Plug-ins that cannot be used.
+        {"PluginMissing",
+         {"encode", "-o", "@OUT", "--plugin", "@IN.missing.so", "x"},
+         pluginLoad,
+         "cannot load the plug-in"},
+        {"PluginIsNotALibrary",
+         {"encode", "-o", "@OUT", "--plugin", "@IN", "x"},
+         pluginLoad,
+         "cannot load the plug-in"},
+        {"PluginWithoutEntryPoint",
+         {"encode", "-o", "@OUT", "--plugin", FAKE_NO_ENTRY_PLUGIN, "x"},
+         pluginLoad,
+         "is not a Data Matrix plug-in"},
+        {"PluginRefusesTheInterface",
+         {"encode", "-o", "@OUT", "--plugin", FAKE_REFUSING_PLUGIN, "x"},
+         pluginLoad,
+         "does not support interface version 0x7000"},
+        {"PluginWithoutWorld",
+         {"encode", "-o", "@OUT", "--plugin", FAKE_NO_WORLD_PLUGIN, "x"},
+         pluginLoad,
+         "the plug-in could not start: the plug-in could not create its world or an encoder object [result "
+         "1, "
+         "PMP_CANNOT_CREATE]"},
+        {"PluginWithUndocumentedResult",
+         {"encode", "-o", "@OUT", "--plugin", FAKE_BAD_IMAGE_PLUGIN, "undocumented"},
+         encodeFailed,
+         "cannot encode: the plug-in returned a result code it does not document [result 42]"},
+        {"PluginWithMalformedImage",
+         {"encode", "-o", "@OUT", "--plugin", FAKE_BAD_IMAGE_PLUGIN, "x"},
+         encodeFailed,
+         "the plug-in returned a malformed image (16 x 16 pixels, 64 bytes, format 1)"},
+    };
+}
+
+std::vector<std::string> substituted(const std::vector<std::string>& arguments, const ScratchFolder& folder) {
+    std::vector<std::string> result;
+    for (std::string argument : arguments) {
+        for (const auto& [marker, path] :
+             {std::pair<std::string, std::string>{"@OUT", (folder / "out.png").string()},
+              {"@IN", (folder / "in.txt").string()}}) {
+            if (argument.rfind(marker, 0) == 0) {
+                argument = path + argument.substr(marker.size());
+            }
+        }
+        result.push_back(argument);
+    }
+    return result;
+}
+
+class EncodeFailure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(EncodeFailure, HasItsStatusAndMessageAndLeavesNoOutput) {
+    const FailureCase& failure = GetParam();
+    for (const bool outputExists : {false, true}) {
+        SCOPED_TRACE(outputExists ? "over an existing output file" : "without an output file");
+        ScratchFolder folder;
+        folder.write("in.txt", "input message");
+        if (outputExists) {
+            folder.write("out.png", "earlier contents");
+        }
+        const ProcessResult run = runPmphost(substituted(failure.arguments, folder));
+        EXPECT_EQ(run.exitStatus, failure.status) << run.err;
+        EXPECT_NE(run.err.find(failure.message), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.rfind("pmphost: ", 0), 0u) << run.err;
+        EXPECT_EQ(run.out, "");
+        const std::vector<std::string> expected =
+            outputExists ? std::vector<std::string>{"in.txt", "out.png"} : std::vector<std::string>{"in.txt"};
+        EXPECT_EQ(folder.entries(), expected);
+        EXPECT_EQ(readFileBytes(folder / "in.txt"), "input message");
+        if (outputExists) {
+            EXPECT_EQ(readFileBytes(folder / "out.png"), "earlier contents");
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EncodeFailure, ::testing::ValuesIn(failureCases()),
+                         [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+
+TEST(EncodeFailure, UsageErrorsPointToTheSubcommandsHelp) {
+    const ProcessResult run = runPmphost({"encode", "--colour"});
+    EXPECT_EQ(run.exitStatus, usage);
+    EXPECT_EQ(run.err,
+              "pmphost: unrecognized option '--colour'\nTry 'pmphost encode --help' for more information.\n");
+}
+
+}  // namespace
+}  // namespace clitest

@@ -1,0 +1,105 @@
+// pmphost info, plug-in discovery and the help of each subcommand.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CliTest.h"
+#include "LoadedPlugin.h"
+
+namespace clitest {
+namespace {
+
+using TextFunction = int32_t(PMP_CALL*)(char*, uint32_t, uint32_t*);
+
+// A text read straight from the plug-in's table, with a buffer large enough for any of them.
+std::string tableText(TextFunction function) {
+    char buffer[512] = {};
+    uint32_t length = 0;
+    EXPECT_EQ(function(buffer, sizeof buffer, &length), PMP_OK);
+    return buffer;
+}
+
+TEST(Info, ShowsTheIdentityTheTableGives) {
+    const PMPFunctionTable& table = dmxtest::LoadedPlugin::instance().table();
+    ASSERT_EQ(table.PMPCreateWorld(nullptr), PMP_OK);
+    const std::string expected = "software name:     " + tableText(table.PMPGetSoftwareName) + "\n" +
+                                 "display name:      " + tableText(table.PMPGetWorldName) + "\n" +
+                                 "version:           " + tableText(table.PMPGetWorldVersion) + "\n" +
+                                 "description:       " + tableText(table.PMPGetWorldDescription) + "\n" +
+                                 "interface version: " + tableText(table.PMPGetInterfaceVersion) + "\n";
+    table.PMPDestroyWorld();
+
+    const ProcessResult run = runPmphost({"info"});
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.out, expected);
+    EXPECT_EQ(run.err, "");
+}
+
+struct DiscoveryCase {
+    const char* name;
+    std::optional<std::string> environment;  // PMPHOST_PLUGIN
+    std::optional<std::string> option;       // --plugin
+    int status;
+    std::string errorPart;
+};
+
+TEST(Info, FindsThePluginByOptionThenEnvironmentThenBesideTheProgram) {
+    const DiscoveryCase cases[] = {
+        {"beside the program (the build tree)", std::nullopt, std::nullopt, 0, ""},
+        {"the environment is used", std::string(FAKE_REFUSING_PLUGIN), std::nullopt, 3,
+         "does not support interface version"},
+        {"an empty environment variable is no choice", std::string(), std::nullopt, 0, ""},
+        {"the option wins over the environment", std::string("/nonexistent/env.so"),
+         std::string(DMX_PLUGIN_PATH), 0, ""},
+        {"the option is used", std::nullopt, std::string("/nonexistent/option.so"), 3,
+         "cannot load the plug-in /nonexistent/option.so"},
+    };
+    for (const DiscoveryCase& discovery : cases) {
+        SCOPED_TRACE(discovery.name);
+        std::vector<std::string> arguments = {"info"};
+        if (discovery.option) {
+            arguments.insert(arguments.end(), {"--plugin", *discovery.option});
+        }
+        ProcessOptions process;
+        process.environment = {{"PMPHOST_PLUGIN", discovery.environment}};
+        const ProcessResult run = runPmphost(arguments, process);
+        EXPECT_EQ(run.exitStatus, discovery.status) << run.err;
+        EXPECT_NE(run.err.find(discovery.errorPart), std::string::npos) << run.err;
+        if (discovery.status == 0) {
+            EXPECT_NE(run.out.find("software name:"), std::string::npos);
+        }
+    }
+}
+
+TEST(Help, EachSubcommandDescribesItselfOnStandardOutput) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--help"}, "Usage: pmphost COMMAND"},        {{"help"}, "Usage: pmphost COMMAND"},
+        {{"info", "--help"}, "Usage: pmphost info"},   {{"encode", "-h"}, "Usage: pmphost encode"},
+        {{"batch", "--help"}, "Usage: pmphost batch"},
+    };
+    for (const auto& [arguments, usage] : cases) {
+        SCOPED_TRACE(arguments.front());
+        // --help works even when no plug-in could be loaded.
+        ProcessOptions process;
+        process.environment = {{"PMPHOST_PLUGIN", std::string("/nonexistent/plugin.so")}};
+        const ProcessResult run = runPmphost(arguments, process);
+        EXPECT_EQ(run.exitStatus, 0);
+        EXPECT_EQ(run.out.rfind(usage, 0), 0u) << run.out;
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+TEST(Help, AMissingOrUnknownCommandIsAUsageError) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{}, std::vector<std::string>{"draw"},
+          std::vector<std::string>{"info", "extra"}}) {
+        const ProcessResult run = runPmphost(arguments);
+        EXPECT_EQ(run.exitStatus, 2);
+        EXPECT_NE(run.err.find("Try 'pmphost"), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+}  // namespace
+}  // namespace clitest

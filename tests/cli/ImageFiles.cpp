@@ -1,0 +1,205 @@
+#include "ImageFiles.h"
+
+#include <png.h>
+
+#include <cmath>
+#include <csetjmp>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <sstream>
+
+namespace clitest {
+namespace {
+
+size_t bytesPerRow(int32_t width) {
+    return static_cast<size_t>((width + 7) / 8);
+}
+
+RasterImage blankImage(int32_t width, int32_t height) {
+    RasterImage image;
+    image.width = width;
+    image.height = height;
+    image.bits.assign(bytesPerRow(width) * static_cast<size_t>(height), 0xFF);
+    return image;
+}
+
+void makeDark(RasterImage& image, int32_t x, int32_t y) {
+    image.bits[bytesPerRow(image.width) * static_cast<size_t>(y) + static_cast<size_t>(x / 8)] &=
+        static_cast<uint8_t>(~(0x80u >> (x % 8)));
+}
+
+std::string readText(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+struct PngHeader {
+    png_uint_32 width = 0, height = 0;
+    int bitDepth = 0, colorType = 0;
+    png_uint_32 xPerMetre = 0, yPerMetre = 0;
+    int unit = -1;
+};
+
+// Plain values only in this frame: libpng leaves it by longjmp on a broken file.
+bool readPngRows(std::FILE* file, PngHeader& header, std::vector<uint8_t>& rows) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    if (info == nullptr || setjmp(png_jmpbuf(png)) != 0) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    png_init_io(png, file);
+    png_read_info(png, info);
+    png_get_IHDR(png, info, &header.width, &header.height, &header.bitDepth, &header.colorType, nullptr,
+                 nullptr, nullptr);
+    png_get_pHYs(png, info, &header.xPerMetre, &header.yPerMetre, &header.unit);
+    const size_t rowBytes = png_get_rowbytes(png, info);
+    if (header.bitDepth == 1 && header.colorType == PNG_COLOR_TYPE_GRAY && header.width > 0 &&
+        header.width < 100000 && header.height < 100000 && rowBytes == (header.width + 7) / 8) {
+        rows.resize(rowBytes * header.height);
+        for (png_uint_32 y = 0; y < header.height; ++y) {
+            png_read_row(png, rows.data() + rowBytes * y, nullptr);
+        }
+        png_read_end(png, nullptr);
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
+}  // namespace
+
+bool RasterImage::isDark(int32_t x, int32_t y) const {
+    return ((bits[bytesPerRow(width) * static_cast<size_t>(y) + static_cast<size_t>(x / 8)] >> (7 - x % 8)) &
+            1) == 0;
+}
+
+std::optional<RasterImage> readPng(const std::filesystem::path& path, std::string& why) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        why = "cannot open " + path.string();
+        return std::nullopt;
+    }
+    PngHeader header;
+    std::vector<uint8_t> rows;
+    const bool read = readPngRows(file, header, rows);
+    std::fclose(file);
+    if (!read) {
+        why = "libpng cannot read " + path.string();
+        return std::nullopt;
+    }
+    if (rows.empty()) {
+        why = "not a 1-bit grayscale PNG: bit depth " + std::to_string(header.bitDepth) + ", colour type " +
+              std::to_string(header.colorType);
+        return std::nullopt;
+    }
+    RasterImage image = blankImage(static_cast<int32_t>(header.width), static_cast<int32_t>(header.height));
+    // PNG's 1-bit gray has 1 = white like the plug-in; only the pixels inside the width are compared.
+    for (int32_t y = 0; y < image.height; ++y) {
+        for (int32_t x = 0; x < image.width; ++x) {
+            const size_t at = bytesPerRow(image.width) * static_cast<size_t>(y) + static_cast<size_t>(x / 8);
+            if (((rows[at] >> (7 - x % 8)) & 1) == 0) {
+                makeDark(image, x, y);
+            }
+        }
+    }
+    if (header.unit == PNG_RESOLUTION_METER && header.xPerMetre == header.yPerMetre && header.xPerMetre > 0) {
+        image.pixelsPerInch = header.xPerMetre * 0.0254;
+    }
+    return image;
+}
+
+std::optional<RasterImage> readPbm(const std::filesystem::path& path, std::string& why) {
+    std::istringstream file(readText(path));
+    std::string magic;
+    int32_t width = 0;
+    int32_t height = 0;
+    if (!(file >> magic >> width >> height) || magic != "P4" || file.get() != '\n' || width < 1 ||
+        height < 1) {
+        why = "not a P4 PBM header in " + path.string();
+        return std::nullopt;
+    }
+    const std::string packed(std::istreambuf_iterator<char>(file), {});
+    if (packed.size() != bytesPerRow(width) * static_cast<size_t>(height)) {
+        why = "PBM holds " + std::to_string(packed.size()) + " bytes of pixels for " + std::to_string(width) +
+              " x " + std::to_string(height);
+        return std::nullopt;
+    }
+    RasterImage image = blankImage(width, height);
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            // PBM: 1 = black.
+            if (((static_cast<uint8_t>(
+                      packed[bytesPerRow(width) * static_cast<size_t>(y) + static_cast<size_t>(x / 8)]) >>
+                  (7 - x % 8)) &
+                 1) != 0) {
+                makeDark(image, x, y);
+            }
+        }
+    }
+    return image;
+}
+
+std::optional<RasterImage> rasterizeSvg(const std::filesystem::path& path, std::string& why) {
+    const std::string text = readText(path);
+    std::smatch svg;
+    if (!std::regex_search(text, svg,
+                           std::regex(R"re(<svg [^>]*width="([0-9.e+-]+)(in)?" height="([0-9.e+-]+)(in)?" )re"
+                                      R"re(viewBox="0 0 ([0-9]+) ([0-9]+)")re"))) {
+        why = "no <svg> element with width, height and viewBox in " + path.string();
+        return std::nullopt;
+    }
+    RasterImage image = blankImage(std::stoi(svg[5]), std::stoi(svg[6]));
+    if (svg[2].matched) {
+        image.pixelsPerInch = image.width / std::stod(svg[1]);
+    }
+    std::smatch pathElement;
+    if (!std::regex_search(text, pathElement, std::regex(R"re(<path fill="#000" d="([^"]*)"/>)re"))) {
+        why = "no dark <path> in " + path.string();
+        return std::nullopt;
+    }
+    // Each subpath must be an axis-parallel rectangle: M x y, then h, v, h, z in turn.
+    const std::string d = pathElement[1];
+    const std::regex rectangle(R"re(M(\d+) (\d+)h(\d+)v(\d+)h-(\d+)z)re");
+    size_t covered = 0;
+    for (auto match = std::sregex_iterator(d.begin(), d.end(), rectangle); match != std::sregex_iterator();
+         ++match) {
+        const int32_t left = std::stoi((*match)[1]);
+        const int32_t top = std::stoi((*match)[2]);
+        const int32_t width = std::stoi((*match)[3]);
+        const int32_t height = std::stoi((*match)[4]);
+        if (std::stoi((*match)[5]) != width || left + width > image.width || top + height > image.height) {
+            why = "a subpath that is not a rectangle inside the view box: " + match->str();
+            return std::nullopt;
+        }
+        for (int32_t y = top; y < top + height; ++y) {
+            for (int32_t x = left; x < left + width; ++x) {
+                makeDark(image, x, y);
+            }
+        }
+        covered += static_cast<size_t>(match->length());
+    }
+    if (covered != d.size()) {
+        why = "the path holds something other than rectangles: " + d.substr(0, 80);
+        return std::nullopt;
+    }
+    return image;
+}
+
+std::optional<RasterImage> readImage(const std::filesystem::path& path, std::string& why) {
+    const std::string extension = path.extension().string();
+    if (extension == ".png") {
+        return readPng(path, why);
+    }
+    if (extension == ".pbm") {
+        return readPbm(path, why);
+    }
+    if (extension == ".svg") {
+        return rasterizeSvg(path, why);
+    }
+    why = "no reader for " + path.string();
+    return std::nullopt;
+}
+
+}  // namespace clitest

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace clitest {
+
+// An image read back from one of pmphost's files, in the plug-in's own layout: rows of
+// (width + 7) / 8 bytes, most significant bit leftmost, 1 = light; padding bits are 1.
+struct RasterImage {
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<uint8_t> bits;
+    std::optional<double> pixelsPerInch;  // from the file's physical size, when it has one
+
+    bool isDark(int32_t x, int32_t y) const;
+};
+
+// Each reads a file written by pmphost, or explains in why what is wrong with it.
+std::optional<RasterImage> readPng(const std::filesystem::path& path, std::string& why);
+std::optional<RasterImage> readPbm(const std::filesystem::path& path, std::string& why);
+// Parses the SVG's view box, size and its one path of rectangles and fills them into a bitmap.
+std::optional<RasterImage> rasterizeSvg(const std::filesystem::path& path, std::string& why);
+// By the file name's extension.
+std::optional<RasterImage> readImage(const std::filesystem::path& path, std::string& why);
+
+}  // namespace clitest

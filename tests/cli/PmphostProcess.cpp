@@ -1,0 +1,96 @@
+#include "PmphostProcess.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace clitest {
+namespace {
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> childEnvironment(const ProcessOptions& options) {
+    std::vector<std::pair<std::string, std::optional<std::string>>> changes = {
+        {"PMPHOST_PLUGIN", std::nullopt}};
+    changes.insert(changes.end(), options.environment.begin(), options.environment.end());
+    std::vector<std::string> variables;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        variables.emplace_back(*entry);
+    }
+    for (const auto& [name, value] : changes) {
+        std::erase_if(variables,
+                      [&](const std::string& variable) { return variable.rfind(name + "=", 0) == 0; });
+        if (value) {
+            variables.push_back(name + "=" + *value);
+        }
+    }
+    return variables;
+}
+
+std::vector<char*> pointers(std::vector<std::string>& texts) {
+    std::vector<char*> result;
+    for (std::string& text : texts) {
+        result.push_back(text.data());
+    }
+    result.push_back(nullptr);
+    return result;
+}
+
+}  // namespace
+
+ProcessResult runPmphost(const std::vector<std::string>& arguments, const ProcessOptions& options) {
+    char pattern[] = "/tmp/pmphost-run-XXXXXX";
+    if (mkdtemp(pattern) == nullptr) {
+        throw std::runtime_error("mkdtemp failed");
+    }
+    const std::filesystem::path scratch(pattern);
+    const std::string inPath = (scratch / "in").string();
+    const std::string outPath = (scratch / "out").string();
+    const std::string errPath = (scratch / "err").string();
+    std::ofstream(inPath, std::ios::binary) << options.standardInput;
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, inPath.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+
+    std::vector<std::string> argumentTexts = {PMPHOST_PATH};
+    argumentTexts.insert(argumentTexts.end(), arguments.begin(), arguments.end());
+    std::vector<std::string> environmentTexts = childEnvironment(options);
+    std::vector<char*> argv = pointers(argumentTexts);
+    std::vector<char*> envp = pointers(environmentTexts);
+
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, PMPHOST_PATH, &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ProcessResult result;
+    if (spawned == 0) {
+        int status = 0;
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+        result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+        result.out = readFile(outPath);
+        result.err = readFile(errPath);
+    } else {
+        result.err = std::string("cannot start ") + PMPHOST_PATH + ": " + std::strerror(spawned);
+    }
+    std::filesystem::remove_all(scratch);
+    return result;
+}
+
+}  // namespace clitest

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace clitest {
+
+struct ProcessResult {
+    int exitStatus = -1;  // the exit status, or minus the signal that ended the program
+    std::string out;
+    std::string err;
+};
+
+struct ProcessOptions {
+    std::string standardInput;
+    // Variables to set (with a value) or to remove (without), on top of this process's environment.
+    // PMPHOST_PLUGIN is removed unless it is set here.
+    std::vector<std::pair<std::string, std::optional<std::string>>> environment;
+};
+
+// Runs the built pmphost with these arguments and waits for it.
+ProcessResult runPmphost(const std::vector<std::string>& arguments, const ProcessOptions& options = {});
+
+}  // namespace clitest
