@@ -1,8 +1,17 @@
 #!/usr/bin/env bash
-# Builds the plug-in and the reference host, then shows the plug-in's identity.
+# The main job on a fresh machine: installs what the build needs, builds the plug-in and the
+# reference host pmphost, and encodes an example message to a PNG with it.
+#   scripts/encode-example.sh [MESSAGE]
+# DMX_BUILD_DIR chooses the build folder (default build/release).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+build=${DMX_BUILD_DIR:-build/release}
+message=${1:-Hello from pmphost}
+
 scripts/install-deps.sh
-cmake --preset release >/dev/null
-cmake --build --preset release --target pmphost datamatrix_pmp
-build/release/host/pmphost info
+cmake --preset release -B "$build" >/dev/null
+cmake --build "$build" --target pmphost datamatrix_pmp
+
+"$build/host/pmphost" info
+"$build/host/pmphost" encode --preview -o "$build/example.png" "$message"
+echo "The symbol of \"$message\" is in $build/example.png (300 pixels per inch)."
