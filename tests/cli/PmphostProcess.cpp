@@ -31,11 +31,11 @@ std::vector<std::string> childEnvironment(const ProcessOptions& options) {
     for (char** entry = environ; *entry != nullptr; ++entry) {
         variables.emplace_back(*entry);
     }
-    for (const auto& [name, value] : changes) {
-        std::erase_if(variables,
-                      [&](const std::string& variable) { return variable.rfind(name + "=", 0) == 0; });
-        if (value) {
-            variables.push_back(name + "=" + *value);
+    for (const auto& change : changes) {
+        const std::string prefix = change.first + "=";
+        std::erase_if(variables, [&](const std::string& variable) { return variable.rfind(prefix, 0) == 0; });
+        if (change.second) {
+            variables.push_back(prefix + *change.second);
         }
     }
     return variables;
