@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "TestBytes.h"
 #include "compaction/DataMatrixAsciiCompactor.h"
 #include "symbol/DataMatrixSymbolTable.h"
 
@@ -11,9 +12,7 @@ namespace {
 using dmx::ByteVector;
 using dmx::DataMatrixAsciiCompactor;
 
-ByteVector bytes(const std::string& text) {
-    return ByteVector(text.begin(), text.end());
-}
+using dmxtest::bytes;
 
 TEST(AsciiCompactor, WorkedExamples) {
     struct Case {

@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "TestBytes.h"
 #include "compaction/DataMatrixByteCompactor.h"
 #include "compaction/DataMatrixPadder.h"
 #include "symbol/DataMatrixSymbolTable.h"
@@ -15,9 +16,7 @@ using dmx::ByteVector;
 using dmx::DataMatrixByteCompactor;
 using dmx::DataMatrixSymbolTable;
 
-ByteVector bytes(const std::string& text) {
-    return ByteVector(text.begin(), text.end());
-}
+using dmxtest::bytes;
 
 size_t capacityOf(int32_t symbolIndex) {
     return static_cast<size_t>(DataMatrixSymbolTable::dataCodewords[static_cast<size_t>(symbolIndex)]);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "TestBytes.h"
 #include "compaction/DataMatrixAsciiCompactor.h"
 #include "compaction/Gs1ElementString.h"
 
@@ -12,9 +13,7 @@ namespace {
 
 using dmx::ByteVector;
 
-ByteVector bytes(const std::string& text) {
-    return ByteVector(text.begin(), text.end());
-}
+using dmxtest::bytes;
 
 // '@' in the expected outputs is byte 64, the separator.
 TEST(Gs1ElementString, WorkedExamplesAndTheirCodewords) {

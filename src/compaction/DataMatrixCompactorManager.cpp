@@ -1,0 +1,71 @@
+#include "compaction/DataMatrixCompactorManager.h"
+
+#include "compaction/DataMatrixAsciiCompactor.h"
+#include "compaction/DataMatrixByteCompactor.h"
+#include "compaction/DataMatrixC40Compactor.h"
+#include "compaction/DataMatrixTextCompactor.h"
+#include "compaction/DataMatrixX12Compactor.h"
+#include "compaction/Gs1ElementString.h"
+#include "plugin/DataMatrixEncoderException.h"
+
+namespace dmx {
+
+void DataMatrixCompactorManager::compactAuto(const ByteVector& message, ByteVector& codewords,
+                                             int32_t& symbolIndex) {
+    DataMatrixAsciiCompactor ascii;
+    DataMatrixByteCompactor byte;
+    DataMatrixC40Compactor c40;
+    DataMatrixTextCompactor text;
+    DataMatrixX12Compactor x12;
+    // Every scheme runs in full, whatever the others give.
+    DataMatrixCompactor* const runOrder[] = {&ascii, &byte, &c40, &text, &x12};
+    for (DataMatrixCompactor* compactor : runOrder) {
+        compactor->compact(message);
+    }
+
+    const DataMatrixCompactor* candidate = nullptr;
+    const DataMatrixCompactor* const startOrder[] = {&byte, &ascii, &c40, &text, &x12};
+    for (const DataMatrixCompactor* starting : startOrder) {
+        if (starting->isSuccessful()) {
+            candidate = starting;
+            break;
+        }
+    }
+    if (candidate == nullptr) {
+        throw DataMatrixEncoderException(DataMatrixEncoderException::MESSAGE_TOO_BIG);
+    }
+    // The tie-break: only ASCII replaces the candidate on an equal index.
+    int32_t best = candidate->getSymbolIndex();
+    const auto challenge = [&candidate, &best](const DataMatrixCompactor& other, bool winsTie) {
+        if (other.isSuccessful() &&
+            (other.getSymbolIndex() < best || (winsTie && other.getSymbolIndex() == best))) {
+            candidate = &other;
+            best = other.getSymbolIndex();
+        }
+    };
+    challenge(text, false);
+    challenge(c40, false);
+    challenge(ascii, true);
+    challenge(x12, false);
+
+    candidate->getCodewords(codewords);
+    symbolIndex = best;
+}
+
+void DataMatrixCompactorManager::compactGs1(const ByteVector& message, ByteVector& codewords,
+                                            int32_t& symbolIndex) {
+    ByteVector elementString;
+    if (!parseGs1ElementString(message, elementString)) {
+        throw DataMatrixEncoderException(DataMatrixEncoderException::BAD_DATA);
+    }
+    DataMatrixAsciiCompactor ascii;
+    ascii.gs1Mode = true;
+    ascii.compact(elementString);
+    if (!ascii.isSuccessful()) {
+        throw DataMatrixEncoderException(DataMatrixEncoderException::MESSAGE_TOO_BIG);
+    }
+    symbolIndex = ascii.getSymbolIndex();
+    ascii.getCodewords(codewords);
+}
+
+}  // namespace dmx
