@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "symbol/PlacementEntry.h"
+
+namespace dmx {
+
+// The 24 placement tables of the square symbols, built at compile time by PlacementRule and shared
+// read-only by every encode: rows x cols entries each, rows from the top, each row from the left.
+class PlacementTables {
+  public:
+    // The table of a square symbol index 0 to 23; empty for any other index.
+    static std::span<const PlacementEntry> tableFor(int32_t symbolIndex);
+};
+
+}  // namespace dmx
