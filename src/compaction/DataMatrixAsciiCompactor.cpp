@@ -24,7 +24,8 @@ void DataMatrixAsciiCompactor::compact(const ByteVector& message) {
         codewords.push_back(fnc1);
     }
     const size_t length = message.size();
-    for (size_t i = 0; i < length; ++i) {
+    // Past the largest symbol's capacity the result is known; no need to encode the rest.
+    for (size_t i = 0; i < length && codewords.size() <= largestSquareCapacity; ++i) {
         const uint8_t byte = message[i];
         if (gs1Mode && byte == gs1Separator) {
             codewords.push_back(fnc1);

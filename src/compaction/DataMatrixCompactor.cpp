@@ -22,6 +22,11 @@ void DataMatrixBaseCompactor::restart() {
 }
 
 bool DataMatrixBaseCompactor::finishWithPadding() {
+    // Checked before the narrowing to int32: a stream from a multi-gigabyte message must not wrap.
+    if (codewords.size() > largestSquareCapacity) {
+        symbolIndex = -1;
+        return false;
+    }
     symbolIndex = selectSymbolIndex(static_cast<int32_t>(codewords.size()));
     if (symbolIndex < 0) {
         return false;

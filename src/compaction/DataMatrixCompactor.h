@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "compaction/ByteVector.h"
+#include "symbol/DataMatrixSymbolTable.h"
 
 namespace dmx {
 
@@ -30,6 +32,10 @@ class DataMatrixBaseCompactor : public DataMatrixCompactor {
     int32_t selectSymbolIndex(int32_t count) const override;
 
   protected:
+    // The data capacity of the largest square symbol: no longer stream can succeed.
+    static constexpr size_t largestSquareCapacity = static_cast<size_t>(
+        DataMatrixSymbolTable::dataCodewords[static_cast<size_t>(DataMatrixSymbolTable::largestSquare)]);
+
     // Empties the stream and clears the success flag: the first step of every compact.
     void restart();
     // Chooses the symbol for the stream as it stands and pads it; false when nothing holds it.

@@ -64,8 +64,9 @@ void DataMatrixCompactorManager::compactGs1(const ByteVector& message, ByteVecto
     if (!ascii.isSuccessful()) {
         throw DataMatrixEncoderException(DataMatrixEncoderException::MESSAGE_TOO_BIG);
     }
-    symbolIndex = ascii.getSymbolIndex();
+    // The copy first: should it fail, the symbol index is still untouched.
     ascii.getCodewords(codewords);
+    symbolIndex = ascii.getSymbolIndex();
 }
 
 }  // namespace dmx
