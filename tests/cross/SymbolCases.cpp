@@ -42,7 +42,9 @@ std::vector<SymbolCase> makeCases() {
     cases.push_back({"x12", standard(300.0, 0.0, 0.0, 0.01), "ABC*123>XYZ 789\rDEF*456>UVW 012\r"});
     cases.push_back({"base256-binary", standard(300.0, 0.0, 0.0, 0.01), binaryMessage()});
     cases.push_back({"gs1-element-string", standardDefaults(300.0).addInt("gs1", 1),
-                     "(01)09501101530003(17)250101(10)AB12", true});
+                     "(01)09501101530003(10)AB12(17)250101",
+                     "010950110153000310AB12\x1d"
+                     "17250101"});
     cases.push_back({"paper-metadata-set",
                      ParamRecords()
                          .addBytes("Type", "PaperMetaData")
@@ -65,7 +67,7 @@ std::vector<SymbolCase> makeCases() {
                      "Codeword count set at the default 300"});
     cases.push_back({"centred-in-larger-image", standard(200.0, 1.0, 0.5, 0.02), "Centred"});
     cases.push_back({"one-pixel-modules", standardDefaults(72.0), "One pixel per module at 72"});
-    cases.push_back({"largest-symbol", standard(300.0, 0.0, 0.0, 0.0067), std::string(3000, '7')});
+    cases.push_back({"largest-symbol", standard(300.0, 0.0, 0.0, 0.0067), std::string(3000, '7'), "", false});
     return cases;
 }
 

@@ -15,7 +15,11 @@ struct SymbolCase {
     std::string name;  // the image file is name + ".pbm"
     ParamRecords params;
     std::string message;
-    bool gs1 = false;
+    // For a GS1 element string, what a reader reports: the data without parentheses, FNC1 after a
+    // variable-length field as byte 29, the leading FNC1 omitted. Empty otherwise.
+    std::string gs1Decoded = {};
+    // zxing-cpp 1.4 cannot read the 144 x 144 interleaving; libdmtx reads every symbol.
+    bool zxingReads = true;
 };
 
 const std::vector<SymbolCase>& symbolCases();

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "Decoders.h"
 #include "LoadedPlugin.h"
 #include "SymbolCases.h"
 
@@ -62,6 +63,25 @@ TEST_P(ForeignSymbol, IsTheNativeImageAndDecodesToItsMessage) {
     EXPECT_EQ(foreign->height, native.height);
     EXPECT_EQ(foreign->dark, dmxtest::invertedPixels(native.pixels, native.byteCount));
     table.PMPFreeResult(encoder.get(), &native);
+
+#ifdef DMX_HAVE_DECODERS
+    const std::vector<uint8_t> light = dmxtest::invertedPixels(foreign->dark.data(), foreign->dark.size());
+    const dmxtest::BitImage image{light.data(), foreign->width, foreign->height, (foreign->width + 7) / 8};
+    const bool gs1 = !symbolCase.gs1Decoded.empty();
+    const std::string expected = gs1 ? symbolCase.gs1Decoded : symbolCase.message;
+    if (symbolCase.zxingReads) {
+        const std::optional<dmxtest::DecodedSymbol> zxing = dmxtest::decodeWithZxing(image);
+        ASSERT_TRUE(zxing.has_value()) << "zxing-cpp finds no symbol";
+        EXPECT_EQ(std::string(zxing->bytes.begin(), zxing->bytes.end()), expected);
+        EXPECT_EQ(zxing->symbologyIdentifier, gs1 ? "]d2" : "]d1");
+    }
+    // libdmtx stops at a NUL byte and drops FNC1.
+    std::string expectedByDmtx = expected.substr(0, expected.find('\0'));
+    std::erase(expectedByDmtx, '\x1d');
+    const std::optional<dmxtest::DecodedSymbol> dmtx = dmxtest::decodeWithDmtx(image);
+    ASSERT_TRUE(dmtx.has_value()) << "libdmtx finds no symbol";
+    EXPECT_EQ(std::string(dmtx->bytes.begin(), dmtx->bytes.end()), expectedByDmtx);
+#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(SymbolSet, ForeignSymbol, ::testing::ValuesIn(dmxtest::symbolCases()),
