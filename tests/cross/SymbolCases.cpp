@@ -34,6 +34,7 @@ std::string binaryMessage() {
 
 std::vector<SymbolCase> makeCases() {
     std::vector<SymbolCase> cases;
+    // pmphost's request for a message without options: the cross builds compare its PBM with this.
     cases.push_back({"ascii-digits", standardDefaults(300.0), "0123456789012345678901234567890123456789"});
     cases.push_back(
         {"c40-upper-case", standard(300.0, 0.0, 0.0, 0.01), "DATA MATRIX ECC 200 CROSS-BUILD CHECK 2024"});
