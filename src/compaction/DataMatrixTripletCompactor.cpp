@@ -18,12 +18,6 @@ constexpr size_t capacity(int32_t symbolIndex) {
     return static_cast<size_t>(DataMatrixSymbolTable::dataCodewords[static_cast<size_t>(symbolIndex)]);
 }
 
-constexpr size_t largestCapacity = capacity(DataMatrixSymbolTable::largestSquare);
-
-// Every character takes at least one value, so n characters need at least 1 + 2n/3 codewords
-// whichever way the data ends; longer messages never fit and are rejected before any work.
-constexpr size_t maxCharacters = 3 * (largestCapacity - 1) / 2;
-
 size_t asciiLength(uint8_t byte) {
     return byte < 128 ? 1 : 2;
 }
@@ -43,6 +37,9 @@ void DataMatrixTripletCompactor::compactIn(const ByteVector& message,
                                            const DataMatrixTripletEncodation& encodation) {
     restart();
     symbolIndex = -1;
+    // Every character takes at least one value, so n characters need at least 1 + 2n/3 codewords
+    // whichever way the data ends; longer messages never fit and are rejected before any work.
+    constexpr size_t maxCharacters = 3 * (largestSquareCapacity - 1) / 2;
     const size_t count = message.size();
     if (count > maxCharacters) {
         return;
@@ -77,7 +74,7 @@ void DataMatrixTripletCompactor::compactIn(const ByteVector& message,
     }
 
     const size_t tripletLength = 1 + tripletValues / 3 * 2;  // latch and two codewords per triplet
-    if (tripletLength > largestCapacity) {
+    if (tripletLength > largestSquareCapacity) {
         return;
     }
     const int32_t firstChoice = selectSymbolIndex(static_cast<int32_t>(tripletLength));
@@ -94,7 +91,7 @@ void DataMatrixTripletCompactor::compactIn(const ByteVector& message,
         for (size_t i = taken; i < count; ++i) {
             length += asciiLength(characters[i].character);
         }
-        if (length > largestCapacity) {
+        if (length > largestSquareCapacity) {
             return;
         }
         finalIndex = selectSymbolIndex(static_cast<int32_t>(length));
