@@ -1,6 +1,7 @@
 #include "symbol/DataMatrixMatrixBuilder.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <span>
@@ -21,6 +22,10 @@ constexpr size_t fixedSlots = 2;
 static_assert(PlacementEntry::fixedLight + static_cast<int>(fixedSlots) == 0);
 static_assert(PlacementEntry::fixedDark + static_cast<int>(fixedSlots) == 1);
 
+constexpr size_t maxTotalCodewords = static_cast<size_t>(
+    *std::max_element(DataMatrixSymbolTable::totalCodewords.begin(),
+                      DataMatrixSymbolTable::totalCodewords.begin() + DataMatrixSymbolTable::squareCount));
+
 }  // namespace
 
 void DataMatrixMatrixBuilder::build(const ByteVector& codewords, int32_t symbolIndex,
@@ -36,7 +41,7 @@ void DataMatrixMatrixBuilder::build(const ByteVector& codewords, int32_t symbolI
         throw std::length_error("codeword sequence shorter than the symbol");
     }
 
-    ByteVector values(fixedSlots + total);
+    std::array<uint8_t, fixedSlots + maxTotalCodewords> values;
     values[0] = 0x00;
     values[1] = 0xFF;
     std::copy_n(codewords.begin(), total, values.begin() + fixedSlots);

@@ -32,7 +32,8 @@ BitImage bitImageOf(const ImageResultRecord& record);
 // What a reader made of a symbol.
 struct DecodedSymbol {
     // zxing: the message bytes; for GS1 (identifier "]d2") without the leading FNC1 and with
-    // every later FNC1 as byte 29. libdmtx: the bytes up to the first NUL, FNC1 dropped.
+    // every later FNC1 as byte 29. libdmtx: the message bytes with every FNC1 dropped; NUL bytes
+    // are kept, since its output is taken by length, not as a C string.
     dmx::ByteVector bytes;
     // zxing: "]d1", or "]d2" for GS1; libdmtx: empty.
     std::string symbologyIdentifier;

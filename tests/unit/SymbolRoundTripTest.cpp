@@ -92,6 +92,25 @@ TEST_P(SymbolRoundTrip, AsciiMessagesDecodeToTheirBytesAtModuleSizesOneToFour) {
     }
 }
 
+TEST(SymbolRoundTrip, EveryByteValueDecodes) {
+    ByteVector message;
+    for (int value = 0; value < 256; ++value) {
+        message.push_back(static_cast<uint8_t>(value));
+    }
+    dmx::DataMatrixAsciiCompactor compactor;
+    compactor.compact(message);
+    ASSERT_TRUE(compactor.isSuccessful());
+    ByteVector codewords;
+    compactor.getCodewords(codewords);
+    const auto image = dmxtest::renderCodewords(codewords, compactor.getSymbolIndex(), 2);
+    const std::optional<dmxtest::DecodedSymbol> zxing = dmxtest::decodeWithZxing(dmxtest::bitImageOf(*image));
+    ASSERT_TRUE(zxing.has_value());
+    EXPECT_EQ(zxing->bytes, message);
+    const std::optional<dmxtest::DecodedSymbol> dmtx = dmxtest::decodeWithDmtx(dmxtest::bitImageOf(*image));
+    ASSERT_TRUE(dmtx.has_value());
+    EXPECT_EQ(dmtx->bytes, message);
+}
+
 INSTANTIATE_TEST_SUITE_P(EverySquareSize, SymbolRoundTrip, ::testing::Range(0, largest + 1));
 
 }  // namespace
