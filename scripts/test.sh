@@ -14,5 +14,7 @@ run_preset() {
 
 run_preset release
 run_preset asan
+# ThreadSanitizer: the encodes racing from the first call of a process, and the rest of the suite.
+run_preset tsan
 # Windows DLLs (tests under wine) and the Linux 32-bit build; reuses build/release's symbol checker.
 scripts/test-cross.sh

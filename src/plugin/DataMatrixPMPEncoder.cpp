@@ -1,12 +1,50 @@
 #include "plugin/DataMatrixPMPEncoder.h"
 
+#include <memory>
 #include <new>
+
+#include "compaction/ByteVector.h"
+#include "params/GenParamList.h"
+#include "params/PMPGenParamException.h"
+#include "plugin/DataMatrixEncoderException.h"
+#include "plugin/HostResult.h"
+#include "symbol/DataMatrixEncoder.h"
 
 namespace dmx {
 
-int32_t DataMatrixPMPEncoder::encode(const GenParamRecord*, uint32_t, const MessageRecord*,
-                                     ImageResultRecord*) {
-    return PMP_INTERNAL_ERROR;
+int32_t DataMatrixPMPEncoder::encode(const GenParamRecord* params, uint32_t paramCount,
+                                     const MessageRecord* message, ImageResultRecord* result) {
+    // Requests whose records cannot be read are refused before anything is touched.
+    if (message == nullptr || result == nullptr || (paramCount > 0 && params == nullptr)) {
+        return PMP_BAD_ARGUMENT;
+    }
+    const uint8_t* const data = message->data;
+    const uint32_t length = message->length;
+    if (length > 0 && data == nullptr) {
+        return PMP_BAD_ARGUMENT;
+    }
+    try {
+        const GenParamList list = paramListFromRecords(params, paramCount);
+        const ByteVector bytes = length > 0 ? ByteVector(data, data + length) : ByteVector();
+        ImageResultRecord image{};
+        DataMatrixEncoder encoder;
+        encoder.encode(bytes, list, image);
+        // PmpImage allocates its buffer as an array, as freeResult releases it, so the buffer
+        // itself is handed to the host instead of a copy.
+        result->pixels = image.pixels;
+        result->byteCount = image.byteCount;
+        result->width = image.width;
+        result->height = image.height;
+        result->format = 1;
+        result->reserved = 0;
+        return PMP_OK;
+    } catch (const PMPGenParamException&) {
+        return PMP_BAD_ARGUMENT;
+    } catch (const DataMatrixEncoderException& exception) {
+        return toHostResult(exception);
+    } catch (...) {
+        return PMP_INTERNAL_ERROR;
+    }
 }
 
 int32_t DataMatrixPMPEncoder::freeResult(ImageResultRecord* result) {

@@ -52,4 +52,29 @@ ParamRecords& ParamRecords::addRecord(const GenParamRecord& record) {
     return *this;
 }
 
+ParamRecords standardSet(double resolution, double width, double height) {
+    ParamRecords records;
+    records.addDouble("Resolution", resolution).addDouble("Width", width).addDouble("Height", height);
+    return records;
+}
+
+ParamRecords paperMetaDataSet(double resolution, int32_t modulePixels) {
+    ParamRecords records;
+    records.addBytes("Type", "PaperMetaData")
+        .addDouble("Width", 0.0)
+        .addDouble("Height", 0.0)
+        .addDouble("Resolution", resolution)
+        .addInt("XSymWidth", modulePixels);
+    return records;
+}
+
+ParamRecords codewordCountSet(double width, double height) {
+    ParamRecords records;
+    records.addShort("nCodeWordCol", 0)
+        .addShort("nCodeWordRow", 0)
+        .addDouble("Width", width)
+        .addDouble("Height", height);
+    return records;
+}
+
 }  // namespace dmxtest

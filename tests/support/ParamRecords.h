@@ -36,6 +36,16 @@ class ParamRecords {
     std::shared_ptr<std::deque<std::string>> byteStrings = std::make_shared<std::deque<std::string>>();
 };
 
+// A request of each parameter set, width and height 0 (the default image size) unless given.
+// Set 1: "Resolution", "Width" and "Height" as Double; the module width is the optional length
+// "moduleWidth".
+ParamRecords standardSet(double resolution, double width = 0.0, double height = 0.0);
+// Set 0: "Type" "PaperMetaData"; "XSymWidth" is an Int in whole pixels.
+ParamRecords paperMetaDataSet(double resolution, int32_t modulePixels);
+// Set 2: "nCodeWordCol" and "nCodeWordRow" named, "Resolution" optional; the module width, the
+// required Double length "XSymWidth", is left to the caller.
+ParamRecords codewordCountSet(double width = 0.0, double height = 0.0);
+
 // A record named name (cut to 255 bytes) of the kind, with a zero value.
 GenParamRecord makeRecord(std::string_view name, GenParamKind kind);
 

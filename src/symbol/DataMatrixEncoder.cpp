@@ -1,0 +1,71 @@
+#include "symbol/DataMatrixEncoder.h"
+
+#include <memory>
+
+#include "compaction/DataMatrixCompactorManager.h"
+#include "params/DefaultEncoderGenParams.h"
+#include "plugin/DataMatrixEncoderException.h"
+#include "symbol/DataMatrixImageBuilder.h"
+#include "symbol/DataMatrixMatrix.h"
+#include "symbol/DataMatrixMatrixBuilder.h"
+#include "symbol/DataMatrixReedSolomon.h"
+#include "symbol/PmpImage.h"
+
+namespace dmx {
+
+int32_t DataMatrixEncoder::toPixels(double length, double resolution) {
+    const double pixels = length * resolution + 0.5;
+    // Converting a double outside the target range is undefined, so the range is tested first;
+    // NaN fails both comparisons.
+    if (!(pixels > -2147483649.0 && pixels < 2147483648.0)) {
+        return INT32_MIN;
+    }
+    return static_cast<int32_t>(pixels);
+}
+
+void DataMatrixEncoder::encode(const ByteVector& message, const GenParamList& params,
+                               ImageResultRecord& result) {
+    DefaultEncoderGenParams parameters(params);
+    parameters.init();
+
+    // Every parameter is read and checked before compaction, in this order, so the first bad one
+    // is reported even when the message would fail too.
+    const double resolution = parameters.getDouble(GenParamId::Resolution);
+    if (resolution < 1.0) {
+        throw DataMatrixEncoderException(DataMatrixEncoderException::RESOLUTION);
+    }
+    const int32_t width = toPixels(parameters.getDouble(GenParamId::Width), resolution);
+    const int32_t height = toPixels(parameters.getDouble(GenParamId::Height), resolution);
+    // Paper metadata gives the module width in whole pixels; the other sets give a length.
+    const int32_t moduleSize = parameters.getParamSet() == GenParamSet::PaperMetaData
+                                   ? parameters.getInt(GenParamId::XSymWidth)
+                                   : toPixels(parameters.getDouble(GenParamId::XSymWidth), resolution);
+    if (moduleSize < 1) {
+        throw DataMatrixEncoderException(DataMatrixEncoderException::XSYMWIDTH);
+    }
+    const bool gs1Mode = parameters.getInt(GenParamId::gs1) == 1;
+
+    ByteVector codewords;
+    int32_t symbolIndex = -1;
+    DataMatrixCompactorManager manager;
+    if (gs1Mode) {
+        manager.compactGs1(message, codewords, symbolIndex);
+    } else {
+        manager.compactAuto(message, codewords, symbolIndex);
+    }
+
+    DataMatrixReedSolomon reedSolomon;
+    reedSolomon.addErrorCorrection(codewords, symbolIndex);
+
+    DataMatrixMatrix matrix;
+    DataMatrixMatrixBuilder matrixBuilder;
+    matrixBuilder.build(codewords, symbolIndex, matrix);
+
+    DataMatrixImageBuilder imageBuilder;
+    const std::unique_ptr<PmpImage> image = imageBuilder.build(matrix, width, height, moduleSize);
+    image->copyTo(result);
+    // result holds the buffer now; the image must not free it.
+    image->pixels = nullptr;
+}
+
+}  // namespace dmx

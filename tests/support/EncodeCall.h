@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "ParamRecords.h"
+#include "corvane_pmp.h"
+
+namespace dmxtest {
+
+// One PMPEncode through the loaded plug-in's table, as a host makes it; a successful result is
+// released through PMPFreeResult at scope exit.
+class EncodeCall {
+  public:
+    EncodeCall(PMPObject* encoder, const ParamRecords& params, std::string_view message);
+    EncodeCall(const EncodeCall&) = delete;
+    EncodeCall& operator=(const EncodeCall&) = delete;
+    ~EncodeCall();
+
+    int32_t result() const { return code; }
+    const ImageResultRecord& image() const { return record; }
+    // The pixel bytes of a successful encode; empty otherwise.
+    std::vector<uint8_t> pixels() const;
+
+  private:
+    PMPObject* encoder;
+    ImageResultRecord record{};
+    int32_t code;
+};
+
+}  // namespace dmxtest
