@@ -75,8 +75,8 @@ TEST_P(ForeignSymbol, IsTheNativeImageAndDecodesToItsMessage) {
         EXPECT_EQ(std::string(zxing->bytes.begin(), zxing->bytes.end()), expected);
         EXPECT_EQ(zxing->symbologyIdentifier, gs1 ? "]d2" : "]d1");
     }
-    // libdmtx stops at a NUL byte and drops FNC1.
-    std::string expectedByDmtx = expected.substr(0, expected.find('\0'));
+    // libdmtx drops FNC1.
+    std::string expectedByDmtx = expected;
     std::erase(expectedByDmtx, '\x1d');
     const std::optional<dmxtest::DecodedSymbol> dmtx = dmxtest::decodeWithDmtx(image);
     ASSERT_TRUE(dmtx.has_value()) << "libdmtx finds no symbol";
