@@ -22,6 +22,7 @@ struct RoundTrip {
     Source source;
     const char* output;           // file name; the extension chooses the format
     ParamRecords expectedParams;  // what the options stand for, in the README's mapping table
+    std::string received;         // the message the plug-in must be given
     std::string decoded;          // what the decoders must read
     double pixelsPerInch;
 };
@@ -71,6 +72,7 @@ std::vector<RoundTrip> roundTrips() {
                      "hello.png",
                      standardSet(300.0, 0.0, 0.0),
                      "Hello, World!",
+                     "Hello, World!",
                      300.0});
     cases.push_back({"EveryByteValueFromFileToPbmInPixelModules",
                      {"--module-px", "3", "--resolution", "600"},
@@ -79,6 +81,7 @@ std::vector<RoundTrip> roundTrips() {
                      "bytes.pbm",
                      paperMetaDataSet(600.0, 3),
                      allByteValues(),
+                     allByteValues(),
                      0.0});
     cases.push_back({"Gs1ToSvg",
                      {"--gs1", "--resolution", "200"},
@@ -86,6 +89,7 @@ std::vector<RoundTrip> roundTrips() {
                      Source::argument,
                      "gs1.svg",
                      standardSet(200.0, 0.0, 0.0).addInt("gs1", 1),
+                     gs1Input,
                      gs1Decoded,
                      200.0});
     cases.push_back({"StandardInputKeepsItsNewlineInASizedSvg",
@@ -95,6 +99,7 @@ std::vector<RoundTrip> roundTrips() {
                      "sized.svg",
                      standardSet(300.0, 1.0, 0.5).addDouble("moduleWidth", 0.02),
                      "from standard input\n",
+                     "from standard input\n",
                      300.0});
     cases.push_back({"StripNewlineRemovesOneCrLf",
                      {"--strip-newline"},
@@ -102,6 +107,7 @@ std::vector<RoundTrip> roundTrips() {
                      Source::file,
                      "stripped.png",
                      standardSet(300.0, 0.0, 0.0),
+                     "one line",
                      "one line",
                      300.0});
     cases.push_back(
@@ -118,6 +124,7 @@ std::vector<RoundTrip> roundTrips() {
              .addDouble("Height", 0.0)
              .addDouble("XSymWidth", 0.01),
          "set 2",
+         "set 2",
          0.0});
     cases.push_back({"ParamTakesThePlaceOfAMappedOne",
                      {"--param", "Resolution:double=150", "--param", "Note:bytes=a\\x00b\\\\"},
@@ -129,6 +136,7 @@ std::vector<RoundTrip> roundTrips() {
                          .addDouble("Height", 0.0)
                          .addDouble("Resolution", 150.0)
                          .addBytes("Note", std::string("a\0b\\", 4)),
+                     "replaced",
                      "replaced",
                      150.0});
     return cases;
@@ -163,7 +171,7 @@ TEST_P(EncodeRoundTrip, WritesThePluginsImageWhichDecodesToTheMessage) {
     std::string why;
     const std::optional<RasterImage> image = readImage(output, why);
     ASSERT_TRUE(image.has_value()) << why;
-    const RasterImage expected = encodeDirectly(trip.expectedParams, trip.decoded);
+    const RasterImage expected = encodeDirectly(trip.expectedParams, trip.received);
     EXPECT_EQ(image->width, expected.width);
     EXPECT_EQ(image->height, expected.height);
     EXPECT_TRUE(image->bits == expected.bits) << "the file is not the plug-in's image";
@@ -225,17 +233,6 @@ RasterImage previewToImage(const std::string& preview) {
     return image;
 }
 
-// The preview draws light as block, so a decoder sees it inverted; flip it back.
-RasterImage inverted(RasterImage image) {
-    for (int32_t y = 0; y < image.height; ++y) {
-        for (int32_t x = 0; x < image.width; ++x) {
-            image.bits[static_cast<size_t>(y * ((image.width + 7) / 8) + x / 8)] ^=
-                static_cast<uint8_t>(0x80u >> (x % 8));
-        }
-    }
-    return image;
-}
-
 TEST(EncodeOutput, StandardOutputCarriesTheImageAndThePreviewGoesToStandardError) {
     const std::string message = "to standard output";
     const ProcessResult run = runPmphost({"encode", "-o", "-", "--format", "pbm", "--preview", message});
@@ -250,7 +247,7 @@ TEST(EncodeOutput, StandardOutputCarriesTheImageAndThePreviewGoesToStandardError
             ParamRecords().addDouble("Resolution", 300.0).addDouble("Width", 0.0).addDouble("Height", 0.0),
             message)
             .bits);
-    const RasterImage preview = inverted(previewToImage(run.err));
+    const RasterImage preview = previewToImage(run.err);
     EXPECT_EQ(decodeImage(preview), message) << run.err;
 }
 
@@ -258,10 +255,10 @@ TEST(EncodeOutput, PreviewAloneDrawsOneCharacterPerModuleColumn) {
     const std::string message = "preview only";
     // A large module and an odd image size: the preview still shows modules, not pixels.
     const ProcessResult run =
-        runPmphost({"encode", "--preview", "--module-px", "7", "--width", "0.5", "--height", "0.4", message});
+        runPmphost({"encode", "--preview", "--module-px", "7", "--width", "0.6", "--height", "0.5", message});
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    const RasterImage preview = inverted(previewToImage(run.out));
+    const RasterImage preview = previewToImage(run.out);
     const RasterImage direct = encodeDirectly(ParamRecords()
                                                   .addBytes("Type", "PaperMetaData")
                                                   .addDouble("Width", 0.0)
