@@ -37,7 +37,8 @@ GenParam GenParam::ofDouble(std::string_view name, double value) {
 }
 
 GenParam GenParam::ofBytes(std::string_view name, std::string_view value) {
-    if (uint64_t{value.size()} > UINT32_MAX) {
+    // The record's size field is 32 bits wide.
+    if (static_cast<uint32_t>(value.size()) != value.size()) {
         throw std::length_error("string too long");
     }
     GenParam param(name, Bytes);
