@@ -30,9 +30,9 @@ The message is DATA, or the bytes of FILE with -i FILE, or standard input with
 
 Input and output:
   -i, --input FILE       read the message from FILE ('-': standard input)
-      --strip-newline    remove one trailing newline (LF or CR LF) from the input
-  -o, --output FILE      write the image to FILE ('-': standard output); the file
-                         appears only when it is complete
+      --strip-newline    remove one trailing newline (LF or CR LF) of the input
+  -o, --output FILE      write the image to FILE ('-': standard output); the
+                         file appears only when it is complete
   -f, --format FORMAT    png, svg or pbm (default: from the extension of FILE)
       --preview          draw the symbol in the terminal (on standard error when
                          the image goes to standard output)
