@@ -181,6 +181,19 @@ TEST_P(EncodeRoundTrip, WritesThePluginsImageWhichDecodesToTheMessage) {
         // pHYs holds whole pixels per metre.
         EXPECT_NEAR(*image->pixelsPerInch, trip.pixelsPerInch, 0.02);
     }
+    if (output.extension() == ".svg") {
+        // Merged runs: no rectangle continues another in its row, or lies on one of the same run.
+        const std::vector<SvgRectangle> rectangles = svgRectangles(output);
+        EXPECT_FALSE(rectangles.empty());
+        for (const SvgRectangle& a : rectangles) {
+            for (const SvgRectangle& b : rectangles) {
+                EXPECT_FALSE(a.top == b.top && a.height == b.height && a.left + a.width == b.left)
+                    << "split run at " << b.left << "," << b.top;
+                EXPECT_FALSE(a.left == b.left && a.width == b.width && a.top + a.height == b.top)
+                    << "unmerged rows at " << b.left << "," << b.top;
+            }
+        }
+    }
     // Nothing but the input and the image: no temporary file is left behind.
     std::vector<std::string> expectedEntries = {trip.output};
     if (trip.source == Source::file) {

@@ -141,12 +141,49 @@ std::optional<RasterImage> readPbm(const std::filesystem::path& path, std::strin
     return image;
 }
 
+namespace {
+
+const std::regex svgElement(R"re(<svg [^>]*width="([0-9.e+-]+)(in)?" height="([0-9.e+-]+)(in)?" )re"
+                            R"re(viewBox="0 0 ([0-9]+) ([0-9]+)")re");
+const std::regex darkPath(R"re(<path fill="#000" d="([^"]*)"/>)re");
+// Each subpath must be an axis-parallel rectangle: M x y, then h, v, h, z in turn.
+const std::regex rectangle(R"re(M(\d+) (\d+)h(\d+)v(\d+)h-(\d+)z)re");
+
+// The rectangles of d, or nothing when d holds anything else.
+std::optional<std::vector<SvgRectangle>> parseRectangles(const std::string& d) {
+    std::vector<SvgRectangle> rectangles;
+    size_t covered = 0;
+    for (auto match = std::sregex_iterator(d.begin(), d.end(), rectangle); match != std::sregex_iterator();
+         ++match) {
+        const SvgRectangle found{std::stoi((*match)[1]), std::stoi((*match)[2]), std::stoi((*match)[3]),
+                                 std::stoi((*match)[4])};
+        if (std::stoi((*match)[5]) != found.width) {
+            return std::nullopt;
+        }
+        rectangles.push_back(found);
+        covered += static_cast<size_t>(match->length());
+    }
+    if (covered != d.size()) {
+        return std::nullopt;
+    }
+    return rectangles;
+}
+
+}  // namespace
+
+std::vector<SvgRectangle> svgRectangles(const std::filesystem::path& path) {
+    const std::string text = readText(path);
+    std::smatch pathElement;
+    if (!std::regex_search(text, pathElement, darkPath)) {
+        return {};
+    }
+    return parseRectangles(pathElement[1]).value_or(std::vector<SvgRectangle>());
+}
+
 std::optional<RasterImage> rasterizeSvg(const std::filesystem::path& path, std::string& why) {
     const std::string text = readText(path);
     std::smatch svg;
-    if (!std::regex_search(text, svg,
-                           std::regex(R"re(<svg [^>]*width="([0-9.e+-]+)(in)?" height="([0-9.e+-]+)(in)?" )re"
-                                      R"re(viewBox="0 0 ([0-9]+) ([0-9]+)")re"))) {
+    if (!std::regex_search(text, svg, svgElement)) {
         why = "no <svg> element with width, height and viewBox in " + path.string();
         return std::nullopt;
     }
@@ -155,34 +192,25 @@ std::optional<RasterImage> rasterizeSvg(const std::filesystem::path& path, std::
         image.pixelsPerInch = image.width / std::stod(svg[1]);
     }
     std::smatch pathElement;
-    if (!std::regex_search(text, pathElement, std::regex(R"re(<path fill="#000" d="([^"]*)"/>)re"))) {
+    if (!std::regex_search(text, pathElement, darkPath)) {
         why = "no dark <path> in " + path.string();
         return std::nullopt;
     }
-    // Each subpath must be an axis-parallel rectangle: M x y, then h, v, h, z in turn.
-    const std::string d = pathElement[1];
-    const std::regex rectangle(R"re(M(\d+) (\d+)h(\d+)v(\d+)h-(\d+)z)re");
-    size_t covered = 0;
-    for (auto match = std::sregex_iterator(d.begin(), d.end(), rectangle); match != std::sregex_iterator();
-         ++match) {
-        const int32_t left = std::stoi((*match)[1]);
-        const int32_t top = std::stoi((*match)[2]);
-        const int32_t width = std::stoi((*match)[3]);
-        const int32_t height = std::stoi((*match)[4]);
-        if (std::stoi((*match)[5]) != width || left + width > image.width || top + height > image.height) {
-            why = "a subpath that is not a rectangle inside the view box: " + match->str();
+    const std::optional<std::vector<SvgRectangle>> rectangles = parseRectangles(pathElement[1]);
+    if (!rectangles) {
+        why = "the path holds something other than rectangles: " + pathElement[1].str().substr(0, 80);
+        return std::nullopt;
+    }
+    for (const SvgRectangle& r : *rectangles) {
+        if (r.left + r.width > image.width || r.top + r.height > image.height) {
+            why = "a rectangle outside the view box";
             return std::nullopt;
         }
-        for (int32_t y = top; y < top + height; ++y) {
-            for (int32_t x = left; x < left + width; ++x) {
+        for (int32_t y = r.top; y < r.top + r.height; ++y) {
+            for (int32_t x = r.left; x < r.left + r.width; ++x) {
                 makeDark(image, x, y);
             }
         }
-        covered += static_cast<size_t>(match->length());
-    }
-    if (covered != d.size()) {
-        why = "the path holds something other than rectangles: " + d.substr(0, 80);
-        return std::nullopt;
     }
     return image;
 }

@@ -24,6 +24,12 @@ std::optional<RasterImage> readPng(const std::filesystem::path& path, std::strin
 std::optional<RasterImage> readPbm(const std::filesystem::path& path, std::string& why);
 // Parses the SVG's view box, size and its one path of rectangles and fills them into a bitmap.
 std::optional<RasterImage> rasterizeSvg(const std::filesystem::path& path, std::string& why);
+struct SvgRectangle {
+    int32_t left, top, width, height;
+};
+// The rectangles of the SVG's dark path, in the order written; empty when it cannot be parsed.
+std::vector<SvgRectangle> svgRectangles(const std::filesystem::path& path);
+
 // By the file name's extension.
 std::optional<RasterImage> readImage(const std::filesystem::path& path, std::string& why);
 
