@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "LoadedPlugin.h"
+#include "ParamRecords.h"
 
 namespace {
 
@@ -84,10 +85,18 @@ T get(const std::vector<uint8_t>& bytes, size_t offset) {
 // An array of parameter records written field by field at their offsets.
 class RawParams {
   public:
-    void addDouble(const char* name, double value) { add(name, PMP_KIND_DOUBLE).doubleAt(value); }
-    void addInt(const char* name, int32_t value) { add(name, PMP_KIND_INT).intAt(value); }
-    void addBytes(const char* name, const std::string& text) {
+    RawParams& addDouble(const char* name, double value) {
+        add(name, PMP_KIND_DOUBLE).doubleAt(value);
+        return *this;
+    }
+    RawParams& addInt(const char* name, int32_t value) {
+        add(name, PMP_KIND_INT).intAt(value);
+        return *this;
+    }
+    // text must outlive the encode.
+    RawParams& addBytes(const char* name, const std::string& text) {
         add(name, PMP_KIND_BYTES).bytesAt(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+        return *this;
     }
 
     const GenParamRecord* records() const { return reinterpret_cast<const GenParamRecord*>(bytes.data()); }
@@ -142,27 +151,32 @@ struct RawResult {
     int32_t reserved() const { return get<int32_t>(bytes, hostLayout.imageReserved); }
 };
 
-const PMPFunctionTable& table() {
-    return dmxtest::LoadedPlugin::instance().table();
-}
-
 // The message "123456789" of which only the first `length` bytes count: two digits fit the 10 x 10
 // symbol, all nine need 12 x 12, so a misread length shows in the image size.
 constexpr const char* digits = "123456789";
 
-TEST(RecordLayout, ResultFieldsLandAtTheirOffsets) {
-    // Standard set: 0.5 x 0.4 units at 300 pixels per unit is a 150 x 120 pixel image.
-    RawParams params;
-    params.addDouble("Resolution", 300.0);
-    params.addDouble("Width", 0.5);
-    params.addDouble("Height", 0.4);
-    const RawMessage message(digits, 2);
-    dmxtest::EncoderObject encoder;
-    RawResult result;
+// Encodes raw records through the loaded plug-in's table, on one encoder object per test.
+class RecordLayout : public ::testing::Test {
+  protected:
+    const PMPFunctionTable& table() const { return dmxtest::LoadedPlugin::instance().table(); }
 
-    ASSERT_EQ(
-        table().PMPEncode(encoder.get(), params.records(), params.count(), message.record(), result.record()),
-        PMP_OK);
+    int32_t encode(const RawParams& params, const RawMessage& message, RawResult& result) {
+        return table().PMPEncode(encoder.get(), params.records(), params.count(), message.record(),
+                                 result.record());
+    }
+    void release(RawResult& result) {
+        EXPECT_EQ(table().PMPFreeResult(encoder.get(), result.record()), PMP_OK);
+    }
+
+    dmxtest::EncoderObject encoder;
+};
+
+TEST_F(RecordLayout, ResultFieldsLandAtTheirOffsets) {
+    // Standard set: 0.5 x 0.4 units at 300 pixels per unit is a 150 x 120 pixel image.
+    const RawParams params =
+        RawParams().addDouble("Resolution", 300.0).addDouble("Width", 0.5).addDouble("Height", 0.4);
+    RawResult result;
+    ASSERT_EQ(encode(params, RawMessage(digits, 2), result), PMP_OK);
     EXPECT_EQ(result.width(), 150);
     EXPECT_EQ(result.height(), 120);
     EXPECT_EQ(result.byteCount(), 19u * 120u);
@@ -171,70 +185,56 @@ TEST(RecordLayout, ResultFieldsLandAtTheirOffsets) {
     ASSERT_NE(result.pixels(), nullptr);
 
     // The same request made through the header's structs gives the same pixels.
-    GenParamRecord structParams[3] = {};
-    const char* names[3] = {"Resolution", "Width", "Height"};
-    const double values[3] = {300.0, 0.5, 0.4};
-    for (size_t i = 0; i < 3; ++i) {
-        std::strcpy(structParams[i].name, names[i]);
-        structParams[i].kind = PMP_KIND_DOUBLE;
-        structParams[i].value.doubleValue = values[i];
-    }
+    const dmxtest::ParamRecords structParams = dmxtest::ParamRecords()
+                                                   .addDouble("Resolution", 300.0)
+                                                   .addDouble("Width", 0.5)
+                                                   .addDouble("Height", 0.4);
     const MessageRecord structMessage{reinterpret_cast<const uint8_t*>(digits), 2};
     ImageResultRecord structResult{};
-    ASSERT_EQ(table().PMPEncode(encoder.get(), structParams, 3, &structMessage, &structResult), PMP_OK);
+    ASSERT_EQ(table().PMPEncode(encoder.get(), structParams.data(), structParams.count(), &structMessage,
+                                &structResult),
+              PMP_OK);
     ASSERT_EQ(structResult.byteCount, result.byteCount());
     EXPECT_EQ(std::memcmp(structResult.pixels, result.pixels(), result.byteCount()), 0);
 
     EXPECT_EQ(table().PMPFreeResult(encoder.get(), &structResult), PMP_OK);
-    EXPECT_EQ(table().PMPFreeResult(encoder.get(), result.record()), PMP_OK);
+    release(result);
 }
 
-TEST(RecordLayout, MessageLengthAndBytesValueAreReadAtTheirOffsets) {
+TEST_F(RecordLayout, MessageLengthAndBytesValueAreReadAtTheirOffsets) {
     // Paper-metadata set, chosen by the Bytes "Type": modules of exactly 3 pixels, and a default
     // image of (modules + 2) x 3 pixels per side. Had "Type" not been read through its pointer and
     // size, the standard set's 4-pixel modules would apply; had the length been misread, the nine
     // digits would need 12 x 12 modules.
+    const std::string type = "PaperMetaData";
+    const RawParams params = RawParams()
+                                 .addBytes("Type", type)
+                                 .addDouble("Width", 0.0)
+                                 .addDouble("Height", 0.0)
+                                 .addDouble("Resolution", 600.0)
+                                 .addInt("XSymWidth", 3)
+                                 .addInt("XSymHeight", 3)
+                                 .addInt("ECC", 0);
     struct Case {
         uint32_t length;
         int32_t side;
     };
     for (const Case c : {Case{2, (10 + 2) * 3}, Case{9, (12 + 2) * 3}}) {
         SCOPED_TRACE(c.length);
-        const std::string type = "PaperMetaData";
-        RawParams params;
-        params.addBytes("Type", type);
-        params.addDouble("Width", 0.0);
-        params.addDouble("Height", 0.0);
-        params.addDouble("Resolution", 600.0);
-        params.addInt("XSymWidth", 3);
-        params.addInt("XSymHeight", 3);
-        params.addInt("ECC", 0);
-        const RawMessage message(digits, c.length);
-        dmxtest::EncoderObject encoder;
         RawResult result;
-
-        ASSERT_EQ(table().PMPEncode(encoder.get(), params.records(), params.count(), message.record(),
-                                    result.record()),
-                  PMP_OK);
+        ASSERT_EQ(encode(params, RawMessage(digits, c.length), result), PMP_OK);
         EXPECT_EQ(result.width(), c.side);
         EXPECT_EQ(result.height(), c.side);
         EXPECT_EQ(result.byteCount(), static_cast<uint32_t>((c.side + 7) / 8 * c.side));
-        EXPECT_EQ(table().PMPFreeResult(encoder.get(), result.record()), PMP_OK);
+        release(result);
     }
 }
 
-TEST(RecordLayout, FailedEncodeLeavesEveryByteOfTheResult) {
-    RawParams params;
-    params.addDouble("Resolution", 0.5);
-    params.addDouble("Width", 0.0);
-    params.addDouble("Height", 0.0);
-    const RawMessage message(digits, 9);
-    dmxtest::EncoderObject encoder;
+TEST_F(RecordLayout, FailedEncodeLeavesEveryByteOfTheResult) {
+    const RawParams params =
+        RawParams().addDouble("Resolution", 0.5).addDouble("Width", 0.0).addDouble("Height", 0.0);
     RawResult result;
-
-    EXPECT_EQ(
-        table().PMPEncode(encoder.get(), params.records(), params.count(), message.record(), result.record()),
-        PMP_BAD_RESOLUTION);
+    EXPECT_EQ(encode(params, RawMessage(digits, 9), result), PMP_BAD_RESOLUTION);
     EXPECT_EQ(result.bytes, std::vector<uint8_t>(hostLayout.imageSize, untouchedByte));
 }
 
