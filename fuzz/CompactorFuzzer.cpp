@@ -45,7 +45,7 @@ int32_t smallestSymbolFor(int64_t count) {
 }
 
 struct Outcome {
-    const char* name;
+    const char* name = "";
     bool successful = false;
     int32_t symbolIndex = -1;
     ByteVector codewords;
@@ -54,7 +54,8 @@ struct Outcome {
 // Runs one compactor and checks the frame every compactor shares.
 Outcome run(const char* name, dmx::DataMatrixCompactor& compactor, const ByteVector& message) {
     compactor.compact(message);
-    Outcome outcome{name};
+    Outcome outcome;
+    outcome.name = name;
     outcome.successful = compactor.isSuccessful();
     if (!outcome.successful) {
         return outcome;

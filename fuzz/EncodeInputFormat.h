@@ -76,7 +76,7 @@ inline constexpr std::array<int32_t, 18> specialInts = {0,
                                                         std::numeric_limits<int16_t>::min(),
                                                         40000};
 
-inline constexpr std::array<double, 36> specialDoubles = {
+inline constexpr std::array<double, 38> specialDoubles = {
     0.0,
     -0.0,
     1.0,
@@ -92,6 +92,8 @@ inline constexpr std::array<double, 36> specialDoubles = {
     0.1,
     -0.1,
     0.16,
+    0.17,  // odd pixel counts: 51 at 300, 12 at 72
+    0.35,
     0.5 / 300.0,
     2.0,
     10.0,

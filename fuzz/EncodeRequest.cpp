@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "EncodeInputFormat.h"
 
@@ -30,7 +31,7 @@ void readName(FuzzInput& input, GenParamRecord& record) {
         name = input.bytes(input.byte());
     }
     std::memset(record.name, 0, nameBytes);
-    std::memcpy(record.name, name.data(), std::min(name.size(), nameBytes));
+    std::copy_n(name.begin(), std::min(name.size(), nameBytes), record.name);
     if (style == format::garbageAfterNul || style == format::noNul) {
         const uint8_t read = input.byte();
         const char filler = read != 0 ? static_cast<char>(read) : 'x';
@@ -68,12 +69,8 @@ int64_t toPixels(double length, double resolution) {
 
 // The pixel sizes one image side may take, as a closed range.
 struct SideRange {
-    double low = INFINITY;
-    double high = 0;
-    void add(double lowSide, double highSide) {
-        low = std::min(low, lowSide);
-        high = std::max(high, highSide);
-    }
+    double low;
+    double high;
 };
 
 constexpr double smallestDefaultModules = 10 + 2;
@@ -175,14 +172,12 @@ const GenParamRecord* EncodeRequest::firstNamed(std::string_view name) const {
     return nullptr;
 }
 
-std::vector<double> EncodeRequest::doublesNamed(std::string_view name) const {
-    std::vector<double> values;
-    for (uint32_t i = 0; i < count; ++i) {
-        if (records[i].kind == PMP_KIND_DOUBLE && nameIs(records[i], name)) {
-            values.push_back(records[i].value.doubleValue);
-        }
+std::optional<double> EncodeRequest::firstDouble(std::string_view name) const {
+    const GenParamRecord* record = firstNamed(name);
+    if (record == nullptr || record->kind != PMP_KIND_DOUBLE) {
+        return std::nullopt;
     }
-    return values;
+    return record->value.doubleValue;
 }
 
 bool EncodeRequest::gs1Requested() const {
@@ -191,54 +186,49 @@ bool EncodeRequest::gs1Requested() const {
 }
 
 bool EncodeRequest::mayAskForLargeImage() const {
-    // Every resolution some parameter set could read: the set 2 default included, those below
-    // 1.0 excluded (they are refused before any size is computed).
-    std::vector<double> resolutions = doublesNamed("Resolution");
-    resolutions.push_back(300.0);
+    // The parameters are read from the first record of each name. The resolution is that record
+    // or the set 2 default; below 1.0 it is refused before any size is computed.
+    std::vector<double> resolutions = {300.0};
+    if (const auto resolution = firstDouble("Resolution")) {
+        resolutions.push_back(*resolution);
+    }
     std::erase_if(resolutions, [](double r) { return r < 1.0; });
 
-    // Every module size: set 0 takes an Int in pixels, sets 1 and 2 a length.
+    // The module size: an Int of pixels in set 0, a length in sets 1 (with its default) and 2.
     std::vector<int64_t> modules;
-    for (uint32_t i = 0; i < count; ++i) {
-        if (records[i].kind == PMP_KIND_INT && nameIs(records[i], "XSymWidth")) {
-            modules.push_back(records[i].value.intValue);
+    const GenParamRecord* pixelModule = firstNamed("XSymWidth");
+    if (pixelModule != nullptr && pixelModule->kind == PMP_KIND_INT) {
+        modules.push_back(pixelModule->value.intValue);
+    }
+    for (double r : resolutions) {
+        if (const auto length = firstDouble("XSymWidth")) {
+            modules.push_back(toPixels(*length, r));
         }
+        modules.push_back(toPixels(firstDouble("moduleWidth").value_or(0.01333333), r));
     }
-    std::vector<double> moduleLengths = doublesNamed("XSymWidth");
-    const std::vector<double> moduleWidths = doublesNamed("moduleWidth");
-    moduleLengths.insert(moduleLengths.end(), moduleWidths.begin(), moduleWidths.end());
-    moduleLengths.push_back(0.01333333);
-    for (double length : moduleLengths) {
-        for (double r : resolutions) {
-            modules.push_back(toPixels(length, r));
-        }
-    }
-    std::erase_if(modules, [](int64_t m) { return m < 1; });
-    if (modules.empty()) {
-        return false;  // refused before rendering
-    }
-    const auto [smallest, largest] = std::minmax_element(modules.begin(), modules.end());
-    const auto smallestModule = static_cast<double>(*smallest);
-    const auto largestModule = static_cast<double>(*largest);
+    std::erase_if(modules, [](int64_t m) { return m < 1; });  // refused before rendering
 
-    const auto side = [&](std::string_view name) {
-        SideRange range;
-        range.add(smallestDefaultModules * smallestModule, largestDefaultModules * largestModule);
-        for (double length : doublesNamed(name)) {
-            for (double r : resolutions) {
-                const auto pixels = static_cast<double>(toPixels(length, r));
-                if (pixels >= 1) {
-                    range.add(pixels, pixels);
-                }
+    // A side is the requested size in pixels, or when that is below 1 the default of the symbol
+    // plus a module each side, for some symbol size.
+    for (double r : resolutions) {
+        for (int64_t module : modules) {
+            const auto m = static_cast<double>(module);
+            const auto side = [&](std::string_view name) {
+                const auto length = firstDouble(name);
+                const auto pixels = length ? static_cast<double>(toPixels(*length, r)) : 0.0;
+                return pixels >= 1 ? SideRange{pixels, pixels}
+                                   : SideRange{smallestDefaultModules * m, largestDefaultModules * m};
+            };
+            const SideRange width = side("Width");
+            const SideRange height = side("Height");
+            const double fewestBytes = std::ceil(width.low / 8) * height.low;
+            const double mostBytes = std::ceil(width.high / 8) * height.high;
+            if (mostBytes > largeImageBytes && fewestBytes <= largestRecordableBytes) {
+                return true;
             }
         }
-        return range;
-    };
-    const SideRange width = side("Width");
-    const SideRange height = side("Height");
-    const double fewestBytes = std::ceil(width.low / 8) * height.low;
-    const double mostBytes = std::ceil(width.high / 8) * height.high;
-    return mostBytes > largeImageBytes && fewestBytes <= largestRecordableBytes;
+    }
+    return false;
 }
 
 }  // namespace dmxfuzz

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -23,15 +24,16 @@ class EncodeRequest {
 
     // The first record named "gs1" is an Int of value 1, so the encoder takes the GS1 path.
     bool gs1Requested() const;
-    // Some reading of the parameters could ask for an image of between 1 MiB and 4 GiB: one too
-    // big for a fuzzing process to allocate, yet small enough for a result record to describe.
+    // The parameters might ask for an image of between 1 MiB and 4 GiB: too big to allocate on
+    // every fuzz input, yet small enough for a result record to describe, so no error either.
+    // Larger requests stay in: they must fail without an allocation.
     bool mayAskForLargeImage() const;
 
   private:
     void readRecord(FuzzInput& input, GenParamRecord& record);
     void readBytesValue(FuzzInput& input, GenParamRecord& record);
     const GenParamRecord* firstNamed(std::string_view name) const;
-    std::vector<double> doublesNamed(std::string_view name) const;
+    std::optional<double> firstDouble(std::string_view name) const;
 
     std::unique_ptr<GenParamRecord[]> records;
     uint32_t count = 0;

@@ -118,8 +118,8 @@ class EncodeInput {
     Bytes records;
 };
 
-EncodeInput standard(double resolution = 300.0, uint8_t flags = 0) {
-    return EncodeInput(flags).real("Resolution", resolution).real("Width", 0.0).real("Height", 0.0);
+EncodeInput standard(double resolution = 300.0, uint8_t flags = 0, double width = 0.0, double height = 0.0) {
+    return EncodeInput(flags).real("Resolution", resolution).real("Width", width).real("Height", height);
 }
 
 Bytes repeated(std::string_view unit, size_t times) {
@@ -148,7 +148,7 @@ void writeEncodeSeeds(const fs::path& folder) {
     const double nan = std::nan("");
     write(folder, "set1-hello", standard().real("moduleWidth", 4.0 / 300.0).with(bytesOf("Hello")));
     write(folder, "set1-default-module", standard().with(bytesOf("0123456789")));
-    write(folder, "set1-sized", standard().real("Width", 0.5).real("Height", 0.25).with(bytesOf("SIZED")));
+    write(folder, "set1-sized", standard(300.0, 0, 0.35, 0.25).with(bytesOf("SIZED")));
     write(folder, "set0-paper",
           EncodeInput()
               .text("Type", "PaperMetaData")
@@ -183,7 +183,10 @@ void writeEncodeSeeds(const fs::path& folder) {
     write(folder, "long-digits", standard(72.0).with(repeated("0123456789", 300)));
     write(folder, "binary", standard(72.0).with(allBytes(256)));
     write(folder, "binary-too-long", standard(72.0).with(allBytes(1600)));
-    write(folder, "image-too-small", standard().real("Width", 0.05).with(bytesOf("small")));
+    write(folder, "image-too-small", standard(300.0, 0, 0.05).with(bytesOf("small")));
+    write(folder, "image-beyond-a-record", standard(300.0, 0, 1e5, 1e5).with(bytesOf("huge")));
+    write(folder, "module-beyond-a-record",
+          standard().real("moduleWidth", 1e5).real("Width", 1e9).with(bytesOf("huge")));
     write(folder, "resolution-below-one", standard(0.5).with(bytesOf("res")));
     write(folder, "module-below-pixel", standard().real("moduleWidth", 0.001).with(bytesOf("mod")));
     write(folder, "special-values",
