@@ -9,6 +9,49 @@
 
 namespace dmx {
 
+namespace {
+
+// Writes pixels into one image row, most significant bit leftmost, 32 at a time.
+class PixelRowWriter {
+  public:
+    // From pixel x on; the pixels of that byte left of x are light.
+    PixelRowWriter(uint8_t* row, int64_t x)
+        : out(row + x / 8), pending(static_cast<int>(x % 8)), bits((uint64_t{1} << pending) - 1) {}
+
+    // count (0 to 32) pixels, given in the lowest bits of pixels, the leftmost highest.
+    void put(uint64_t pixels, int count) {
+        bits = (bits << count) | pixels;
+        pending += count;
+        if (pending >= 32) {
+            pending -= 32;
+            const auto word = static_cast<uint32_t>(bits >> pending);
+            out[0] = static_cast<uint8_t>(word >> 24);
+            out[1] = static_cast<uint8_t>(word >> 16);
+            out[2] = static_cast<uint8_t>(word >> 8);
+            out[3] = static_cast<uint8_t>(word);
+            out += 4;
+        }
+    }
+
+    // Writes the pending pixels, the last byte completed with light ones.
+    void finish() {
+        while (pending >= 8) {
+            pending -= 8;
+            *out++ = static_cast<uint8_t>(bits >> pending);
+        }
+        if (pending > 0) {
+            *out = static_cast<uint8_t>((bits << (8 - pending)) | (0xFFu >> pending));
+        }
+    }
+
+  private:
+    uint8_t* out;
+    int pending;    // pixels in bits not yet written, fewer than 32 between calls
+    uint64_t bits;  // the pending pixels in its lowest bits
+};
+
+}  // namespace
+
 std::unique_ptr<PmpImage> DataMatrixImageBuilder::build(const DataMatrixMatrix& matrix, int32_t width,
                                                         int32_t height, int32_t moduleSize) {
     // The driver refuses such sizes before rendering; a negative one would draw outside the image.
@@ -33,27 +76,27 @@ std::unique_ptr<PmpImage> DataMatrixImageBuilder::build(const DataMatrixMatrix& 
     auto image =
         std::make_unique<PmpImage>(static_cast<int32_t>(imageWidth), static_cast<int32_t>(imageHeight));
 
-    // Each module row is drawn into its first pixel row, one fillRect per run of dark modules, and
-    // that row is copied to the other moduleSize - 1.
+    // Each module row is packed into its first pixel row in whole bytes, without a branch on the
+    // module values, then that row is copied to the other moduleSize - 1. A module is wholeWords
+    // puts of 32 pixels and one of the remaining rest.
+    const int64_t wholeWords = m / 32;
+    const auto rest = static_cast<int>(m % 32);
+    const uint64_t restMask = (uint64_t{1} << rest) - 1;
     const auto rowBytes = static_cast<size_t>(image->bytesPerRow);
     for (int64_t r = 0; r < rows; ++r) {
         const uint8_t* moduleRow = matrix.modules.get() + r * cols;
-        const int64_t y = top + r * m;
-        for (int64_t c = 0; c < cols;) {
-            if (moduleRow[c] == 0) {
-                ++c;
-                continue;
+        uint8_t* first = image->pixels + static_cast<size_t>(top + r * m) * rowBytes;
+        PixelRowWriter writer(first, left);
+        for (int64_t c = 0; c < cols; ++c) {
+            const uint64_t light = uint64_t{0} - static_cast<uint64_t>(moduleRow[c] == 0);
+            for (int64_t w = 0; w < wholeWords; ++w) {
+                writer.put(light & 0xFFFFFFFFu, 32);
             }
-            const int64_t runStart = c;
-            while (c < cols && moduleRow[c] != 0) {
-                ++c;
-            }
-            image->fillRect(static_cast<int32_t>(left + runStart * m), static_cast<int32_t>(y),
-                            static_cast<int32_t>(left + c * m), static_cast<int32_t>(y + 1), 0);
+            writer.put(light & restMask, rest);
         }
-        const uint8_t* first = image->pixels + static_cast<size_t>(y) * rowBytes;
+        writer.finish();
         for (int64_t k = 1; k < m; ++k) {
-            std::memcpy(image->pixels + static_cast<size_t>(y + k) * rowBytes, first, rowBytes);
+            std::memcpy(first + static_cast<size_t>(k) * rowBytes, first, rowBytes);
         }
     }
     return image;
