@@ -13,8 +13,12 @@ run_preset() {
 }
 
 run_preset release
+# The host-level suite once under valgrind memcheck: no error, no leak.
+scripts/memcheck.sh build/release
 run_preset asan
 # ThreadSanitizer: the encodes racing from the first call of a process, and the rest of the suite.
 run_preset tsan
+# Every fuzz target over its corpus, then about two minutes of fuzzing; any finding fails.
+scripts/fuzz.sh 120
 # Windows DLLs (tests under wine) and the Linux 32-bit build; reuses build/release's symbol checker.
 scripts/test-cross.sh

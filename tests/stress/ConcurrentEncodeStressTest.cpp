@@ -18,7 +18,7 @@ using dmxtest::EncodeOutcome;
 using dmxtest::HostRequest;
 
 constexpr int threadCount = 32;
-constexpr int encodesPerThread = 120;
+constexpr int encodesPerThread = 400;
 
 std::string imageFault(const EncodeOutcome& outcome) {
     ImageResultRecord record{const_cast<uint8_t*>(outcome.pixels.data()),
