@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "corvane_pmp.h"
+
+namespace dmxbench {
+
+// One world and one encoder object driven through the function table, as a host drives the
+// plug-in. The request is parameter set 1: "Resolution" 300, "Width" and "Height" 0 and
+// "moduleWidth" 4/300 (4-pixel modules), with "gs1" 1 in GS1 mode.
+class TableEncoder {
+  public:
+    explicit TableEncoder(bool gs1Mode = false);
+    TableEncoder(const TableEncoder&) = delete;
+    TableEncoder& operator=(const TableEncoder&) = delete;
+    ~TableEncoder();
+
+    // PMPEncode and, on success, PMPFreeResult; returns the result of PMPEncode.
+    int32_t encodeAndFree(const std::vector<uint8_t>& message);
+
+  private:
+    PMPFunctionTable table{};
+    PMPObject* encoder = nullptr;
+    PMPHostWrapper* wrapper = nullptr;
+    std::vector<GenParamRecord> params;
+};
+
+}  // namespace dmxbench
