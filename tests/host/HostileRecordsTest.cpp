@@ -65,6 +65,14 @@ Outcome encode(PMPObject* encoder, const GenParamRecord* params, uint32_t count,
     return outcome;
 }
 
+// The hostile request gave the same symbol as the well-formed one.
+void expectSameSymbol(const Outcome& hostile, const Outcome& wellFormed) {
+    ASSERT_EQ(wellFormed.code, PMP_OK);
+    EXPECT_EQ(hostile.code, PMP_OK);
+    EXPECT_EQ(hostile.width, wellFormed.width);
+    EXPECT_EQ(hostile.pixels, wellFormed.pixels);
+}
+
 const uint8_t hello[] = {'H', 'e', 'l', 'l', 'o'};
 const MessageRecord helloMessage{hello, sizeof hello};
 
@@ -124,21 +132,15 @@ TEST(HostileRecords, EmptyBytesWithAPointerAreEmpty) {
     const Outcome standard = encode(encoder.get(), params.data(), params.count(), helloMessage);
     const Outcome asPaper = encode(encoder.get(), paper.data(), paper.count(), helloMessage);
     const Outcome withEmpty = encode(encoder.get(), empty.data(), empty.count(), helloMessage);
-    ASSERT_EQ(standard.code, PMP_OK);
     ASSERT_EQ(asPaper.code, PMP_OK);
     EXPECT_NE(asPaper.width, standard.width);
-    EXPECT_EQ(withEmpty.code, PMP_OK);
-    EXPECT_EQ(withEmpty.width, standard.width);
-    EXPECT_EQ(withEmpty.pixels, standard.pixels);
+    expectSameSymbol(withEmpty, standard);
 
     // An empty message behaves the same with and without a data pointer.
     const MessageRecord nullEmpty{nullptr, 0};
     const MessageRecord pointedEmpty{hello, 0};
-    const Outcome fromNull = encode(encoder.get(), params.data(), params.count(), nullEmpty);
-    const Outcome fromPointer = encode(encoder.get(), params.data(), params.count(), pointedEmpty);
-    ASSERT_EQ(fromNull.code, PMP_OK);
-    EXPECT_EQ(fromPointer.code, PMP_OK);
-    EXPECT_EQ(fromPointer.pixels, fromNull.pixels);
+    expectSameSymbol(encode(encoder.get(), params.data(), params.count(), pointedEmpty),
+                     encode(encoder.get(), params.data(), params.count(), nullEmpty));
 }
 
 TEST(HostileRecords, ANameOfAll256BytesMatchesNoParameter) {
@@ -166,10 +168,7 @@ TEST(HostileRecords, ANameOfAll256BytesMatchesNoParameter) {
     EXPECT_EQ(encode(encoder.get(), lacking.get(), withoutResolution.count(), helloMessage).code,
               PMP_BAD_ARGUMENT);
     const auto extra = exactCopy(valid);
-    const Outcome besides = encode(encoder.get(), extra.get(), valid.count(), helloMessage);
-    ASSERT_EQ(alone.code, PMP_OK);
-    EXPECT_EQ(besides.code, PMP_OK);
-    EXPECT_EQ(besides.pixels, alone.pixels);
+    expectSameSymbol(encode(encoder.get(), extra.get(), valid.count(), helloMessage), alone);
 }
 
 TEST(HostileRecords, FreeingAResultWithoutPixelsSucceeds) {
