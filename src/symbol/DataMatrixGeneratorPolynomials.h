@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <span>
 
+#include "symbol/DataMatrixGaloisField.h"
+
 namespace dmx {
 
 // The Reed-Solomon generator polynomials of the ECC 200 block sizes, g(x) = (x + a)(x + a^2) ...
@@ -21,6 +23,28 @@ class DataMatrixGeneratorPolynomials {
         // log of each coefficient (none is 0), so a division step needs no log lookup per term.
         std::array<uint16_t, maxDegree> logCoefficients{};
     };
+
+    // The polynomial of that degree, at compile time too.
+    static constexpr Polynomial make(int32_t degree) {
+        constexpr DataMatrixGaloisField field;
+        // product[0..m] holds the product of the first m factors, highest power first.
+        std::array<uint32_t, maxDegree + 1> product{};
+        product[0] = 1;
+        for (size_t m = 0; m < static_cast<size_t>(degree); ++m) {
+            const uint32_t root = field.exp[m + 1];
+            product[m + 1] = field.multiply(root, product[m]);
+            for (size_t j = m; j >= 1; --j) {
+                product[j] ^= field.multiply(root, product[j - 1]);
+            }
+        }
+        Polynomial polynomial;
+        polynomial.degree = degree;
+        for (size_t k = 0; k < static_cast<size_t>(degree); ++k) {
+            polynomial.coefficients[k] = product[k + 1];
+            polynomial.logCoefficients[k] = static_cast<uint16_t>(field.log[product[k + 1]]);
+        }
+        return polynomial;
+    }
 
     // nullptr when no polynomial of that degree exists.
     static const Polynomial* find(int32_t degree);

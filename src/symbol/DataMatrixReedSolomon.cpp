@@ -1,6 +1,7 @@
 #include "symbol/DataMatrixReedSolomon.h"
 
 #include <cstddef>
+#include <utility>
 
 #include "plugin/DataMatrixEncoderException.h"
 #include "symbol/DataMatrixGaloisField.h"
@@ -15,39 +16,59 @@ using Polynomial = DataMatrixGeneratorPolynomials::Polynomial;
 
 constexpr DataMatrixGaloisField field;
 
-// Tables of the division step. A product f * g[k] is exp[log f + log g[k]]: the exp table runs
-// twice round the field so the sum needs no reduction, and log 0 points past it into zeros, so a
-// zero feedback term needs no branch.
-constexpr uint16_t zeroLog = 2 * 255;
-
-struct DivisionTables {
-    std::array<uint16_t, 256> log{};
-    std::array<uint8_t, zeroLog + 255> exp{};
-
-    constexpr DivisionTables() {
-        log[0] = zeroLog;
-        for (size_t i = 1; i < log.size(); ++i) {
-            log[i] = static_cast<uint16_t>(field.log[i]);
-        }
-        for (size_t i = 0; i < zeroLog; ++i) {
-            exp[i] = static_cast<uint8_t>(field.exp[i % 255]);
+// The products f * g[k] of every feedback value f with every coefficient of one generator, one
+// row of degree bytes per f. A division step is then one row lookup and a shifted XOR of that row
+// into the remainder, which the compiler turns into vector operations. One constant expression per
+// generator keeps each within the compilers' default evaluation limits.
+template <size_t Generator>
+constexpr auto makeProductRows() {
+    constexpr Polynomial generator =
+        DataMatrixGeneratorPolynomials::make(DataMatrixGeneratorPolynomials::degrees[Generator]);
+    constexpr auto degree = static_cast<size_t>(generator.degree);
+    std::array<uint8_t, 256 * degree> rows{};
+    // Row 0 stays zero; f = a^e gives a^(e + log g[k]).
+    for (size_t e = 0; e < 255; ++e) {
+        const size_t row = field.exp[e] * degree;
+        for (size_t k = 0; k < degree; ++k) {
+            rows[row + k] = static_cast<uint8_t>(field.exp[(e + generator.logCoefficients[k]) % 255]);
         }
     }
-};
+    return rows;
+}
 
-constexpr DivisionTables division;
+template <size_t Generator>
+constexpr auto productRows = makeProductRows<Generator>();
 
-// Divides one block's data (count codewords, stride apart) by the generator and writes the
-// remainder, highest coefficient first, to ec (stride apart).
-void divideBlock(const uint8_t* data, size_t count, size_t stride, const Polynomial& generator, uint8_t* ec) {
-    const auto degree = static_cast<size_t>(generator.degree);
+template <size_t... Generator>
+constexpr std::array<const uint8_t*, sizeof...(Generator)> makeProductTables(
+    std::index_sequence<Generator...>) {
+    return {productRows<Generator>.data()...};
+}
+
+constexpr auto productTables =
+    makeProductTables(std::make_index_sequence<DataMatrixGeneratorPolynomials::degrees.size()>());
+
+// The product rows of the generator of that degree, or nullptr when there is none.
+const uint8_t* productRowsOf(size_t degree) {
+    for (size_t i = 0; i < productTables.size(); ++i) {
+        if (static_cast<size_t>(DataMatrixGeneratorPolynomials::degrees[i]) == degree) {
+            return productTables[i];
+        }
+    }
+    return nullptr;
+}
+
+// Divides one block's data (count codewords, stride apart) by the generator of that degree, given
+// by its product rows, and writes the remainder, highest coefficient first, to ec (stride apart).
+void divideBlock(const uint8_t* data, size_t count, size_t stride, const uint8_t* rows, size_t degree,
+                 uint8_t* ec) {
     // remainder[degree] stays 0, so the last term of a step is the product alone.
     std::array<uint8_t, DataMatrixGeneratorPolynomials::maxDegree + 1> remainder{};
-    const uint16_t* logCoefficients = generator.logCoefficients.data();
     for (size_t j = 0; j < count; ++j) {
-        const uint32_t feedback = division.log[data[j * stride] ^ remainder[0]];
+        const uint8_t* product =
+            rows + size_t{static_cast<uint8_t>(data[j * stride] ^ remainder[0])} * degree;
         for (size_t k = 0; k < degree; ++k) {
-            remainder[k] = division.exp[feedback + logCoefficients[k]] ^ remainder[k + 1];
+            remainder[k] = static_cast<uint8_t>(product[k] ^ remainder[k + 1]);
         }
     }
     for (size_t k = 0; k < degree; ++k) {
@@ -78,9 +99,9 @@ void DataMatrixReedSolomon::addErrorCorrection(ByteVector& codewords, int32_t sy
     codewords.resize(dataCount);
     codewords.resize(dataCount + ecCount, 0);
 
-    const Polynomial* generator =
-        DataMatrixGeneratorPolynomials::find(static_cast<int32_t>(ecCount / blockCount));
-    if (generator == nullptr) {
+    const size_t degree = ecCount / blockCount;
+    const uint8_t* rows = productRowsOf(degree);
+    if (rows == nullptr) {
         throw DataMatrixEncoderException::SYMBOL_SIZE;
     }
 
@@ -91,7 +112,7 @@ void DataMatrixReedSolomon::addErrorCorrection(ByteVector& codewords, int32_t sy
     uint8_t* stream = codewords.data();
     for (size_t block = 0; block < blockCount; ++block) {
         const size_t blockData = shortBlockData + (block < longBlocks ? 1 : 0);
-        divideBlock(stream + block, blockData, blockCount, *generator, stream + dataCount + block);
+        divideBlock(stream + block, blockData, blockCount, rows, degree, stream + dataCount + block);
     }
 }
 
