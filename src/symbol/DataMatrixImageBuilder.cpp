@@ -1,5 +1,6 @@
 #include "symbol/DataMatrixImageBuilder.h"
 
+#include <array>
 #include <cstddef>
 #include <cstring>
 #include <limits>
@@ -50,6 +51,36 @@ class PixelRowWriter {
     uint64_t bits;  // the pending pixels in its lowest bits
 };
 
+// Up to this module size, four modules fit one put: their pixels come from a table indexed by the
+// four modules' light bits, the first module highest.
+constexpr int64_t maxGroupedModuleSize = 8;
+constexpr int64_t groupModules = 4;
+
+struct GroupPixels {
+    // pixels[m - 1][light] for module size m.
+    std::array<std::array<uint32_t, 16>, maxGroupedModuleSize> pixels{};
+
+    constexpr GroupPixels() {
+        for (size_t m = 1; m <= maxGroupedModuleSize; ++m) {
+            const uint32_t module = (uint32_t{1} << m) - 1;
+            for (uint32_t light = 0; light < 16; ++light) {
+                uint32_t bits = 0;
+                for (uint32_t i = 4; i-- > 0;) {
+                    bits = (bits << m) | (((light >> i) & 1) != 0 ? module : 0);
+                }
+                pixels[m - 1][light] = bits;
+            }
+        }
+    }
+};
+
+constexpr GroupPixels groupPixels;
+
+uint32_t lightBits(const uint8_t* modules) {
+    return static_cast<uint32_t>(modules[0] == 0) << 3 | static_cast<uint32_t>(modules[1] == 0) << 2 |
+           static_cast<uint32_t>(modules[2] == 0) << 1 | static_cast<uint32_t>(modules[3] == 0);
+}
+
 }  // namespace
 
 std::unique_ptr<PmpImage> DataMatrixImageBuilder::build(const DataMatrixMatrix& matrix, int32_t width,
@@ -77,17 +108,24 @@ std::unique_ptr<PmpImage> DataMatrixImageBuilder::build(const DataMatrixMatrix& 
         std::make_unique<PmpImage>(static_cast<int32_t>(imageWidth), static_cast<int32_t>(imageHeight));
 
     // Each module row is packed into its first pixel row in whole bytes, without a branch on the
-    // module values, then that row is copied to the other moduleSize - 1. A module is wholeWords
-    // puts of 32 pixels and one of the remaining rest.
+    // module values, then that row is copied to the other moduleSize - 1. Small modules go four at
+    // a time; otherwise a module is wholeWords puts of 32 pixels and one of the remaining rest.
     const int64_t wholeWords = m / 32;
     const auto rest = static_cast<int>(m % 32);
     const uint64_t restMask = (uint64_t{1} << rest) - 1;
     const auto rowBytes = static_cast<size_t>(image->bytesPerRow);
+    const int64_t groups = m <= maxGroupedModuleSize ? cols / groupModules : 0;
+    const auto groupCount = static_cast<int>(groupModules * m);
     for (int64_t r = 0; r < rows; ++r) {
         const uint8_t* moduleRow = matrix.modules.get() + r * cols;
         uint8_t* first = image->pixels + static_cast<size_t>(top + r * m) * rowBytes;
         PixelRowWriter writer(first, left);
-        for (int64_t c = 0; c < cols; ++c) {
+        for (int64_t g = 0; g < groups; ++g) {
+            writer.put(
+                groupPixels.pixels[static_cast<size_t>(m - 1)][lightBits(moduleRow + g * groupModules)],
+                groupCount);
+        }
+        for (int64_t c = groups * groupModules; c < cols; ++c) {
             const uint64_t light = uint64_t{0} - static_cast<uint64_t>(moduleRow[c] == 0);
             for (int64_t w = 0; w < wholeWords; ++w) {
                 writer.put(light & 0xFFFFFFFFu, 32);
