@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstddef>
-#include <vector>
 
 #include "compaction/DataMatrixPadder.h"
 #include "symbol/DataMatrixSymbolTable.h"
@@ -22,13 +21,15 @@ size_t asciiLength(uint8_t byte) {
     return byte < 128 ? 1 : 2;
 }
 
-void appendAscii(ByteVector& codewords, uint8_t byte) {
+// Writes the byte's ASCII codewords at out; returns the end of what was written.
+uint8_t* appendAscii(uint8_t* out, uint8_t byte) {
     if (byte < 128) {
-        codewords.push_back(static_cast<uint8_t>(byte + 1));
+        *out++ = static_cast<uint8_t>(byte + 1);
     } else {
-        codewords.push_back(asciiUpperShift);
-        codewords.push_back(static_cast<uint8_t>(byte - 127));
+        *out++ = asciiUpperShift;
+        *out++ = static_cast<uint8_t>(byte - 127);
     }
+    return out;
 }
 
 }  // namespace
@@ -45,16 +46,15 @@ void DataMatrixTripletCompactor::compactIn(const ByteVector& message,
         return;
     }
 
-    std::vector<EncodedCharacter> characters;
-    characters.reserve(count);
+    const uint8_t* const bytes = message.data();
+    const std::array<TripletValueList, 256>& table = encodation.characters;
     size_t totalValues = 0;
-    for (const uint8_t byte : message) {
-        const TripletValueList& values = encodation.characters[byte];
-        if (values.size == 0) {
+    for (size_t i = 0; i < count; ++i) {
+        const uint8_t size = table[bytes[i]].size;
+        if (size == 0) {
             return;  // outside the character set: no fall-back to ASCII inside the data
         }
-        characters.push_back({byte, values});
-        totalValues += values.size;
+        totalValues += size;
     }
     if (totalValues < 3) {
         return;
@@ -66,7 +66,7 @@ void DataMatrixTripletCompactor::compactIn(const ByteVector& message,
     size_t tripletValues = totalValues;
     while (tripletValues % 3 != 0 && taken > 1) {
         --taken;
-        tripletValues -= characters[taken].values.size;
+        tripletValues -= table[bytes[taken]].size;
     }
     if (tripletValues % 3 != 0) {
         // No such run (A, space, a in C40): the ASCII stream is shorter in any case.
@@ -89,7 +89,7 @@ void DataMatrixTripletCompactor::compactIn(const ByteVector& message,
     if (!allInTriplets && !lastAsAscii) {
         size_t length = tripletLength + 1;
         for (size_t i = taken; i < count; ++i) {
-            length += asciiLength(characters[i].character);
+            length += asciiLength(bytes[i]);
         }
         if (length > largestSquareCapacity) {
             return;
@@ -97,32 +97,36 @@ void DataMatrixTripletCompactor::compactIn(const ByteVector& message,
         finalIndex = selectSymbolIndex(static_cast<int32_t>(length));
     }
 
-    codewords.reserve(capacity(finalIndex));
-    codewords.push_back(encodation.latch);
-    std::array<uint32_t, 3> triplet{};
-    size_t filled = 0;
+    // The stream is written through a pointer into the symbol's capacity, then cut to its length
+    // for the padder.
+    codewords.resize(capacity(finalIndex));
+    uint8_t* out = codewords.data();
+    *out++ = encodation.latch;
+    uint32_t packed = 0;
+    uint32_t filled = 0;
     for (size_t i = 0; i < taken; ++i) {
-        const TripletValueList& values = characters[i].values;
+        const TripletValueList& values = table[bytes[i]];
         for (size_t j = 0; j < values.size; ++j) {
-            triplet[filled++] = values.value[j];
-            if (filled == triplet.size()) {
-                const uint32_t packed = 1600 * triplet[0] + 40 * triplet[1] + triplet[2] + 1;
-                codewords.push_back(static_cast<uint8_t>(packed >> 8));
-                codewords.push_back(static_cast<uint8_t>(packed & 0xFF));
+            packed = 40 * packed + values.value[j];
+            if (++filled == 3) {
+                ++packed;
+                *out++ = static_cast<uint8_t>(packed >> 8);
+                *out++ = static_cast<uint8_t>(packed & 0xFF);
+                packed = 0;
                 filled = 0;
             }
         }
     }
-
     if (lastAsAscii) {
-        appendAscii(codewords, characters[taken].character);
+        out = appendAscii(out, bytes[taken]);
     } else if (!allInTriplets || remaining > 0) {
         // A full symbol needs no unlatch: the data simply ends.
-        codewords.push_back(unlatch);
+        *out++ = unlatch;
         for (size_t i = taken; i < count; ++i) {
-            appendAscii(codewords, characters[i].character);
+            out = appendAscii(out, bytes[i]);
         }
     }
+    codewords.resize(static_cast<size_t>(out - codewords.data()));
     DataMatrixPadder().pad(codewords, finalIndex);
     symbolIndex = finalIndex;
     successful = true;

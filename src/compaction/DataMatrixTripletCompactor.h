@@ -7,12 +7,6 @@
 
 namespace dmx {
 
-// One message byte with the values it takes in the current encodation.
-struct EncodedCharacter {
-    uint8_t character = 0;
-    TripletValueList values;
-};
-
 // The engine shared by C40, Text and X12: values packed three to two codewords after the latch,
 // then the end of data (unlatch and ASCII, a last ASCII codeword that fills the symbol, or
 // nothing in a full symbol). The derived classes pick the encodation.
