@@ -20,6 +20,8 @@ bool isDigit(uint8_t byte) {
 
 void DataMatrixAsciiCompactor::compact(const ByteVector& message) {
     restart();
+    // Text takes at most one codeword a byte, and the leading FNC1.
+    reserveFor(message.size() + 1);
     if (gs1Mode && !message.empty()) {
         codewords.push_back(fnc1);
     }

@@ -24,7 +24,7 @@ void DataMatrixByteCompactor::compact(const ByteVector& message) {
     if (length > longestField) {
         return;
     }
-    codewords.reserve(length + 3);
+    reserveFor(length + 3);  // latch, length field and data
     const auto append = [this](size_t value) {
         const auto position = static_cast<int32_t>(codewords.size()) + 1;
         codewords.push_back(static_cast<uint8_t>(randomize255(static_cast<int32_t>(value), position)));

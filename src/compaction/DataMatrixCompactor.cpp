@@ -21,6 +21,12 @@ void DataMatrixBaseCompactor::restart() {
     successful = false;
 }
 
+void DataMatrixBaseCompactor::reserveFor(size_t count) {
+    const int32_t index = count > largestSquareCapacity ? DataMatrixSymbolTable::largestSquare
+                                                        : selectSymbolIndex(static_cast<int32_t>(count));
+    codewords.reserve(static_cast<size_t>(DataMatrixSymbolTable::dataCodewords[static_cast<size_t>(index)]));
+}
+
 bool DataMatrixBaseCompactor::finishWithPadding() {
     // Checked before the narrowing to int32: a stream from a multi-gigabyte message must not wrap.
     if (codewords.size() > largestSquareCapacity) {

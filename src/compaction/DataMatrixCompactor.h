@@ -38,6 +38,9 @@ class DataMatrixBaseCompactor : public DataMatrixCompactor {
 
     // Empties the stream and clears the success flag: the first step of every compact.
     void restart();
+    // Reserves the capacity of the smallest symbol that holds count codewords (of the largest when
+    // none does), so that neither the encoding nor the padding reallocates on the expected path.
+    void reserveFor(size_t count);
     // Chooses the symbol for the stream as it stands and pads it; false when nothing holds it.
     bool finishWithPadding();
 

@@ -7,6 +7,7 @@
 #include "compaction/DataMatrixX12Compactor.h"
 #include "compaction/Gs1ElementString.h"
 #include "plugin/DataMatrixEncoderException.h"
+#include "symbol/DataMatrixSymbolTable.h"
 
 namespace dmx {
 
@@ -48,6 +49,8 @@ void DataMatrixCompactorManager::compactAuto(const ByteVector& message, ByteVect
     challenge(ascii, true);
     challenge(x12, false);
 
+    // Room for the error correction too, so that it appends without reallocating.
+    codewords.reserve(static_cast<size_t>(DataMatrixSymbolTable::totalCodewords[static_cast<size_t>(best)]));
     candidate->getCodewords(codewords);
     symbolIndex = best;
 }
@@ -65,6 +68,8 @@ void DataMatrixCompactorManager::compactGs1(const ByteVector& message, ByteVecto
         throw DataMatrixEncoderException(DataMatrixEncoderException::MESSAGE_TOO_BIG);
     }
     // The copy first: should it fail, the symbol index is still untouched.
+    codewords.reserve(static_cast<size_t>(
+        DataMatrixSymbolTable::totalCodewords[static_cast<size_t>(ascii.getSymbolIndex())]));
     ascii.getCodewords(codewords);
     symbolIndex = ascii.getSymbolIndex();
 }
