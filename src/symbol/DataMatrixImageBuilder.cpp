@@ -34,15 +34,17 @@ class PixelRowWriter {
         }
     }
 
-    // Writes the pending pixels, the last byte completed with light ones.
-    void finish() {
+    // Writes the pending pixels, the last byte completed with light ones; returns the end of the
+    // bytes written.
+    uint8_t* finish() {
         while (pending >= 8) {
             pending -= 8;
             *out++ = static_cast<uint8_t>(bits >> pending);
         }
         if (pending > 0) {
-            *out = static_cast<uint8_t>((bits << (8 - pending)) | (0xFFu >> pending));
+            *out++ = static_cast<uint8_t>((bits << (8 - pending)) | (0xFFu >> pending));
         }
+        return out;
     }
 
   private:
@@ -104,8 +106,10 @@ std::unique_ptr<PmpImage> DataMatrixImageBuilder::build(const DataMatrixMatrix& 
     if (imageWidth > maxSide || imageHeight > maxSide) {
         throw std::bad_alloc();
     }
-    auto image =
-        std::make_unique<PmpImage>(static_cast<int32_t>(imageWidth), static_cast<int32_t>(imageHeight));
+    // Every byte is written exactly once below, the light margins included, so the buffer is not
+    // pre-filled.
+    auto image = std::make_unique<PmpImage>(static_cast<int32_t>(imageWidth),
+                                            static_cast<int32_t>(imageHeight), PmpImage::Unfilled{});
 
     // Each module row is packed into its first pixel row in whole bytes, without a branch on the
     // module values, then that row is copied to the other moduleSize - 1. Small modules go four at
@@ -115,10 +119,15 @@ std::unique_ptr<PmpImage> DataMatrixImageBuilder::build(const DataMatrixMatrix& 
     const uint64_t restMask = (uint64_t{1} << rest) - 1;
     const auto rowBytes = static_cast<size_t>(image->bytesPerRow);
     const int64_t groups = m <= maxGroupedModuleSize ? cols / groupModules : 0;
+    const int64_t bottom = top + rows * m;
+    std::memset(image->pixels, 0xFF, static_cast<size_t>(top) * rowBytes);
+    std::memset(image->pixels + static_cast<size_t>(bottom) * rowBytes, 0xFF,
+                static_cast<size_t>(imageHeight - bottom) * rowBytes);
     const auto groupCount = static_cast<int>(groupModules * m);
     for (int64_t r = 0; r < rows; ++r) {
         const uint8_t* moduleRow = matrix.modules.get() + r * cols;
         uint8_t* first = image->pixels + static_cast<size_t>(top + r * m) * rowBytes;
+        std::memset(first, 0xFF, static_cast<size_t>(left / 8));
         PixelRowWriter writer(first, left);
         for (int64_t g = 0; g < groups; ++g) {
             writer.put(
@@ -132,7 +141,8 @@ std::unique_ptr<PmpImage> DataMatrixImageBuilder::build(const DataMatrixMatrix& 
             }
             writer.put(light & restMask, rest);
         }
-        writer.finish();
+        uint8_t* const end = writer.finish();
+        std::memset(end, 0xFF, static_cast<size_t>(first + rowBytes - end));
         for (int64_t k = 1; k < m; ++k) {
             std::memcpy(first + static_cast<size_t>(k) * rowBytes, first, rowBytes);
         }

@@ -47,10 +47,11 @@ void DataMatrixMatrixBuilder::build(const ByteVector& codewords, int32_t symbolI
     std::copy_n(codewords.begin(), total, values.begin() + fixedSlots);
 
     auto modules = std::make_unique_for_overwrite<uint8_t[]>(table.size());
+    // Indexed by the entry's codeword as it stands, the fixed ones reaching the slots before it.
+    const uint8_t* const byCodeword = values.data() + fixedSlots;
     for (size_t i = 0; i < table.size(); ++i) {
         const PlacementEntry entry = table[i];
-        const uint8_t value = values[static_cast<size_t>(entry.codeword + static_cast<int>(fixedSlots))];
-        modules[i] = static_cast<uint8_t>((value >> entry.bit) & 1);
+        modules[i] = static_cast<uint8_t>((byCodeword[entry.codeword] >> entry.bit) & 1);
     }
 
     matrix.modules = std::move(modules);

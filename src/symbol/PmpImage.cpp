@@ -28,7 +28,11 @@ void clearBits(uint8_t* row, int64_t x0, int64_t x1) {
 
 }  // namespace
 
-PmpImage::PmpImage(int32_t width, int32_t height) {
+PmpImage::PmpImage(int32_t width, int32_t height) : PmpImage(width, height, Unfilled{}) {
+    std::memset(pixels, 0xFF, static_cast<size_t>(int64_t{bytesPerRow} * this->height));
+}
+
+PmpImage::PmpImage(int32_t width, int32_t height, Unfilled) {
     const int64_t rowBytes = (int64_t{width} + 7) / 8;
     const int64_t byteCount = rowBytes * int64_t{height};
     // The result record carries the byte count in 32 bits.
@@ -36,7 +40,6 @@ PmpImage::PmpImage(int32_t width, int32_t height) {
         throw std::bad_alloc();
     }
     pixels = new uint8_t[static_cast<size_t>(byteCount)];
-    std::memset(pixels, 0xFF, static_cast<size_t>(byteCount));
     this->width = width;
     this->height = height;
     bytesPerRow = static_cast<int32_t>(rowBytes);

@@ -11,8 +11,12 @@ namespace dmx {
 // can be handed on to a result record.
 class PmpImage {
   public:
+    // Asks for a buffer that is not pre-filled, for a renderer that writes every byte itself.
+    struct Unfilled {};
+
     // Throws std::bad_alloc when the image cannot be represented in a result record.
     PmpImage(int32_t width, int32_t height);
+    PmpImage(int32_t width, int32_t height, Unfilled);
     PmpImage(const PmpImage&) = delete;
     PmpImage& operator=(const PmpImage&) = delete;
     virtual ~PmpImage();
