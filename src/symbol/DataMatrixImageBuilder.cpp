@@ -34,17 +34,15 @@ class PixelRowWriter {
         }
     }
 
-    // Writes the pending pixels, the last byte completed with light ones; returns the end of the
-    // bytes written.
-    uint8_t* finish() {
+    // Writes the pending pixels, the last byte completed with light ones.
+    void finish() {
         while (pending >= 8) {
             pending -= 8;
             *out++ = static_cast<uint8_t>(bits >> pending);
         }
         if (pending > 0) {
-            *out++ = static_cast<uint8_t>((bits << (8 - pending)) | (0xFFu >> pending));
+            *out = static_cast<uint8_t>((bits << (8 - pending)) | (0xFFu >> pending));
         }
-        return out;
     }
 
   private:
@@ -106,8 +104,8 @@ std::unique_ptr<PmpImage> DataMatrixImageBuilder::build(const DataMatrixMatrix& 
     if (imageWidth > maxSide || imageHeight > maxSide) {
         throw std::bad_alloc();
     }
-    // Every byte is written exactly once below, the light margins included, so the buffer is not
-    // pre-filled.
+    // Every byte is written below, the light margins included, so the buffer is not pre-filled:
+    // the symbol's pixels are written once instead of twice.
     auto image = std::make_unique<PmpImage>(static_cast<int32_t>(imageWidth),
                                             static_cast<int32_t>(imageHeight), PmpImage::Unfilled{});
 
@@ -127,7 +125,9 @@ std::unique_ptr<PmpImage> DataMatrixImageBuilder::build(const DataMatrixMatrix& 
     for (int64_t r = 0; r < rows; ++r) {
         const uint8_t* moduleRow = matrix.modules.get() + r * cols;
         uint8_t* first = image->pixels + static_cast<size_t>(top + r * m) * rowBytes;
-        std::memset(first, 0xFF, static_cast<size_t>(left / 8));
+        // The margins of the row light; one call, at the cost of writing the symbol's bytes twice
+        // in one pixel row of each module.
+        std::memset(first, 0xFF, rowBytes);
         PixelRowWriter writer(first, left);
         for (int64_t g = 0; g < groups; ++g) {
             writer.put(
@@ -141,8 +141,7 @@ std::unique_ptr<PmpImage> DataMatrixImageBuilder::build(const DataMatrixMatrix& 
             }
             writer.put(light & restMask, rest);
         }
-        uint8_t* const end = writer.finish();
-        std::memset(end, 0xFF, static_cast<size_t>(first + rowBytes - end));
+        writer.finish();
         for (int64_t k = 1; k < m; ++k) {
             std::memcpy(first + static_cast<size_t>(k) * rowBytes, first, rowBytes);
         }
