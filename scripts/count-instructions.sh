@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Instruction counts of one whole encode through the function table per message class, measured
 # with callgrind (repeatable on a busy machine, unlike times). Builds the driver in BUILD_DIR
-# (default build/release) with release flags first.
+# (default build/release) with release flags first. Beside the total: the stages' inclusive counts,
+# and the rest (parameter copies and lookups, message copy, allocations, the call itself).
 #   scripts/count-instructions.sh [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,7 +15,13 @@ driver=$build/bench/dmx_encode_once
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
-printf '%-6s %-44s %12s\n' class message instructions
+# Inclusive instructions of the first function whose name contains $2, in callgrind file $1.
+stage() {
+    callgrind_annotate --inclusive=yes --threshold=100 "$1" 2>/dev/null |
+        awk -v name="$2" '!found && index($0, name) { gsub(",", "", $1); print $1; found = 1 } END { if (!found) print 0 }'
+}
+
+printf '%-6s %-42s %9s %11s %9s %9s %9s %7s\n' class message total compaction reed-sol placement render other
 for class in a b c d e f g; do
     case $class in
         a) what='16 capitals, digits and spaces' ;;
@@ -27,6 +34,13 @@ for class in a b c d e f g; do
     esac
     valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file="$out/$class.out" \
         "$driver" "$class" 2>"$out/$class.log" || { cat "$out/$class.log" >&2; exit 1; }
-    count=$(awk '/^totals:/ { print $2; exit }' "$out/$class.out")
-    printf '%-6s %-44s %12s\n' "$class" "$what" "$count"
+    file=$out/$class.out
+    total=$(awk '/^totals:/ { print $2; exit }' "$file")
+    compaction=$(stage "$file" 'DataMatrixCompactorManager::compact')
+    reedSolomon=$(( $(stage "$file" 'DataMatrixReedSolomon::addErrorCorrection') + $(stage "$file" 'DataMatrixReedSolomon::DataMatrixReedSolomon()') ))
+    placement=$(stage "$file" 'DataMatrixMatrixBuilder::build')
+    render=$(stage "$file" 'DataMatrixImageBuilder::build')
+    other=$((total - compaction - reedSolomon - placement - render))
+    printf '%-6s %-42s %9s %11s %9s %9s %9s %7s\n' "$class" "$what" "$total" "$compaction" "$reedSolomon" \
+        "$placement" "$render" "$other"
 done

@@ -20,11 +20,11 @@ void DataMatrixByteCompactor::compact(const ByteVector& message) {
     if (length == 0) {
         return;
     }
+    reserveFor(length + 3);  // latch, length field and data
     codewords.push_back(latchToBase256);
     if (length > longestField) {
         return;
     }
-    reserveFor(length + 3);  // latch, length field and data
     const auto append = [this](size_t value) {
         const auto position = static_cast<int32_t>(codewords.size()) + 1;
         codewords.push_back(static_cast<uint8_t>(randomize255(static_cast<int32_t>(value), position)));
