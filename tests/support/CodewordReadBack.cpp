@@ -2,20 +2,17 @@
 
 #include "CodewordReadBack.h"
 
-#include "Decoders.h"
 #include "SymbolPipeline.h"
 #include "symbol/DataMatrixSymbolTable.h"
 
 namespace dmxtest {
 
-std::optional<dmx::ByteVector> readBackCodewords(const dmx::ByteVector& dataCodewords, int32_t symbolIndex) {
-    const bool largest = symbolIndex == dmx::DataMatrixSymbolTable::largestSquare;
-    const auto image = renderCodewords(dataCodewords, symbolIndex, largest ? 2 : 1);
-    const auto decoded = largest ? decodeWithDmtx(bitImageOf(*image)) : decodeWithZxing(bitImageOf(*image));
-    if (!decoded) {
-        return std::nullopt;
+std::optional<DecodedSymbol> readBackCodewords(const dmx::ByteVector& dataCodewords, int32_t symbolIndex) {
+    // libdmtx misreads some of the largest symbols below 3 pixels a module.
+    if (symbolIndex == dmx::DataMatrixSymbolTable::largestSquare) {
+        return decodeWithDmtx(bitImageOf(*renderCodewords(dataCodewords, symbolIndex, 3)));
     }
-    return decoded->bytes;
+    return decodeWithZxing(bitImageOf(*renderCodewords(dataCodewords, symbolIndex, 1)));
 }
 
 }  // namespace dmxtest

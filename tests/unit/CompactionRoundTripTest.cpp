@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "Decoders.h"
+#include "CodewordReadBack.h"
 #include "RandomMessages.h"
 #include "SymbolPipeline.h"
 #include "compaction/DataMatrixCompactorManager.h"
@@ -22,16 +22,6 @@ namespace {
 using dmx::ByteVector;
 
 constexpr int32_t largest = dmx::DataMatrixSymbolTable::largestSquare;
-
-// zxing below 144 x 144; libdmtx for 144 x 144, which Debian's zxing cannot read.
-std::optional<dmxtest::DecodedSymbol> decode(const ByteVector& codewords, int32_t symbolIndex) {
-    if (symbolIndex == largest) {
-        const auto image = dmxtest::renderCodewords(codewords, symbolIndex, 3);
-        return dmxtest::decodeWithDmtx(dmxtest::bitImageOf(*image));
-    }
-    const auto image = dmxtest::renderCodewords(codewords, symbolIndex, 1);
-    return dmxtest::decodeWithZxing(dmxtest::bitImageOf(*image));
-}
 
 TEST(CompactionRoundTrip, AutomaticModeDecodesToTheMessage) {
     // Short and middle lengths, some near the largest symbols, and random ones; the longest
@@ -48,7 +38,7 @@ TEST(CompactionRoundTrip, AutomaticModeDecodesToTheMessage) {
         } catch (const dmx::DataMatrixEncoderException&) {
             continue;  // too long for every scheme; the manager tests check when that happens
         }
-        const auto decoded = decode(codewords, symbolIndex);
+        const auto decoded = dmxtest::readBackCodewords(codewords, symbolIndex);
         ASSERT_TRUE(decoded.has_value()) << label << ", symbol " << symbolIndex;
         if (symbolIndex == largest) {
             ++decodedLargest;

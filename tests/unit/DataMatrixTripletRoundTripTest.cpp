@@ -39,8 +39,11 @@ int32_t expectRoundTrip(const Scheme& scheme, const ByteVector& message, const s
     ByteVector codewords;
     scheme.compactor.getCodewords(codewords);
     const int32_t symbolIndex = scheme.compactor.getSymbolIndex();
-    EXPECT_EQ(dmxtest::readBackCodewords(codewords, symbolIndex), message)
-        << scheme.name << " " << label << ", symbol " << symbolIndex;
+    const auto decoded = dmxtest::readBackCodewords(codewords, symbolIndex);
+    EXPECT_TRUE(decoded.has_value()) << scheme.name << " " << label << ", symbol " << symbolIndex;
+    if (decoded) {
+        EXPECT_EQ(decoded->bytes, message) << scheme.name << " " << label << ", symbol " << symbolIndex;
+    }
     return symbolIndex;
 }
 
