@@ -26,6 +26,10 @@ TEST(PixelRounding, TruncatesTheRoundedProduct) {
         {-0.1, 300.0, -29},  // -29.5 truncates toward zero
         {-0.001, 300.0, 0},  // 0.2
         {1.5, 1.0, 2},
+        // Products that round to a half in double but stay below it in extended precision.
+        {0.015, 300.0, 5},
+        {0.7, 5.0, 4},
+        {0.15, 10.0, 2},
         // Around the limits of int32 (all these doubles are exact).
         {2147483646.5, 1.0, 2147483647},
         {2147483647.0, 1.0, 2147483647},    // 2147483647.5
