@@ -73,6 +73,15 @@ TEST(Padder, PadsByPositionAndFullOrNearlyFullStreams) {
     }
 }
 
+TEST(Padder, RandomisedPadsWrapAbove254Only) {
+    // 23 ASCII codewords in the 22 x 22 symbol (30 data codewords): at position 28 the sum is
+    // exactly 254, which stays; at positions 25 and 30 it passes 254 and wraps.
+    ByteVector stream(23, 'x' + 1);
+    DataMatrixPadder().pad(stream, 6);
+    const ByteVector pads(stream.begin() + 23, stream.end());
+    EXPECT_EQ(pads, (ByteVector{129, 59, 209, 104, 254, 150, 45}));
+}
+
 TEST(Padder, RandomizeTakesTheValueAsAnUnsignedByteAndAnyPosition) {
     EXPECT_EQ(DataMatrixPadder::randomize253(129 + 256, 2), 175);
     EXPECT_EQ(DataMatrixPadder::randomize253(-127, 2), 175);  // -127 is 129 as an unsigned byte

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "TestBytes.h"
 #include "compaction/DataMatrixAsciiCompactor.h"
@@ -74,6 +76,17 @@ TEST(Gs1ElementString, FieldLengthsSeparatorsAndGroupsThatStayData) {
          "2012"
          "4101234567890123"
          "10A"},
+        {"(00)123456789012345678(02)12345678901231(11)251231(415)1234567890123(3699)123456(10)A",
+         "00123456789012345678"
+         "0212345678901231"
+         "11251231"
+         "4151234567890123"
+         "3699123456"
+         "10A"},
+        // The neighbours of the predefined ranges are variable-length fields.
+        {"(21)1(10)A", "211@10A"},
+        {"(3900)1(10)A", "39001@10A"},
+        {"(420)1(10)A", "4201@10A"},
         // Variable lengths: a separator only when another element follows.
         {"(10)" + twenty, "10" + twenty},
         {"(10)" + twenty + "(21)X", "10" + twenty + "@21X"},
@@ -111,6 +124,7 @@ TEST(Gs1ElementString, RejectionsLeaveTheOutputUntouched) {
         "(1(0)A",
         "(10A",
         "(10",
+        "(12345678901234567",  // 18 bytes that AI 0 would take, but no AI was ever closed
         // The first group is not two to four decimal digits.
         "(1)A",
         "(12345)A",
@@ -168,6 +182,65 @@ TEST(Gs1ElementString, AiLengthTableBoundaries) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(dmx::checkAiDataLength(c.ai, c.length), c.accepted) << c.ai << " with " << c.length;
+    }
+}
+
+// Every row of the GS1 Application Identifier length table, written out here from the GS1
+// General Specifications: each AI of a row accepts exactly its lengths, and every other AI from 0
+// to 9999 accepts none.
+TEST(Gs1ElementString, AiLengthTableRowByRow) {
+    struct Row {
+        std::vector<std::pair<int32_t, int32_t>> ais;  // inclusive ranges of AI values
+        int32_t minLength;
+        int32_t maxLength;
+    };
+    const std::vector<Row> rows = {
+        {{{20, 20}}, 2, 2},
+        {{{422, 422}, {424, 426}}, 3, 3},
+        {{{11, 13}, {15, 17}, {3100, 3699}, {8005, 8005}, {8100, 8100}}, 6, 6},
+        {{{7003, 7003}, {8101, 8101}}, 10, 10},
+        {{{410, 415}, {7001, 7001}}, 13, 13},
+        {{{1, 2}, {8001, 8001}}, 14, 14},
+        {{{0, 0}, {8017, 8018}}, 18, 18},
+        {{{8102, 8102}}, 1, 2},
+        {{{7004, 7004}}, 1, 4},
+        {{{30, 30}, {242, 242}}, 1, 6},
+        {{{37, 37}}, 1, 8},
+        {{{8019, 8019}}, 1, 10},
+        {{{8011, 8011}}, 1, 12},
+        {{{3900, 3909}, {3920, 3929}}, 1, 15},
+        {{{402, 402}}, 1, 17},
+        {{{10, 10}, {21, 21}, {254, 254}, {420, 420}, {710, 713}, {8002, 8002}}, 1, 20},
+        {{{8020, 8020}}, 1, 25},
+        {{{22, 22}}, 1, 29},
+        {{{90, 90}, {240, 241}, {250, 251}, {400, 401}, {403, 403}, {7002, 7002}, {8004, 8004}, {8007, 8007}},
+         1,
+         30},
+        {{{8110, 8110}, {8200, 8200}}, 1, 70},
+        {{{91, 99}}, 1, 90},
+        {{{421, 421}}, 3, 12},
+        {{{423, 423}}, 3, 15},
+        {{{3910, 3919}, {3930, 3939}}, 3, 18},
+        {{{8006, 8006}, {8008, 8008}}, 8, 12},
+        {{{255, 255}}, 13, 25},
+        {{{253, 253}}, 13, 30},
+        {{{8003, 8003}}, 14, 30},
+    };
+    std::vector<const Row*> rowOf(10000, nullptr);
+    for (const Row& row : rows) {
+        for (const auto& [first, last] : row.ais) {
+            for (int32_t ai = first; ai <= last; ++ai) {
+                ASSERT_EQ(rowOf[static_cast<size_t>(ai)], nullptr) << "AI " << ai << " in two rows";
+                rowOf[static_cast<size_t>(ai)] = &row;
+            }
+        }
+    }
+    for (int32_t ai = 0; ai < 10000; ++ai) {
+        const Row* row = rowOf[static_cast<size_t>(ai)];
+        for (int32_t length = 1; length <= 91; ++length) {
+            const bool expected = row != nullptr && length >= row->minLength && length <= row->maxLength;
+            ASSERT_EQ(dmx::checkAiDataLength(ai, length), expected) << "AI " << ai << " with " << length;
+        }
     }
 }
 
