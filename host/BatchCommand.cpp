@@ -58,10 +58,10 @@ Example:
 }  // namespace
 
 ExitStatus runBatch(const std::vector<std::string>& arguments) {
-    std::vector<OptionSpec> specs = {{'h', "help", false}, {0, "out-dir", true},  {'0', "null", false},
-                                     {'j', "jobs", true},  {'f', "format", true}, {0, "plugin", true}};
-    specs.insert(specs.end(), EncodeSettings::options().begin(), EncodeSettings::options().end());
-    const CommandLine line(specs, arguments);
+    std::vector<OptionSpec> accepted = {{'h', "help", false}, {0, "out-dir", true},  {'0', "null", false},
+                                        {'j', "jobs", true},  {'f', "format", true}, {0, "plugin", true}};
+    accepted.insert(accepted.end(), EncodeSettings::options().begin(), EncodeSettings::options().end());
+    const CommandLine line(accepted, arguments);
     if (line.has("help")) {
         std::fputs(batchHelp, stdout);
         return ExitStatus::success;

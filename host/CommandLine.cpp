@@ -6,7 +6,7 @@ namespace pmphost {
 
 CommandLine::CommandLine(const std::vector<OptionSpec>& optionSpecs,
                          const std::vector<std::string>& arguments)
-    : specs(optionSpecs) {
+    : accepted(optionSpecs) {
     bool optionsEnded = false;
     for (size_t index = 0; index < arguments.size(); ++index) {
         const std::string& argument = arguments[index];
@@ -18,36 +18,36 @@ CommandLine::CommandLine(const std::vector<OptionSpec>& optionSpecs,
             const size_t equals = argument.find('=');
             const std::string name =
                 argument.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
-            const OptionSpec* spec = findLong(name);
-            if (spec == nullptr) {
+            const OptionSpec* option = findLong(name);
+            if (option == nullptr) {
                 throw UsageError("unrecognized option '--" + name + "'");
             }
-            if (!spec->takesValue) {
+            if (!option->takesValue) {
                 if (equals != std::string::npos) {
                     throw UsageError("option '--" + name + "' doesn't allow an argument");
                 }
-                given.emplace_back(spec->longName, std::string());
+                given.emplace_back(option->longName, std::string());
             } else if (equals != std::string::npos) {
-                given.emplace_back(spec->longName, argument.substr(equals + 1));
+                given.emplace_back(option->longName, argument.substr(equals + 1));
             } else if (index + 1 < arguments.size()) {
-                given.emplace_back(spec->longName, arguments[++index]);
+                given.emplace_back(option->longName, arguments[++index]);
             } else {
                 throw UsageError("option '--" + name + "' requires an argument");
             }
         } else {
             for (size_t at = 1; at < argument.size(); ++at) {
-                const OptionSpec* spec = findShort(argument[at]);
-                if (spec == nullptr) {
+                const OptionSpec* option = findShort(argument[at]);
+                if (option == nullptr) {
                     throw UsageError(std::string("invalid option -- '") + argument[at] + "'");
                 }
-                if (!spec->takesValue) {
-                    given.emplace_back(spec->longName, std::string());
+                if (!option->takesValue) {
+                    given.emplace_back(option->longName, std::string());
                     continue;
                 }
                 if (at + 1 < argument.size()) {
-                    given.emplace_back(spec->longName, argument.substr(at + 1));
+                    given.emplace_back(option->longName, argument.substr(at + 1));
                 } else if (index + 1 < arguments.size()) {
-                    given.emplace_back(spec->longName, arguments[++index]);
+                    given.emplace_back(option->longName, arguments[++index]);
                 } else {
                     throw UsageError(std::string("option requires an argument -- '") + argument[at] + "'");
                 }
@@ -87,18 +87,18 @@ std::vector<std::string> CommandLine::values(const std::string& longName) const 
 }
 
 const OptionSpec* CommandLine::findLong(const std::string& name) const {
-    for (const OptionSpec& spec : specs) {
-        if (name == spec.longName) {
-            return &spec;
+    for (const OptionSpec& option : accepted) {
+        if (name == option.longName) {
+            return &option;
         }
     }
     return nullptr;
 }
 
 const OptionSpec* CommandLine::findShort(char name) const {
-    for (const OptionSpec& spec : specs) {
-        if (spec.shortName != 0 && spec.shortName == name) {
-            return &spec;
+    for (const OptionSpec& option : accepted) {
+        if (option.shortName != 0 && option.shortName == name) {
+            return &option;
         }
     }
     return nullptr;

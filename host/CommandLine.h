@@ -19,7 +19,7 @@ struct OptionSpec {
 // Throws UsageError for an unknown option or a missing or unexpected value.
 class CommandLine {
   public:
-    CommandLine(const std::vector<OptionSpec>& specs, const std::vector<std::string>& arguments);
+    CommandLine(const std::vector<OptionSpec>& accepted, const std::vector<std::string>& arguments);
 
     bool has(const std::string& longName) const;
     // The last value given, so that a later option overrides an earlier one.
@@ -32,7 +32,7 @@ class CommandLine {
     const OptionSpec* findLong(const std::string& name) const;
     const OptionSpec* findShort(char name) const;
 
-    std::vector<OptionSpec> specs;
+    std::vector<OptionSpec> accepted;
     std::vector<std::pair<std::string, std::string>> given;
     std::vector<std::string> positional;
 };

@@ -79,11 +79,11 @@ std::string stripNewline(std::string bytes) {
 }  // namespace
 
 ExitStatus runEncode(const std::vector<std::string>& arguments) {
-    std::vector<OptionSpec> specs = {
+    std::vector<OptionSpec> accepted = {
         {'h', "help", false},  {'i', "input", true},        {'o', "output", true}, {'f', "format", true},
         {0, "preview", false}, {0, "strip-newline", false}, {0, "plugin", true}};
-    specs.insert(specs.end(), EncodeSettings::options().begin(), EncodeSettings::options().end());
-    const CommandLine line(specs, arguments);
+    accepted.insert(accepted.end(), EncodeSettings::options().begin(), EncodeSettings::options().end());
+    const CommandLine line(accepted, arguments);
     if (line.has("help")) {
         std::fputs(encodeHelp, stdout);
         return ExitStatus::success;

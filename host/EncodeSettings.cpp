@@ -8,11 +8,11 @@
 namespace pmphost {
 
 const std::vector<OptionSpec>& EncodeSettings::options() {
-    static const std::vector<OptionSpec> specs = {
+    static const std::vector<OptionSpec> accepted = {
         {0, "gs1", false},   {0, "resolution", true}, {0, "width", true}, {0, "height", true},
         {0, "module", true}, {0, "module-px", true},  {0, "param", true}, {0, "raw-params", false},
     };
-    return specs;
+    return accepted;
 }
 
 EncodeSettings EncodeSettings::fromCommandLine(const CommandLine& line) {

@@ -43,22 +43,22 @@ std::string unescapeBytes(const std::string& text) {
 }
 
 // The name part of NAME:KIND=VALUE.
-std::string specName(const std::string& spec) {
-    const size_t equals = spec.find('=');
-    const size_t colon = equals == std::string::npos ? std::string::npos : spec.rfind(':', equals);
+std::string paramNameOf(const std::string& paramText) {
+    const size_t equals = paramText.find('=');
+    const size_t colon = equals == std::string::npos ? std::string::npos : paramText.rfind(':', equals);
     if (colon == std::string::npos) {
-        throw UsageError("invalid --param '" + spec + "': expected NAME:KIND=VALUE");
+        throw UsageError("invalid --param '" + paramText + "': expected NAME:KIND=VALUE");
     }
-    return spec.substr(0, colon);
+    return paramText.substr(0, colon);
 }
 
 }  // namespace
 
-void appendParameterSpec(const std::string& spec, ParameterList& list) {
-    const std::string name = specName(spec);
-    const size_t equals = spec.find('=');
-    const std::string kind = spec.substr(name.size() + 1, equals - name.size() - 1);
-    const std::string value = spec.substr(equals + 1);
+void appendParameterSpec(const std::string& paramText, ParameterList& list) {
+    const std::string name = paramNameOf(paramText);
+    const size_t equals = paramText.find('=');
+    const std::string kind = paramText.substr(name.size() + 1, equals - name.size() - 1);
+    const std::string value = paramText.substr(equals + 1);
     const std::string what = "value of parameter '" + name + "'";
     if (kind == "short") {
         list.addShort(name, static_cast<int16_t>(parseInteger(value, std::numeric_limits<int16_t>::min(),
@@ -76,15 +76,15 @@ void appendParameterSpec(const std::string& spec, ParameterList& list) {
     } else if (kind == "bytes") {
         list.addBytes(name, unescapeBytes(value));
     } else {
-        throw UsageError("invalid --param '" + spec +
+        throw UsageError("invalid --param '" + paramText +
                          "': the kind must be short, long, int, double or bytes");
     }
 }
 
 ParameterList buildParameters(const EncodeSettings& settings) {
     std::set<std::string> replaced;
-    for (const std::string& spec : settings.rawParameters) {
-        replaced.insert(specName(spec));
+    for (const std::string& paramText : settings.rawParameters) {
+        replaced.insert(paramNameOf(paramText));
     }
     ParameterList list;
     if (!settings.rawOnly) {
@@ -116,8 +116,8 @@ ParameterList buildParameters(const EncodeSettings& settings) {
             list.addInt("gs1", 1);
         }
     }
-    for (const std::string& spec : settings.rawParameters) {
-        appendParameterSpec(spec, list);
+    for (const std::string& paramText : settings.rawParameters) {
+        appendParameterSpec(paramText, list);
     }
     return list;
 }

@@ -19,6 +19,6 @@ ParameterList buildParameters(const EncodeSettings& settings);
 
 // Appends one NAME:KIND=VALUE record (kinds short, long, int, double, bytes; a bytes value may
 // hold \xHH escapes and \\ for one backslash). Throws UsageError.
-void appendParameterSpec(const std::string& spec, ParameterList& list);
+void appendParameterSpec(const std::string& paramText, ParameterList& list);
 
 }  // namespace pmphost
