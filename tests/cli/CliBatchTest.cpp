@@ -158,6 +158,25 @@ TEST(BatchFailure, OutputProblemsStopBeforeAnyImage) {
     }
 }
 
+TEST(BatchFailure, AnImageThatCannotBeWrittenIsReportedAndTheRestAreWritten) {
+    ScratchFolder folder;
+    const std::filesystem::path outDir = folder / "images";
+    std::filesystem::create_directories(outDir / "2.png");  // a folder where line 2's image goes
+    const ProcessResult run = runPmphost(
+        {"batch", folder.write("messages", "one\ntwo\nthree\n").string(), "--out-dir", outDir.string()});
+    EXPECT_EQ(run.exitStatus, 1) << run.err;
+    EXPECT_EQ(run.out, "encoded 2 of 3 messages into " + outDir.string() +
+                           "; 1 failed:\n  line 2: cannot create " + (outDir / "2.png").string() +
+                           ": Is a directory\n");
+    for (const auto& [line, message] : {std::pair{1, "one"}, std::pair{3, "three"}}) {
+        std::string why;
+        const std::optional<RasterImage> image = readImage(outDir / (std::to_string(line) + ".png"), why);
+        ASSERT_TRUE(image.has_value()) << why;
+        EXPECT_EQ(decodeImage(*image), message);
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(outDir / "2.png"));
+}
+
 TEST(BatchInput, StandardInputAndAnEmptyInput) {
     ScratchFolder folder;
     ProcessOptions process;
