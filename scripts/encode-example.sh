@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 build=${DMX_BUILD_DIR:-build/release}
 message=${1:-Hello from pmphost}
 
-scripts/install-deps.sh
+scripts/install-deps.sh build
 cmake --preset release -B "$build" >/dev/null
 cmake --build "$build" --target pmphost datamatrix_pmp
 
