@@ -8,6 +8,8 @@ namespace pmphost {
 // A file that appears under its name only when complete: the bytes go to a temporary file in the
 // same folder, which commit() renames over the target. Without commit() (a failed write, an
 // exception) the temporary file is removed and the target is left as it was.
+// A symlink is followed and its final target replaced. A target that exists and is not a regular
+// file nor a folder (a FIFO, a device) is written in place, as a shell redirection would.
 class OutputFile {
   public:
     // Throws InputOutputError when the temporary file cannot be created.
@@ -21,8 +23,9 @@ class OutputFile {
     void commit();
 
   private:
-    std::filesystem::path target;
-    std::filesystem::path temporary;
+    std::filesystem::path target;       // as given, for messages
+    std::filesystem::path destination;  // with symlinks resolved
+    std::filesystem::path temporary;    // empty when writing in place
     std::ofstream file;
     bool committed = false;
 };

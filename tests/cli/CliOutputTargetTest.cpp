@@ -1,0 +1,92 @@
+// Where pmphost's bytes go when the output is not a plain new file: FIFOs, devices and symlinks are
+// written through, not replaced.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <future>
+#include <string>
+#include <vector>
+
+#include "CliTest.h"
+
+namespace clitest {
+namespace {
+
+TEST(OutputTarget, FifoReceivesTheImageAndStaysAFifo) {
+    ScratchFolder folder;
+    const std::filesystem::path fifo = folder / "out.pbm";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // A non-blocking reader is open before pmphost starts, so its open() does not wait, and the
+    // test never hangs on a FIFO that pmphost did not open.
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    std::future<ProcessResult> run = std::async(std::launch::async, [&] {
+        return runPmphost({"encode", "-o", fifo.string(), "through a fifo"});
+    });
+    std::string received;
+    bool finished = false;
+    for (;;) {
+        char buffer[4096];
+        const ssize_t count = read(reader, buffer, sizeof buffer);
+        if (count > 0) {
+            received.append(buffer, static_cast<size_t>(count));
+        } else if (finished) {
+            break;
+        } else {
+            finished = run.wait_for(std::chrono::milliseconds(1)) == std::future_status::ready;
+        }
+    }
+    close(reader);
+    const ProcessResult result = run.get();
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"out.pbm"});
+    std::string why;
+    const std::optional<RasterImage> image = readPbm(folder.write("copy.pbm", received), why);
+    ASSERT_TRUE(image.has_value()) << why;
+    EXPECT_EQ(decodeImage(*image), "through a fifo");
+}
+
+TEST(OutputTarget, SymlinkStaysALinkAndItsTargetGetsTheImage) {
+    ScratchFolder folder;
+    std::filesystem::create_directory(folder / "real");
+    const std::filesystem::path target = folder.write("real/image.png", "earlier contents");
+    const std::filesystem::path link = folder / "link.png";
+    std::filesystem::create_symlink("real/image.png", link);
+    const ProcessResult run = runPmphost({"encode", "-o", link.string(), "through a link"});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(std::filesystem::read_symlink(link), "real/image.png");
+    EXPECT_EQ(folder.entries(), (std::vector<std::string>{"link.png", "real"}));
+    std::vector<std::string> real;
+    for (const auto& entry : std::filesystem::directory_iterator(folder / "real")) {
+        real.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(real, std::vector<std::string>{"image.png"});
+    std::string why;
+    const std::optional<RasterImage> image = readPng(target, why);
+    ASSERT_TRUE(image.has_value()) << why;
+    EXPECT_EQ(decodeImage(*image), "through a link");
+}
+
+TEST(OutputTarget, CharacterDeviceIsWrittenNotReplaced) {
+    ScratchFolder folder;
+    const std::filesystem::path device = folder / "null.png";
+    // The null device's numbers, made in the scratch folder so the real /dev/null is never at risk.
+    if (mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+        GTEST_SKIP() << "cannot make a device node here (needs root)";
+    }
+    const ProcessResult run = runPmphost({"encode", "-o", device.string(), "to a device"});
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_TRUE(std::filesystem::is_character_file(device));
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"null.png"});
+}
+
+}  // namespace
+}  // namespace clitest
