@@ -10,12 +10,11 @@
 namespace pmphost {
 namespace {
 
+// The name's length does not depend on the target's, so any valid target name works.
 std::filesystem::path temporaryBeside(const std::filesystem::path& target) {
     static thread_local std::mt19937_64 generator{std::random_device{}()};
-    char suffix[17];
-    std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(generator()));
-    std::string name(1, '.');
-    name.append(target.filename().string()).append(1, '.').append(suffix).append(".tmp");
+    char name[32];
+    std::snprintf(name, sizeof name, ".pmphost-%016llx.tmp", static_cast<unsigned long long>(generator()));
     return target.parent_path() / name;
 }
 

@@ -88,5 +88,20 @@ TEST(OutputTarget, CharacterDeviceIsWrittenNotReplaced) {
     EXPECT_EQ(folder.entries(), std::vector<std::string>{"null.png"});
 }
 
+TEST(OutputTarget, LongestFileNamesAreWritten) {
+    ScratchFolder folder;
+    for (const size_t length : {size_t{234}, size_t{250}, size_t{255}}) {
+        const std::string name = std::string(length - 4, 'n') + ".png";
+        SCOPED_TRACE(length);
+        const ProcessResult run = runPmphost({"encode", "-o", (folder / name).string(), "long name"});
+        ASSERT_EQ(run.exitStatus, 0) << run.err;
+        std::string why;
+        const std::optional<RasterImage> image = readPng(folder / name, why);
+        ASSERT_TRUE(image.has_value()) << why;
+        EXPECT_EQ(decodeImage(*image), "long name");
+    }
+    EXPECT_EQ(folder.entries().size(), 3u);
+}
+
 }  // namespace
 }  // namespace clitest
