@@ -1,6 +1,7 @@
 // pmphost: the reference host of the Data Matrix plug-in.
 #include <cstdio>
 #include <exception>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,17 @@ Options:
 'pmphost COMMAND --help' describes each command.
 )";
 
+// Output to a full disk or a closed pipe shows only when the buffer is flushed: a command that
+// otherwise succeeded must not report success then.
+int withStandardOutputChecked(pmphost::ExitStatus status) {
+    std::cout.flush();
+    if (!std::cout || std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        std::fputs("pmphost: cannot write to standard output\n", stderr);
+        return static_cast<int>(pmphost::ExitStatus::inputOutput);
+    }
+    return static_cast<int>(status);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -33,21 +45,21 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments(all.empty() ? all.end() : all.begin() + 1, all.end());
     try {
         if (command == "info") {
-            return static_cast<int>(runInfo(arguments));
+            return withStandardOutputChecked(runInfo(arguments));
         }
         if (command == "encode") {
-            return static_cast<int>(runEncode(arguments));
+            return withStandardOutputChecked(runEncode(arguments));
         }
         if (command == "batch") {
-            return static_cast<int>(runBatch(arguments));
+            return withStandardOutputChecked(runBatch(arguments));
         }
         if (command == "-h" || command == "--help" || command == "help") {
             std::fputs(mainHelp, stdout);
-            return static_cast<int>(ExitStatus::success);
+            return withStandardOutputChecked(ExitStatus::success);
         }
         if (command == "--version") {
             std::printf("pmphost %s\n", PMPHOST_VERSION);
-            return static_cast<int>(ExitStatus::success);
+            return withStandardOutputChecked(ExitStatus::success);
         }
         throw UsageError(command.empty() ? "no command given" : "unknown command '" + command + "'");
     } catch (const UsageError& error) {

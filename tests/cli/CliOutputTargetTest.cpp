@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <future>
@@ -101,6 +102,35 @@ TEST(OutputTarget, LongestFileNamesAreWritten) {
         EXPECT_EQ(decodeImage(*image), "long name");
     }
     EXPECT_EQ(folder.entries().size(), 3u);
+}
+
+TEST(OutputTarget, FailedWritesToStandardOutputAreReported) {
+    ScratchFolder folder;
+    const std::string messages = folder.write("messages", "one\ntwo\n").string();
+    const std::string outDir = (folder / "images").string();
+    const std::vector<std::vector<std::string>> commands = {
+        {"info"},
+        {"encode", "--preview", "hi"},
+        {"encode", "-o", "-", "--format", "pbm", "hi"},
+        {"batch", messages, "--out-dir", outDir, "--format", "pbm"},
+        {"--help"},
+        {"--version"},
+        {"batch", "--help"},
+    };
+    ProcessOptions full;
+    full.standardOutputPath = "/dev/full";
+    for (const std::vector<std::string>& command : commands) {
+        SCOPED_TRACE(command.front() + " " + command.back());
+        const ProcessResult run = runPmphost(command, full);
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_EQ(run.err.rfind("pmphost: cannot write", 0), 0u) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    }
+    // The summary is what failed: the images themselves were written.
+    std::string why;
+    const std::optional<RasterImage> image = readPbm(folder / "images" / "2.pbm", why);
+    ASSERT_TRUE(image.has_value()) << why;
+    EXPECT_EQ(decodeImage(*image), "two");
 }
 
 }  // namespace

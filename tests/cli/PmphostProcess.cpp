@@ -66,7 +66,11 @@ ProcessResult runPmphost(const std::vector<std::string>& arguments, const Proces
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, inPath.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (options.standardOutputPath) {
+        posix_spawn_file_actions_addopen(&actions, 1, options.standardOutputPath->c_str(), O_WRONLY, 0);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    }
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
 
     std::vector<std::string> argumentTexts = {PMPHOST_PATH};

@@ -18,6 +18,8 @@ struct ProcessOptions {
     // Variables to set (with a value) or to remove (without), on top of this process's environment.
     // PMPHOST_PLUGIN is removed unless it is set here.
     std::vector<std::pair<std::string, std::optional<std::string>>> environment;
+    // A file to open as standard output (such as /dev/full) in place of the captured one.
+    std::optional<std::string> standardOutputPath;
 };
 
 // Runs the built pmphost with these arguments and waits for it.
