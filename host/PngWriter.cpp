@@ -5,15 +5,24 @@
 #include <algorithm>
 #include <cmath>
 #include <csetjmp>
+#include <cstdio>
 #include <limits>
+#include <string>
 
 #include "HostError.h"
 
 namespace pmphost {
 namespace {
 
+// libpng's own words for a failure, kept in a plain buffer that the longjmp cannot leak.
+struct PngFailure {
+    char text[160] = "";
+};
+
 // libpng reports errors by longjmp; these callbacks never let a C++ exception into libpng.
-void onPngError(png_structp png, png_const_charp) {
+void onPngError(png_structp png, png_const_charp message) {
+    auto* failure = static_cast<PngFailure*>(png_get_error_ptr(png));
+    std::snprintf(failure->text, sizeof failure->text, "%s", message == nullptr ? "" : message);
     png_longjmp(png, 1);
 }
 
@@ -38,9 +47,10 @@ uint32_t pixelsPerMetre(double pixelsPerInch) {
 }
 
 // Only plain values live in this frame, so a longjmp out of libpng skips no destructor.
-bool writePng(const MonoBitmap& bitmap, uint32_t perMetre, std::ostream& out) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, onPngError, onPngWarning);
+bool writePng(const MonoBitmap& bitmap, uint32_t perMetre, std::ostream& out, PngFailure& failure) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, onPngError, onPngWarning);
     if (png == nullptr) {
+        std::snprintf(failure.text, sizeof failure.text, "out of memory");
         return false;
     }
     png_infop info = png_create_info_struct(png);
@@ -49,6 +59,8 @@ bool writePng(const MonoBitmap& bitmap, uint32_t perMetre, std::ostream& out) {
         return false;
     }
     png_set_write_fn(png, &out, onPngWrite, onPngFlush);
+    // libpng's default limit is 1,000,000 pixels a side; the caller already keeps to PNG's own limit.
+    png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
     png_set_IHDR(png, info, static_cast<png_uint_32>(bitmap.width()),
                  static_cast<png_uint_32>(bitmap.height()), 1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -69,9 +81,14 @@ bool writePng(const MonoBitmap& bitmap, uint32_t perMetre, std::ostream& out) {
 void PngWriter::write(const MonoBitmap& bitmap, std::optional<double> pixelsPerInch,
                       std::ostream& out) const {
     const bool known = pixelsPerInch && std::isfinite(*pixelsPerInch) && *pixelsPerInch > 0.0;
-    if (bitmap.width() > PNG_UINT_31_MAX || bitmap.height() > PNG_UINT_31_MAX ||
-        !writePng(bitmap, known ? pixelsPerMetre(*pixelsPerInch) : 0, out) || !out) {
-        throw InputOutputError("cannot write the PNG image");
+    if (bitmap.width() > PNG_UINT_31_MAX || bitmap.height() > PNG_UINT_31_MAX) {
+        throw InputOutputError("cannot write the PNG image: larger than PNG allows");
+    }
+    PngFailure failure;
+    if (!writePng(bitmap, known ? pixelsPerMetre(*pixelsPerInch) : 0, out, failure) || !out) {
+        throw InputOutputError(failure.text[0] == '\0'
+                                   ? std::string("cannot write the PNG image")
+                                   : std::string("cannot write the PNG image: ") + failure.text);
     }
 }
 

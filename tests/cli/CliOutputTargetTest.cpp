@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <future>
 #include <string>
@@ -131,6 +132,34 @@ TEST(OutputTarget, FailedWritesToStandardOutputAreReported) {
     const std::optional<RasterImage> image = readPbm(folder / "images" / "2.pbm", why);
     ASSERT_TRUE(image.has_value()) << why;
     EXPECT_EQ(decodeImage(*image), "two");
+}
+
+uint32_t bigEndian(const std::string& bytes, size_t at) {
+    uint32_t value = 0;
+    for (size_t index = at; index < at + 4; ++index) {
+        value = value << 8 | static_cast<uint8_t>(bytes[index]);
+    }
+    return value;
+}
+
+TEST(PngOutput, ImagesWiderThanAMillionPixelsAreWritten) {
+    ScratchFolder folder;
+    const std::filesystem::path png = folder / "wide.png";
+    const ProcessResult run = runPmphost({"encode", "--width", "3400", "-o", png.string(), "wide"});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    const std::string bytes = readFileBytes(png);
+    ASSERT_GE(bytes.size(), 24u);
+    EXPECT_EQ(bytes.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    EXPECT_EQ(bytes.substr(12, 4), "IHDR");
+    EXPECT_EQ(bigEndian(bytes, 16), 1020000u);  // 3400 inches at 300 pixels per inch
+    // The height is left to its default, as in an image of the default width.
+    const std::filesystem::path usual = folder / "usual.png";
+    ASSERT_EQ(runPmphost({"encode", "-o", usual.string(), "wide"}).exitStatus, 0);
+    std::string why;
+    const std::optional<RasterImage> image = readPng(usual, why);
+    ASSERT_TRUE(image.has_value()) << why;
+    EXPECT_EQ(bigEndian(bytes, 20), static_cast<uint32_t>(image->height));
+    EXPECT_EQ(bytes.substr(bytes.size() - 8, 4), "IEND");
 }
 
 }  // namespace
