@@ -8,14 +8,31 @@
 #include "Platform.h"
 
 namespace pmphost {
+namespace {
+
+// A bare name would send dlopen / LoadLibrary through the system's library search; an absolute
+// path loads exactly the file named, a relative one from the current folder.
+std::filesystem::path asGivenPath(const std::string& path) {
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    if (error) {
+        throw PluginLoadError("cannot load the plug-in " + path + ": " + error.message());
+    }
+    return absolute;
+}
+
+}  // namespace
 
 std::filesystem::path locatePlugin(const std::optional<std::string>& pluginOption) {
     if (pluginOption) {
-        return *pluginOption;
+        if (pluginOption->empty()) {
+            throw UsageError("--plugin needs a path to the plug-in library");
+        }
+        return asGivenPath(*pluginOption);
     }
     const char* fromEnvironment = std::getenv("PMPHOST_PLUGIN");
     if (fromEnvironment != nullptr && *fromEnvironment != '\0') {
-        return fromEnvironment;
+        return asGivenPath(fromEnvironment);
     }
     // Where the build and the install put the plug-in, relative to this program.
     std::vector<std::filesystem::path> candidates;

@@ -1,6 +1,8 @@
 // pmphost info, plug-in discovery and the help of each subcommand.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,6 +69,42 @@ TEST(Info, FindsThePluginByOptionThenEnvironmentThenBesideTheProgram) {
         EXPECT_EQ(run.exitStatus, discovery.status) << run.err;
         EXPECT_NE(run.err.find(discovery.errorPart), std::string::npos) << run.err;
         if (discovery.status == 0) {
+            EXPECT_NE(run.out.find("software name:"), std::string::npos);
+        }
+    }
+}
+
+TEST(Info, APluginPathWithoutASlashIsAFileInTheCurrentFolder) {
+    ScratchFolder folder;
+    std::filesystem::copy_file(DMX_PLUGIN_PATH, folder / "copied-plugin.so");
+    struct PathCase {
+        const char* name;
+        std::optional<std::string> option;
+        std::optional<std::string> environment;
+        int status;
+        std::string errorPart;
+    };
+    const PathCase cases[] = {
+        {"by option", std::string("copied-plugin.so"), std::nullopt, 0, ""},
+        {"by environment", std::nullopt, std::string("copied-plugin.so"), 0, ""},
+        // Never the system's library search: a system library's name is looked for here only.
+        {"a system library's name", std::string("libc.so.6"), std::nullopt, 3,
+         "cannot load the plug-in " + (folder / "libc.so.6").string()},
+        {"an empty option", std::string(), std::nullopt, 2, "--plugin needs a path"},
+    };
+    for (const PathCase& path : cases) {
+        SCOPED_TRACE(path.name);
+        std::vector<std::string> arguments = {"info"};
+        if (path.option) {
+            arguments.insert(arguments.end(), {"--plugin", *path.option});
+        }
+        ProcessOptions process;
+        process.environment = {{"PMPHOST_PLUGIN", path.environment}};
+        process.workingDirectory = folder.path().string();
+        const ProcessResult run = runPmphost(arguments, process);
+        EXPECT_EQ(run.exitStatus, path.status) << run.err;
+        EXPECT_NE(run.err.find(path.errorPart), std::string::npos) << run.err;
+        if (path.status == 0) {
             EXPECT_NE(run.out.find("software name:"), std::string::npos);
         }
     }

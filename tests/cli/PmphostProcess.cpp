@@ -73,6 +73,10 @@ ProcessResult runPmphost(const std::vector<std::string>& arguments, const Proces
     }
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
 
+    if (options.workingDirectory) {
+        posix_spawn_file_actions_addchdir_np(&actions, options.workingDirectory->c_str());
+    }
+
     std::vector<std::string> argumentTexts = {PMPHOST_PATH};
     argumentTexts.insert(argumentTexts.end(), arguments.begin(), arguments.end());
     std::vector<std::string> environmentTexts = childEnvironment(options);

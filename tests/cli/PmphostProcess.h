@@ -20,6 +20,8 @@ struct ProcessOptions {
     std::vector<std::pair<std::string, std::optional<std::string>>> environment;
     // A file to open as standard output (such as /dev/full) in place of the captured one.
     std::optional<std::string> standardOutputPath;
+    // The folder the program starts in, when not this process's.
+    std::optional<std::string> workingDirectory;
 };
 
 // Runs the built pmphost with these arguments and waits for it.
