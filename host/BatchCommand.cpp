@@ -90,6 +90,8 @@ ExitStatus runBatch(const std::vector<std::string>& arguments) {
 
     const std::vector<BatchMessage> messages =
         splitMessages(readAllBytes(input, std::numeric_limits<size_t>::max()), line.has("null"));
+    // Loaded before the folder is made, so a plug-in that cannot be used leaves nothing behind.
+    const PluginSession session(locatePlugin(line.value("plugin")));
     std::error_code error;
     std::filesystem::create_directories(*outDir, error);
     if (error || !std::filesystem::is_directory(*outDir)) {
@@ -109,7 +111,6 @@ ExitStatus runBatch(const std::vector<std::string>& arguments) {
         }
     }
 
-    const PluginSession session(locatePlugin(line.value("plugin")));
     const BatchRunner runner(session.plugin(), parameters, *writer, *format, *outDir);
     std::optional<ProgressBar> progress;
     if (platform::isTerminal(stderr)) {

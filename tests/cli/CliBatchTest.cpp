@@ -140,6 +140,10 @@ TEST(BatchFailure, OutputProblemsStopBeforeAnyImage) {
          {"batch", "@/messages", "--out-dir", "@/images", "-j", "0"},
          2,
          "invalid jobs '0'"},
+        {"the plug-in cannot be loaded",
+         {"batch", "@/messages", "--out-dir", "@/images", "--plugin", "/nonexistent/plugin.so"},
+         3,
+         "cannot load the plug-in"},
     };
     for (const Case& failure : cases) {
         SCOPED_TRACE(failure.name);
