@@ -5,6 +5,7 @@
 #include <chrono>
 #include <limits>
 #include <memory>
+#include <system_error>
 #include <thread>
 
 #include "HostError.h"
@@ -18,14 +19,21 @@ namespace {
 // Joins every started thread when the scope ends, also when starting one more has failed.
 class ThreadGroup {
   public:
-    ThreadGroup() = default;
+    explicit ThreadGroup(size_t capacity) { threads.reserve(capacity); }
     ThreadGroup(const ThreadGroup&) = delete;
     ThreadGroup& operator=(const ThreadGroup&) = delete;
     ~ThreadGroup() { joinAll(); }
 
+    // False when the system refuses another thread (a process or user limit): the work then runs
+    // on the threads that did start.
     template <typename Work>
-    void start(Work&& work) {
-        threads.emplace_back(std::forward<Work>(work));
+    bool tryStart(Work&& work) {
+        try {
+            threads.emplace_back(std::forward<Work>(work));
+            return true;
+        } catch (const std::system_error&) {
+            return false;
+        }
     }
     void joinAll() {
         for (std::thread& thread : threads) {
@@ -38,6 +46,8 @@ class ThreadGroup {
   private:
     std::vector<std::thread> threads;
 };
+
+constexpr std::chrono::milliseconds progressInterval{50};
 
 }  // namespace
 
@@ -78,20 +88,31 @@ std::vector<BatchOutcome> BatchRunner::run(const std::vector<BatchMessage>& mess
     const size_t lastLine = messages.back().line;
     std::atomic<size_t> next{0};
     std::atomic<size_t> done{0};
-    {
-        ThreadGroup group;
-        for (const auto& encoder : encoders) {
-            group.start([&, current = encoder.get()] {
-                for (size_t index = next++; index < messages.size(); index = next++) {
-                    outcomes[index] = encodeOne(*current, messages[index], lastLine);
-                    ++done;
-                }
-            });
+    auto shownAt = std::chrono::steady_clock::now();
+    const auto work = [&](const pmp::Encoder& encoder, ProgressBar* shows) {
+        for (size_t index = next++; index < messages.size(); index = next++) {
+            outcomes[index] = encodeOne(encoder, messages[index], lastLine);
+            ++done;
+            if (shows != nullptr && std::chrono::steady_clock::now() - shownAt >= progressInterval) {
+                shows->show(done.load());
+                shownAt = std::chrono::steady_clock::now();
+            }
         }
+    };
+    {
+        // The calling thread takes the first encoder itself, so the batch completes even when no
+        // other thread can be started.
+        ThreadGroup group(encoders.size() - 1);
+        for (size_t index = 1; index < encoders.size(); ++index) {
+            if (!group.tryStart([&, current = encoders[index].get()] { work(*current, nullptr); })) {
+                break;
+            }
+        }
+        work(*encoders.front(), progress);
         if (progress != nullptr) {
             while (done.load() < messages.size()) {
                 progress->show(done.load());
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                std::this_thread::sleep_for(progressInterval);
             }
             progress->show(done.load());
             progress->finish();

@@ -181,6 +181,24 @@ TEST(BatchFailure, AnImageThatCannotBeWrittenIsReportedAndTheRestAreWritten) {
     EXPECT_TRUE(std::filesystem::is_empty(outDir / "2.png"));
 }
 
+TEST(BatchFailure, WithoutNewThreadsTheCallingThreadDoesTheWork) {
+    ScratchFolder folder;
+    const std::filesystem::path outDir = folder / "images";
+    ProcessOptions process;
+    process.environment = {{"LD_PRELOAD", std::string(NO_THREADS_LIBRARY)}};
+    const ProcessResult run = runPmphost({"batch", folder.write("messages", "one\ntwo\nthree\n").string(),
+                                          "--out-dir", outDir.string(), "-j", "4"},
+                                         process);
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.out, "encoded 3 of 3 messages into " + outDir.string() + "\n");
+    for (const auto& [line, message] : {std::pair{1, "one"}, std::pair{2, "two"}, std::pair{3, "three"}}) {
+        std::string why;
+        const std::optional<RasterImage> image = readImage(outDir / (std::to_string(line) + ".png"), why);
+        ASSERT_TRUE(image.has_value()) << why;
+        EXPECT_EQ(decodeImage(*image), message);
+    }
+}
+
 TEST(BatchInput, StandardInputAndAnEmptyInput) {
     ScratchFolder folder;
     ProcessOptions process;
