@@ -25,7 +25,8 @@ namespace {
 
 const char* const batchHelp = R"(Usage: pmphost batch [OPTION]... INPUT --out-dir DIR
 Encode each line of INPUT ('-': standard input) as its own Data Matrix symbol
-and write one image per message into DIR, named by line number (001.png, ...).
+and write one image per message into DIR, named by line number, zero-padded to
+the width of the last one (1.png ... 9.png; 01.png ... 12.png).
 
 A line ends at LF or CR LF; with -0 messages end at NUL bytes instead and may
 hold any other byte. A separator at the end of INPUT starts no message.

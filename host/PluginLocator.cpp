@@ -47,10 +47,10 @@ std::filesystem::path locatePlugin(const std::optional<std::string>& pluginOptio
         if (std::filesystem::is_regular_file(candidate, error)) {
             return candidate;
         }
-        tried += "\n  " + candidate.string();
+        tried += (tried.empty() ? "" : ", ") + candidate.string();
     }
     throw PluginLoadError("no plug-in found: give --plugin PATH or set PMPHOST_PLUGIN" +
-                          (tried.empty() ? std::string() : "; looked for" + tried));
+                          (tried.empty() ? std::string() : "; looked for " + tried));
 }
 
 }  // namespace pmphost

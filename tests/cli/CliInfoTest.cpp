@@ -1,6 +1,7 @@
 // pmphost info, plug-in discovery and the help of each subcommand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -108,6 +109,26 @@ TEST(Info, APluginPathWithoutASlashIsAFileInTheCurrentFolder) {
             EXPECT_NE(run.out.find("software name:"), std::string::npos);
         }
     }
+}
+
+TEST(Info, NoPluginFoundIsOneLineNamingWhereItLooked) {
+    ScratchFolder folder;
+    // A copy of the program with no plug-in anywhere near it.
+    const std::filesystem::path alone = folder / "bin" / "pmphost";
+    std::filesystem::create_directory(folder / "bin");
+    std::filesystem::copy_file(PMPHOST_PATH, alone);
+    ProcessOptions process;
+    process.program = alone.string();
+    const ProcessResult run = runPmphost({"info"}, process);
+    EXPECT_EQ(run.exitStatus, 3) << run.err;
+    EXPECT_EQ(
+        run.err.rfind("pmphost: no plug-in found: give --plugin PATH or set PMPHOST_PLUGIN; looked for " +
+                          (folder / "bin").string() + "/",
+                      0),
+        0u)
+        << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_NE(run.err.find(", "), std::string::npos) << run.err;
 }
 
 TEST(Help, EachSubcommandDescribesItselfOnStandardOutput) {

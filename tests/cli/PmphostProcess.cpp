@@ -77,14 +77,15 @@ ProcessResult runPmphost(const std::vector<std::string>& arguments, const Proces
         posix_spawn_file_actions_addchdir_np(&actions, options.workingDirectory->c_str());
     }
 
-    std::vector<std::string> argumentTexts = {PMPHOST_PATH};
+    const std::string program = options.program.value_or(PMPHOST_PATH);
+    std::vector<std::string> argumentTexts = {program};
     argumentTexts.insert(argumentTexts.end(), arguments.begin(), arguments.end());
     std::vector<std::string> environmentTexts = childEnvironment(options);
     std::vector<char*> argv = pointers(argumentTexts);
     std::vector<char*> envp = pointers(environmentTexts);
 
     pid_t child = 0;
-    const int spawned = posix_spawn(&child, PMPHOST_PATH, &actions, nullptr, argv.data(), envp.data());
+    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     ProcessResult result;
     if (spawned == 0) {
@@ -95,7 +96,7 @@ ProcessResult runPmphost(const std::vector<std::string>& arguments, const Proces
         result.out = readFile(outPath);
         result.err = readFile(errPath);
     } else {
-        result.err = std::string("cannot start ") + PMPHOST_PATH + ": " + std::strerror(spawned);
+        result.err = "cannot start " + program + ": " + std::strerror(spawned);
     }
     std::filesystem::remove_all(scratch);
     return result;

@@ -22,6 +22,8 @@ struct ProcessOptions {
     std::optional<std::string> standardOutputPath;
     // The folder the program starts in, when not this process's.
     std::optional<std::string> workingDirectory;
+    // Another copy of pmphost to run in place of the built one.
+    std::optional<std::string> program;
 };
 
 // Runs the built pmphost with these arguments and waits for it.
