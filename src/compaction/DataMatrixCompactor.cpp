@@ -27,19 +27,18 @@ void DataMatrixBaseCompactor::reserveFor(size_t count) {
     codewords.reserve(static_cast<size_t>(DataMatrixSymbolTable::dataCodewords[static_cast<size_t>(index)]));
 }
 
-bool DataMatrixBaseCompactor::finishWithPadding() {
+void DataMatrixBaseCompactor::finishWithPadding() {
     // Checked before the narrowing to int32: a stream from a multi-gigabyte message must not wrap.
     if (codewords.size() > largestSquareCapacity) {
         symbolIndex = -1;
-        return false;
+        return;
     }
     symbolIndex = selectSymbolIndex(static_cast<int32_t>(codewords.size()));
     if (symbolIndex < 0) {
-        return false;
+        return;
     }
     DataMatrixPadder().pad(codewords, symbolIndex);
     successful = true;
-    return true;
 }
 
 }  // namespace dmx

@@ -41,8 +41,8 @@ class DataMatrixBaseCompactor : public DataMatrixCompactor {
     // Reserves the capacity of the smallest symbol that holds count codewords (of the largest when
     // none does), so that neither the encoding nor the padding reallocates on the expected path.
     void reserveFor(size_t count);
-    // Chooses the symbol for the stream as it stands and pads it; false when nothing holds it.
-    bool finishWithPadding();
+    // Chooses the symbol for the stream as it stands and pads it; not successful when nothing holds it.
+    void finishWithPadding();
 
     ByteVector codewords;
     int32_t symbolIndex = -1;

@@ -11,6 +11,19 @@
 
 namespace dmx {
 
+namespace {
+
+// Copies the chosen stream out, with room for the error correction too, so that it appends
+// without reallocating. The copy comes first: should it fail, the symbol index is untouched.
+void handOver(const DataMatrixCompactor& chosen, ByteVector& codewords, int32_t& symbolIndex) {
+    const int32_t index = chosen.getSymbolIndex();
+    codewords.reserve(static_cast<size_t>(DataMatrixSymbolTable::totalCodewords[static_cast<size_t>(index)]));
+    chosen.getCodewords(codewords);
+    symbolIndex = index;
+}
+
+}  // namespace
+
 void DataMatrixCompactorManager::compactAuto(const ByteVector& message, ByteVector& codewords,
                                              int32_t& symbolIndex) {
     DataMatrixAsciiCompactor ascii;
@@ -48,11 +61,7 @@ void DataMatrixCompactorManager::compactAuto(const ByteVector& message, ByteVect
     challenge(c40, false);
     challenge(ascii, true);
     challenge(x12, false);
-
-    // Room for the error correction too, so that it appends without reallocating.
-    codewords.reserve(static_cast<size_t>(DataMatrixSymbolTable::totalCodewords[static_cast<size_t>(best)]));
-    candidate->getCodewords(codewords);
-    symbolIndex = best;
+    handOver(*candidate, codewords, symbolIndex);
 }
 
 void DataMatrixCompactorManager::compactGs1(const ByteVector& message, ByteVector& codewords,
@@ -67,11 +76,7 @@ void DataMatrixCompactorManager::compactGs1(const ByteVector& message, ByteVecto
     if (!ascii.isSuccessful()) {
         throw DataMatrixEncoderException(DataMatrixEncoderException::MESSAGE_TOO_BIG);
     }
-    // The copy first: should it fail, the symbol index is still untouched.
-    codewords.reserve(static_cast<size_t>(
-        DataMatrixSymbolTable::totalCodewords[static_cast<size_t>(ascii.getSymbolIndex())]));
-    ascii.getCodewords(codewords);
-    symbolIndex = ascii.getSymbolIndex();
+    handOver(ascii, codewords, symbolIndex);
 }
 
 }  // namespace dmx
