@@ -16,7 +16,8 @@ constexpr std::array<Polynomial, DataMatrixGeneratorPolynomials::degrees.size()>
     return polynomials;
 }
 
-constexpr bool hasNoZeroCoefficient(const std::array<Polynomial, 16>& polynomials) {
+constexpr bool hasNoZeroCoefficient(
+    const std::array<Polynomial, DataMatrixGeneratorPolynomials::degrees.size()>& polynomials) {
     for (const Polynomial& polynomial : polynomials) {
         for (size_t k = 0; k < static_cast<size_t>(polynomial.degree); ++k) {
             if (polynomial.coefficients[k] == 0) {
@@ -27,7 +28,8 @@ constexpr bool hasNoZeroCoefficient(const std::array<Polynomial, 16>& polynomial
     return true;
 }
 
-constexpr std::array<Polynomial, 16> polynomials = makePolynomials();
+constexpr std::array<Polynomial, DataMatrixGeneratorPolynomials::degrees.size()> polynomials =
+    makePolynomials();
 
 // The division step relies on every coefficient having a logarithm.
 static_assert(hasNoZeroCoefficient(polynomials));

@@ -13,8 +13,10 @@ namespace dmx {
 // leading 1 is not stored.
 class DataMatrixGeneratorPolynomials {
   public:
-    static constexpr std::array<int32_t, 16> degrees = {5,  7,  10, 11, 12, 14, 18, 20,
-                                                        24, 28, 36, 42, 48, 56, 62, 68};
+    // The squares' and ISO rectangles' block sizes, and those the DMRE sizes add (15, 22, 27, 32,
+    // 34, 38, 41, 46, 50).
+    static constexpr std::array<int32_t, 25> degrees = {5,  7,  10, 11, 12, 14, 15, 18, 20, 22, 24, 27, 28,
+                                                        32, 34, 36, 38, 41, 42, 46, 48, 50, 56, 62, 68};
     static constexpr int32_t maxDegree = 68;
 
     struct Polynomial {

@@ -250,7 +250,7 @@ TEST(ReedSolomon, StreamOfTheWrongLengthIsCutOrCompletedAtTheCapacity) {
 }
 
 TEST(ReedSolomon, IndexOutsideTheTableThrowsTheBareSymbolSizeCode) {
-    for (const int32_t index : {-1, 30, INT32_MIN, INT32_MAX}) {
+    for (const int32_t index : {-1, DataMatrixSymbolTable::symbolCount, INT32_MIN, INT32_MAX}) {
         ByteVector stream = {1, 2, 3};
         try {
             DataMatrixReedSolomon().addErrorCorrection(stream, index);

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace dmx {
+
+// Which symbol sizes a request may use: the shapes of "symbolShape" or one fixed size.
+enum class SymbolShape : uint8_t {
+    Square,     // the 24 squares: the choice of every request that names no shape
+    Rectangle,  // the 6 rectangles of ISO/IEC 16022
+    Any,        // squares and ISO rectangles
+    Dmre,       // squares, ISO rectangles and the 18 DMRE sizes of ISO/IEC 21471
+};
+
+// The allowed symbol sizes in their order of preference: the smallest area first, and on an equal
+// area the square first, then the lower table index. The first allowed size whose data capacity
+// holds a stream is the symbol for it.
+class SymbolSizeChoice {
+  public:
+    SymbolSizeChoice() = default;
+    static SymbolSizeChoice ofShape(SymbolShape shape);
+    // Exactly one size; the index must be 0 to 47.
+    static SymbolSizeChoice fixed(int32_t symbolIndex);
+
+    // The allowed symbol indices, most preferred first.
+    std::span<const int32_t> candidates() const { return allowed; }
+    bool allows(int32_t symbolIndex) const;
+    // The first candidate whose data capacity is at least count codewords; -1 when none is.
+    int32_t select(int64_t count) const;
+    // The largest data capacity among the candidates: no longer stream fits any of them.
+    int32_t largestCapacity() const;
+    bool isSquaresOnly() const;
+
+  private:
+    explicit SymbolSizeChoice(std::span<const int32_t> sizes) : allowed(sizes) {}
+
+    std::span<const int32_t> allowed = squareOrder();
+    static std::span<const int32_t> squareOrder();
+};
+
+}  // namespace dmx
