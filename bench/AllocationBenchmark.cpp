@@ -6,55 +6,24 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <new>
 #include <string>
 
 #include "MessageClasses.h"
+#include "ReplacedGlobalAllocator.h"
 #include "TableEncoder.h"
 
 namespace {
 
 std::atomic<uint64_t> allocationCount{0};
 
-void* countedAllocation(size_t size) {
+}  // namespace
+
+void* replacedAllocate(size_t size) {
     allocationCount.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(size == 0 ? 1 : size);
 }
 
-}  // namespace
-
-void* operator new(size_t size) {
-    void* pointer = countedAllocation(size);
-    if (pointer == nullptr) {
-        throw std::bad_alloc();
-    }
-    return pointer;
-}
-void* operator new[](size_t size) {
-    return operator new(size);
-}
-void* operator new(size_t size, const std::nothrow_t&) noexcept {
-    return countedAllocation(size);
-}
-void* operator new[](size_t size, const std::nothrow_t&) noexcept {
-    return countedAllocation(size);
-}
-void operator delete(void* pointer) noexcept {
-    std::free(pointer);
-}
-void operator delete[](void* pointer) noexcept {
-    std::free(pointer);
-}
-void operator delete(void* pointer, size_t) noexcept {
-    std::free(pointer);
-}
-void operator delete[](void* pointer, size_t) noexcept {
-    std::free(pointer);
-}
-void operator delete(void* pointer, const std::nothrow_t&) noexcept {
-    std::free(pointer);
-}
-void operator delete[](void* pointer, const std::nothrow_t&) noexcept {
+void replacedRelease(void* pointer) {
     std::free(pointer);
 }
 

@@ -17,6 +17,7 @@
 
 #include "LoadedPlugin.h"
 #include "ParamRecords.h"
+#include "ReplacedGlobalAllocator.h"
 #include "corvane_pmp.h"
 
 namespace {
@@ -72,7 +73,9 @@ void untrack(void* pointer) {
     }
 }
 
-void* allocate(size_t size) {
+}  // namespace
+
+void* replacedAllocate(size_t size) {
     if (state.armed && ++state.count == state.failAt) {
         return nullptr;
     }
@@ -83,48 +86,9 @@ void* allocate(size_t size) {
     return pointer;
 }
 
-void release(void* pointer) {
-    if (pointer != nullptr) {
-        untrack(pointer);
-        std::free(pointer);
-    }
-}
-
-}  // namespace
-
-void* operator new(size_t size) {
-    void* pointer = allocate(size);
-    if (pointer == nullptr) {
-        throw std::bad_alloc();
-    }
-    return pointer;
-}
-void* operator new[](size_t size) {
-    return operator new(size);
-}
-void* operator new(size_t size, const std::nothrow_t&) noexcept {
-    return allocate(size);
-}
-void* operator new[](size_t size, const std::nothrow_t&) noexcept {
-    return allocate(size);
-}
-void operator delete(void* pointer) noexcept {
-    release(pointer);
-}
-void operator delete[](void* pointer) noexcept {
-    release(pointer);
-}
-void operator delete(void* pointer, size_t) noexcept {
-    release(pointer);
-}
-void operator delete[](void* pointer, size_t) noexcept {
-    release(pointer);
-}
-void operator delete(void* pointer, const std::nothrow_t&) noexcept {
-    release(pointer);
-}
-void operator delete[](void* pointer, const std::nothrow_t&) noexcept {
-    release(pointer);
+void replacedRelease(void* pointer) {
+    untrack(pointer);
+    std::free(pointer);
 }
 
 namespace {
