@@ -52,11 +52,8 @@ void draw(cairo_t* context, const MonoBitmap& bitmap, const ImageColours& colour
 
 VectorWriter::VectorWriter(Kind vectorKind, const ImageColours& imageColours)
     : kind(vectorKind), colours(imageColours) {
-    if (kind == Kind::eps &&
-        (!colours.dark.isOpaque() || !(colours.light.isOpaque() || colours.light.isTransparent()))) {
-        throw UsageError(
-            "EPS has no transparency: give an opaque --fg and an opaque or fully transparent --bg, or "
-            "use PDF");
+    if (kind == Kind::eps && !(colours.dark.isOpaque() && colours.light.isOpaque())) {
+        throw UsageError("EPS has no transparency: give opaque --fg and --bg colours, or use PDF");
     }
 }
 

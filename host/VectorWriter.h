@@ -12,8 +12,9 @@ class VectorWriter : public ImageWriter {
   public:
     enum class Kind { eps, pdf };
 
-    // Throws UsageError for EPS with a colour PostScript cannot draw: it has no transparency, so
-    // the dark colour must be opaque and the light one opaque or left out (fully transparent).
+    // Throws UsageError for EPS with a colour that is not opaque: PostScript has no transparency,
+    // and leaving a transparent background out would shrink cairo's EPS bounding box (the extent
+    // of what is drawn) to the dark modules, losing the quiet zone.
     VectorWriter(Kind kind, const ImageColours& colours);
 
     void write(const MonoBitmap& bitmap, std::optional<double> pixelsPerInch,
