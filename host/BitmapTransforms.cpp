@@ -8,12 +8,10 @@
 #include "SymbolGeometry.h"
 
 namespace pmphost {
-
 namespace {
 
 // The buffer size, checked: on a 32-bit system a large image's byte count does not fit size_t.
-size_t byteCount(size_t width, size_t height) {
-    const size_t stride = MonoBitmap(width, height, nullptr).bytesPerRow();
+size_t byteCount(size_t stride, size_t width, size_t height) {
     if (height != 0 && stride > std::numeric_limits<size_t>::max() / height) {
         throw InputOutputError("cannot hold an image of " + std::to_string(width) + " x " +
                                std::to_string(height) + " pixels in memory");
@@ -24,11 +22,10 @@ size_t byteCount(size_t width, size_t height) {
 }  // namespace
 
 OwnedBitmap::OwnedBitmap(size_t width, size_t height)
-    : columns(width), rows(height), bits(byteCount(width, height), 0xFF) {}
-
-void OwnedBitmap::setDark(size_t x, size_t y) {
-    bits[y * view().bytesPerRow() + x / 8] &= static_cast<uint8_t>(~(0x80u >> (x % 8)));
-}
+    : columns(width),
+      rows(height),
+      stride(MonoBitmap(width, height, nullptr).bytesPerRow()),
+      bits(byteCount(stride, width, height), 0xFF) {}
 
 OwnedBitmap withQuietZone(const MonoBitmap& bitmap, size_t modules) {
     const PixelBox symbol = darkBox(bitmap);

@@ -14,11 +14,14 @@ class OwnedBitmap {
     OwnedBitmap(size_t width, size_t height);
 
     MonoBitmap view() const { return MonoBitmap(columns, rows, bits.data()); }
-    void setDark(size_t x, size_t y);
+    void setDark(size_t x, size_t y) {
+        bits[y * stride + x / 8] &= static_cast<uint8_t>(~(0x80u >> (x % 8)));
+    }
 
   private:
     size_t columns;
     size_t rows;
+    size_t stride;
     std::vector<uint8_t> bits;
 };
 

@@ -22,39 +22,6 @@ std::string readText(const std::filesystem::path& path) {
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-struct PngHeader {
-    png_uint_32 width = 0, height = 0;
-    int bitDepth = 0, colorType = 0;
-    png_uint_32 xPerMetre = 0, yPerMetre = 0;
-    int unit = -1;
-};
-
-// Plain values only in this frame: libpng leaves it by longjmp on a broken file.
-bool readPngRows(std::FILE* file, PngHeader& header, std::vector<uint8_t>& rows) {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-    if (info == nullptr || setjmp(png_jmpbuf(png)) != 0) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        return false;
-    }
-    png_init_io(png, file);
-    png_read_info(png, info);
-    png_get_IHDR(png, info, &header.width, &header.height, &header.bitDepth, &header.colorType, nullptr,
-                 nullptr, nullptr);
-    png_get_pHYs(png, info, &header.xPerMetre, &header.yPerMetre, &header.unit);
-    const size_t rowBytes = png_get_rowbytes(png, info);
-    if (header.bitDepth == 1 && header.colorType == PNG_COLOR_TYPE_GRAY && header.width > 0 &&
-        header.width < 100000 && header.height < 100000 && rowBytes == (header.width + 7) / 8) {
-        rows.resize(rowBytes * header.height);
-        for (png_uint_32 y = 0; y < header.height; ++y) {
-            png_read_row(png, rows.data() + rowBytes * y, nullptr);
-        }
-        png_read_end(png, nullptr);
-    }
-    png_destroy_read_struct(&png, &info, nullptr);
-    return true;
-}
-
 }  // namespace
 
 RasterImage RasterImage::blank(int32_t width, int32_t height) {
@@ -75,38 +42,90 @@ bool RasterImage::isDark(int32_t x, int32_t y) const {
             1) == 0;
 }
 
-std::optional<RasterImage> readPng(const std::filesystem::path& path, std::string& why) {
+namespace {
+
+// Plain values only in this frame: libpng leaves it by longjmp on a broken file.
+bool readPngAsRgba(std::FILE* file, ColourImage& image) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    if (info == nullptr || setjmp(png_jmpbuf(png)) != 0) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    png_init_io(png, file);
+    png_read_info(png, info);
+    png_uint_32 width = 0;
+    png_uint_32 height = 0;
+    png_get_IHDR(png, info, &width, &height, &image.bitDepth, &image.colourType, nullptr, nullptr, nullptr);
+    image.hasTransparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    png_uint_32 xPerMetre = 0;
+    png_uint_32 yPerMetre = 0;
+    int unit = -1;
+    if (png_get_pHYs(png, info, &xPerMetre, &yPerMetre, &unit) != 0 && unit == PNG_RESOLUTION_METER &&
+        xPerMetre == yPerMetre && xPerMetre > 0) {
+        image.pixelsPerInch = xPerMetre * 0.0254;
+    }
+    if (width == 0 || width >= 100000 || height >= 100000) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    // Whatever is stored becomes 8-bit RGBA: palettes and small depths expanded, tRNS as alpha.
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    png_read_update_info(png, info);
+    image.width = static_cast<int32_t>(width);
+    image.height = static_cast<int32_t>(height);
+    image.rgba.resize(static_cast<size_t>(width) * height * 4);
+    if (png_get_rowbytes(png, info) == static_cast<size_t>(width) * 4) {
+        for (png_uint_32 y = 0; y < height; ++y) {
+            png_read_row(png, image.rgba.data() + static_cast<size_t>(width) * 4 * y, nullptr);
+        }
+        png_read_end(png, nullptr);
+    } else {
+        image.rgba.clear();
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
+}  // namespace
+
+std::optional<ColourImage> readPngColours(const std::filesystem::path& path, std::string& why) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
         why = "cannot open " + path.string();
         return std::nullopt;
     }
-    PngHeader header;
-    std::vector<uint8_t> rows;
-    const bool read = readPngRows(file, header, rows);
+    ColourImage image;
+    const bool read = readPngAsRgba(file, image);
     std::fclose(file);
-    if (!read) {
-        why = "libpng cannot read " + path.string();
+    if (!read || image.rgba.empty()) {
+        why = "libpng cannot read " + path.string() + " as RGBA";
         return std::nullopt;
     }
-    if (rows.empty()) {
-        why = "not a 1-bit grayscale PNG: bit depth " + std::to_string(header.bitDepth) + ", colour type " +
-              std::to_string(header.colorType);
+    return image;
+}
+
+std::optional<RasterImage> readPng(const std::filesystem::path& path, std::string& why) {
+    const std::optional<ColourImage> colours = readPngColours(path, why);
+    if (!colours) {
         return std::nullopt;
     }
-    RasterImage image =
-        RasterImage::blank(static_cast<int32_t>(header.width), static_cast<int32_t>(header.height));
-    // PNG's 1-bit gray has 1 = white like the plug-in; only the pixels inside the width are compared.
+    if (colours->bitDepth != 1 || colours->colourType != PNG_COLOR_TYPE_GRAY) {
+        why = "not a 1-bit grayscale PNG: bit depth " + std::to_string(colours->bitDepth) + ", colour type " +
+              std::to_string(colours->colourType);
+        return std::nullopt;
+    }
+    RasterImage image = RasterImage::blank(colours->width, colours->height);
+    image.pixelsPerInch = colours->pixelsPerInch;
     for (int32_t y = 0; y < image.height; ++y) {
         for (int32_t x = 0; x < image.width; ++x) {
-            const size_t at = bytesPerRow(image.width) * static_cast<size_t>(y) + static_cast<size_t>(x / 8);
-            if (((rows[at] >> (7 - x % 8)) & 1) == 0) {
+            if (colours->at(x, y)[0] == 0) {
                 image.setDark(x, y);
             }
         }
-    }
-    if (header.unit == PNG_RESOLUTION_METER && header.xPerMetre == header.yPerMetre && header.xPerMetre > 0) {
-        image.pixelsPerInch = header.xPerMetre * 0.0254;
     }
     return image;
 }
@@ -231,65 +250,6 @@ std::optional<SvgFills> svgFills(const std::filesystem::path& path) {
         fills.background = rectangleElement[1];
     }
     return fills;
-}
-
-namespace {
-
-// Plain values only in this frame: libpng leaves it by longjmp on a broken file.
-bool readPngAsRgba(std::FILE* file, ColourImage& image) {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-    if (info == nullptr || setjmp(png_jmpbuf(png)) != 0) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        return false;
-    }
-    png_init_io(png, file);
-    png_read_info(png, info);
-    png_uint_32 width = 0;
-    png_uint_32 height = 0;
-    png_get_IHDR(png, info, &width, &height, &image.bitDepth, &image.colourType, nullptr, nullptr, nullptr);
-    image.hasTransparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
-    if (width == 0 || width >= 100000 || height >= 100000) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        return false;
-    }
-    // Whatever is stored becomes 8-bit RGBA: palettes and small depths expanded, tRNS as alpha.
-    png_set_expand(png);
-    png_set_strip_16(png);
-    png_set_gray_to_rgb(png);
-    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
-    png_read_update_info(png, info);
-    image.width = static_cast<int32_t>(width);
-    image.height = static_cast<int32_t>(height);
-    image.rgba.resize(static_cast<size_t>(width) * height * 4);
-    if (png_get_rowbytes(png, info) == static_cast<size_t>(width) * 4) {
-        for (png_uint_32 y = 0; y < height; ++y) {
-            png_read_row(png, image.rgba.data() + static_cast<size_t>(width) * 4 * y, nullptr);
-        }
-        png_read_end(png, nullptr);
-    } else {
-        image.rgba.clear();
-    }
-    png_destroy_read_struct(&png, &info, nullptr);
-    return true;
-}
-
-}  // namespace
-
-std::optional<ColourImage> readPngColours(const std::filesystem::path& path, std::string& why) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        why = "cannot open " + path.string();
-        return std::nullopt;
-    }
-    ColourImage image;
-    const bool read = readPngAsRgba(file, image);
-    std::fclose(file);
-    if (!read || image.rgba.empty()) {
-        why = "libpng cannot read " + path.string() + " as RGBA";
-        return std::nullopt;
-    }
-    return image;
 }
 
 std::optional<RasterImage> readImage(const std::filesystem::path& path, std::string& why) {

@@ -49,7 +49,8 @@ struct ColourImage {
     int colourType = 0;
     int bitDepth = 0;
     bool hasTransparency = false;
-    std::vector<uint8_t> rgba;  // 4 bytes a pixel, rows from the top
+    std::optional<double> pixelsPerInch;  // from the pHYs chunk, when it has one
+    std::vector<uint8_t> rgba;            // 4 bytes a pixel, rows from the top
 
     const uint8_t* at(int32_t x, int32_t y) const {
         return rgba.data() +
