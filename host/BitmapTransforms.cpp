@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <new>
 #include <string>
 
 #include "HostError.h"
@@ -10,13 +11,21 @@
 namespace pmphost {
 namespace {
 
-// The buffer size, checked: on a 32-bit system a large image's byte count does not fit size_t.
-size_t byteCount(size_t stride, size_t width, size_t height) {
+// An all-light buffer, its size checked first: on a 32-bit system a large image's byte count
+// does not fit size_t.
+std::vector<uint8_t> lightPixels(size_t stride, size_t width, size_t height) {
+    const auto tooLarge = [&] {
+        return InputOutputError("cannot hold an image of " + std::to_string(width) + " x " +
+                                std::to_string(height) + " pixels in memory");
+    };
     if (height != 0 && stride > std::numeric_limits<size_t>::max() / height) {
-        throw InputOutputError("cannot hold an image of " + std::to_string(width) + " x " +
-                               std::to_string(height) + " pixels in memory");
+        throw tooLarge();
     }
-    return stride * height;
+    try {
+        return std::vector<uint8_t>(stride * height, 0xFF);
+    } catch (const std::bad_alloc&) {
+        throw tooLarge();
+    }
 }
 
 }  // namespace
@@ -25,7 +34,7 @@ OwnedBitmap::OwnedBitmap(size_t width, size_t height)
     : columns(width),
       rows(height),
       stride(MonoBitmap(width, height, nullptr).bytesPerRow()),
-      bits(byteCount(stride, width, height), 0xFF) {}
+      bits(lightPixels(stride, width, height)) {}
 
 OwnedBitmap withQuietZone(const MonoBitmap& bitmap, size_t modules) {
     const PixelBox symbol = darkBox(bitmap);
