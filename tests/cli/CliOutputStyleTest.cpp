@@ -126,16 +126,22 @@ const Style styles[] = {
      R"(fill="#c0c0c0")"},
 };
 
-RasterImage invertedImage(const RasterImage& image) {
-    RasterImage result = RasterImage::blank(image.width, image.height);
-    for (int32_t y = 0; y < image.height; ++y) {
-        for (int32_t x = 0; x < image.width; ++x) {
-            if (!image.isDark(x, y)) {
+// An image of the given size with the pixels isDark(x, y) names dark.
+template <typename IsDark>
+RasterImage drawnImage(int32_t width, int32_t height, IsDark&& isDark) {
+    RasterImage result = RasterImage::blank(width, height);
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            if (isDark(x, y)) {
                 result.setDark(x, y);
             }
         }
     }
     return result;
+}
+
+RasterImage invertedImage(const RasterImage& image) {
+    return drawnImage(image.width, image.height, [&](int32_t x, int32_t y) { return !image.isDark(x, y); });
 }
 
 // A one-bit image drawn in two colours.
@@ -185,21 +191,10 @@ RasterImage expectedImage(const Style& style) {
                                            .addInt("XSymHeight", modulePixels)
                                            .addInt("ECC", 0),
                                        message);
-    const auto reshaped = [](int32_t width, int32_t height, auto&& isDark) {
-        RasterImage result = RasterImage::blank(width, height);
-        for (int32_t y = 0; y < height; ++y) {
-            for (int32_t x = 0; x < width; ++x) {
-                if (isDark(x, y)) {
-                    result.setDark(x, y);
-                }
-            }
-        }
-        return result;
-    };
     if (style.quietZone) {
         const int32_t shift = (*style.quietZone - 1) * modulePixels;
         const RasterImage source = image;
-        image = reshaped(source.width + 2 * shift, source.height + 2 * shift, [&](int32_t x, int32_t y) {
+        image = drawnImage(source.width + 2 * shift, source.height + 2 * shift, [&](int32_t x, int32_t y) {
             const int32_t sourceX = x - shift;
             const int32_t sourceY = y - shift;
             return sourceX >= 0 && sourceY >= 0 && sourceX < source.width && sourceY < source.height &&
@@ -209,8 +204,8 @@ RasterImage expectedImage(const Style& style) {
     for (int turns = style.rotation / 90; turns > 0; --turns) {
         const RasterImage source = image;
         // A quarter turn clockwise: the left column becomes the top row.
-        image = reshaped(source.height, source.width,
-                         [&](int32_t x, int32_t y) { return source.isDark(y, source.height - 1 - x); });
+        image = drawnImage(source.height, source.width,
+                           [&](int32_t x, int32_t y) { return source.isDark(y, source.height - 1 - x); });
     }
     return style.invert ? invertedImage(image) : image;
 }
