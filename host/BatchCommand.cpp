@@ -15,6 +15,7 @@
 #include "InputReader.h"
 #include "NumberParsing.h"
 #include "OutputFile.h"
+#include "OutputStyle.h"
 #include "ParameterMapping.h"
 #include "Platform.h"
 #include "PluginLocator.h"
@@ -62,6 +63,7 @@ ExitStatus runBatch(const std::vector<std::string>& arguments) {
     std::vector<OptionSpec> accepted = {{'h', "help", false}, {0, "out-dir", true},  {'0', "null", false},
                                         {'j', "jobs", true},  {'f', "format", true}, {0, "plugin", true}};
     accepted.insert(accepted.end(), EncodeSettings::options().begin(), EncodeSettings::options().end());
+    accepted.insert(accepted.end(), OutputStyle::options().begin(), OutputStyle::options().end());
     const CommandLine line(accepted, arguments);
     if (line.has("help")) {
         std::fputs(batchHelp, stdout);
@@ -81,9 +83,9 @@ ExitStatus runBatch(const std::vector<std::string>& arguments) {
     const std::string formatName = line.value("format").value_or("png");
     const std::optional<ImageFormat> format = formatNamed(formatName);
     if (!format) {
-        throw UsageError("unknown format '" + formatName + "': use png, svg or pbm");
+        throw UsageError("unknown format '" + formatName + "': use png, svg, pbm, eps or pdf");
     }
-    const std::unique_ptr<ImageWriter> writer = makeImageWriter(*format);
+    const std::unique_ptr<ImageWriter> writer = makeImageWriter(*format, OutputStyle::fromCommandLine(line));
     const size_t cores = std::max(1u, std::thread::hardware_concurrency());
     const auto jobs =
         line.value("jobs") ? static_cast<size_t>(parseInteger(*line.value("jobs"), 1, 1024, "jobs")) : cores;

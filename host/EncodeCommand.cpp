@@ -12,6 +12,7 @@
 #include "InputReader.h"
 #include "MonoBitmap.h"
 #include "OutputFile.h"
+#include "OutputStyle.h"
 #include "ParameterMapping.h"
 #include "Platform.h"
 #include "PluginLocator.h"
@@ -83,6 +84,7 @@ ExitStatus runEncode(const std::vector<std::string>& arguments) {
         {'h', "help", false},  {'i', "input", true},        {'o', "output", true}, {'f', "format", true},
         {0, "preview", false}, {0, "strip-newline", false}, {0, "plugin", true}};
     accepted.insert(accepted.end(), EncodeSettings::options().begin(), EncodeSettings::options().end());
+    accepted.insert(accepted.end(), OutputStyle::options().begin(), OutputStyle::options().end());
     const CommandLine line(accepted, arguments);
     if (line.has("help")) {
         std::fputs(encodeHelp, stdout);
@@ -109,13 +111,14 @@ ExitStatus runEncode(const std::vector<std::string>& arguments) {
     if (input && output && *input != "-" && !toStandardOutput && isSameFile(*input, *output)) {
         throw UsageError("the output " + *output + " is the input file");
     }
+    const OutputStyle style = OutputStyle::fromCommandLine(line);
     std::unique_ptr<ImageWriter> writer;
     if (output) {
         std::optional<ImageFormat> format;
         if (auto name = line.value("format")) {
             format = formatNamed(*name);
             if (!format) {
-                throw UsageError("unknown format '" + *name + "': use png, svg or pbm");
+                throw UsageError("unknown format '" + *name + "': use png, svg, pbm, eps or pdf");
             }
         } else if (toStandardOutput) {
             throw UsageError("give --format for standard output");
@@ -123,10 +126,10 @@ ExitStatus runEncode(const std::vector<std::string>& arguments) {
             format = formatOfPath(*output);
             if (!format) {
                 throw UsageError("cannot tell the format of " + *output +
-                                 ": use .png, .svg, .pbm or --format");
+                                 ": use .png, .svg, .pbm, .eps, .pdf or --format");
             }
         }
-        writer = makeImageWriter(*format);
+        writer = makeImageWriter(*format, style);
     }
     const EncodeSettings settings = EncodeSettings::fromCommandLine(line);
     const ParameterList parameters = buildParameters(settings);

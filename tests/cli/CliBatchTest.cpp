@@ -57,6 +57,12 @@ std::vector<BatchCase> batchCases() {
            "17251231"
            "10LOT7"}},
          {{2, "[result 3, PMP_BAD_DATA]"}, {4, "[result 3, PMP_BAD_DATA]"}}},
+        {"OutputOptionsApplyToEveryImage",
+         {"--format", "svg", "--fg", "#234", "--quiet-zone", "3", "--rotate", "180", "-j", "2"},
+         "turned\n" + tooBig + "\nand coloured\n",
+         ".svg",
+         {{1, "turned"}, {3, "and coloured"}},
+         {{2, tooBigReason}}},
     };
 }
 
