@@ -37,14 +37,14 @@ Options:
   -0, --null             messages are separated by NUL bytes, not lines
   -j, --jobs N           encode on N threads, one encoder each (default: the
                          number of processor cores)
-  -f, --format FORMAT    png, svg or pbm (default png)
+  -f, --format FORMAT    png, svg, pbm, eps or pdf (default png)
       --plugin PATH      the plug-in library to load (default: $PMPHOST_PLUGIN,
                          else the plug-in installed or built beside pmphost)
   -h, --help             show this help and exit
 
-Generation parameters: the options of 'pmphost encode' (--gs1, --resolution,
---width, --height, --module, --module-px, --param, --raw-params) apply to every
-message.
+Generation parameters and image style: the options of 'pmphost encode' (--gs1,
+--resolution, --width, --height, --module, --module-px, --param, --raw-params,
+--fg, --bg, --quiet-zone, --rotate, --invert) apply to every message.
 
 A progress bar is drawn on standard error when it is a terminal. The summary
 lists each message that failed with its line number and the reason.

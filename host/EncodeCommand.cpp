@@ -34,11 +34,21 @@ Input and output:
       --strip-newline    remove one trailing newline (LF or CR LF) of the input
   -o, --output FILE      write the image to FILE ('-': standard output); the
                          file appears only when it is complete
-  -f, --format FORMAT    png, svg or pbm (default: from the extension of FILE)
+  -f, --format FORMAT    png, svg, pbm, eps or pdf (default: from the extension
+                         of FILE)
       --preview          draw the symbol in the terminal (on standard error when
                          the image goes to standard output)
       --plugin PATH      the plug-in library to load (default: $PMPHOST_PLUGIN,
                          else the plug-in installed or built beside pmphost)
+
+Image style (the symbol's pixels stay as the plug-in drew them):
+      --fg COLOR         dark colour, RRGGBB or RRGGBBAA hex ('#' optional; short
+                         RGB and RGBA too; default 000)
+      --bg COLOR         light colour, as --fg (default fff)
+      --quiet-zone N     light margin of N modules around the symbol, in place of
+                         the plug-in's one module (not with --width, --height)
+      --rotate DEGREES   0, 90, 180 or 270, clockwise
+      --invert           light modules on a dark ground
 
 Generation parameters (lengths in units, the inch for the image files):
       --gs1              DATA is a GS1 element string: (01)09501101530003(10)AB1
@@ -65,6 +75,7 @@ Examples:
   pmphost encode --gs1 -o label.svg '(01)09501101530003(17)251231(10)AB1'
   pmphost encode --module-px 2 --resolution 600 -i data.bin -o data.pbm
   printf 'Hello' | pmphost encode -i - --preview
+  pmphost encode --fg '#003366' --bg ffffff00 --quiet-zone 4 -o label.pdf 'Hello'
 )";
 
 std::string stripNewline(std::string bytes) {
