@@ -7,6 +7,7 @@
 #include "CommandLine.h"
 #include "Commands.h"
 #include "EncodeSettings.h"
+#include "Gs1Lint.h"
 #include "HostError.h"
 #include "ImageWriter.h"
 #include "InputReader.h"
@@ -40,7 +41,10 @@ Input and output:
                          else the plug-in installed or built beside pmphost)
 
 Generation parameters (lengths in units, the inch for the image files):
-      --gs1              DATA is a GS1 element string: (01)09501101530003(10)AB1
+      --gs1              DATA is a GS1 element string: (01)09501101530003(10)AB1;
+                         pmphost warns about check digits, dates, characters,
+                         lengths, unknown or repeated AIs it finds in it
+      --gs1-strict       with --gs1: refuse a message it warns about (status 4)
       --resolution R     pixels per unit (default 300)
       --width W          image width in units (default 0: the symbol with its
                          one-module quiet zone)
@@ -57,7 +61,8 @@ Generation parameters (lengths in units, the inch for the image files):
   -h, --help             show this help and exit
 
 Exit status: 0 success, 1 input or output error, 2 usage error, 3 the plug-in
-cannot be loaded, 4 the plug-in cannot encode the message.
+cannot be loaded, 4 the plug-in cannot encode the message (or --gs1-strict
+refuses it).
 
 Examples:
   pmphost encode -o hello.png 'Hello, world'
@@ -135,6 +140,13 @@ ExitStatus runEncode(const std::vector<std::string>& arguments) {
         input ? readAllBytes(*input, std::numeric_limits<uint32_t>::max()) : line.operands().front();
     if (line.has("strip-newline")) {
         message = stripNewline(std::move(message));
+    }
+    const Gs1Review gs1Review = reviewGs1Message(message, settings.gs1Checking());
+    for (const std::string& warning : gs1Review.warnings) {
+        std::cerr << "pmphost: warning: " << warning << '\n';
+    }
+    if (gs1Review.refusal) {
+        throw EncodeError("cannot encode: " + *gs1Review.refusal);
     }
 
     const PluginSession session(locatePlugin(line.value("plugin")));
