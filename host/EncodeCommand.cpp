@@ -42,9 +42,10 @@ Input and output:
 
 Generation parameters (lengths in units, the inch for the image files):
       --gs1              DATA is a GS1 element string: (01)09501101530003(10)AB1;
-                         pmphost warns about check digits, dates, characters,
-                         lengths, unknown or repeated AIs it finds in it
-      --gs1-strict       with --gs1: refuse a message it warns about (status 4)
+                         a warning names each fault the GS1 checks find (check
+                         digits, dates, characters, lengths, unknown or
+                         repeated AIs)
+      --gs1-strict       with --gs1: a message with a warning is not encoded
       --resolution R     pixels per unit (default 300)
       --width W          image width in units (default 0: the symbol with its
                          one-module quiet zone)
