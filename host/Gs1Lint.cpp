@@ -187,11 +187,11 @@ class Checker {
                     std::to_string(element.digits.size()) + " digits: " + readersSee(element),
                 false);
         }
-        for (size_t earlier = 0; earlier < index; ++earlier) {
-            if (elements[earlier].value == element.value) {
-                add(index, element.start, "repeats the AI of element " + std::to_string(earlier + 1), false);
-                break;
-            }
+        size_t& first = firstElementWith[element.value];
+        if (first == 0) {
+            first = index + 1;
+        } else {
+            add(index, element.start, "repeats the AI of element " + std::to_string(first), false);
         }
         for (const size_t group : element.groupsAsData) {
             add(index, group, quoted(inParentheses(aiDigitsAt(group))) + " is taken as data, not as an AI",
@@ -357,6 +357,8 @@ class Checker {
     std::string_view message;
     std::vector<Element> elements;
     std::vector<Gs1Finding> findings;
+    // By AI value (at most 4 digits): the number of the first element with it, or 0.
+    std::vector<size_t> firstElementWith = std::vector<size_t>(10000, 0);
 };
 
 }  // namespace
