@@ -61,11 +61,11 @@ std::string named(char c) {
     return hex;
 }
 
-// At most a few bytes of the text, quoted, with the bytes that cannot be shown as \xHH.
-std::string quoted(std::string_view text) {
-    constexpr size_t shown = 16;
-    std::string result = "'";
-    for (const char c : text.substr(0, shown)) {
+// The first bytes of the text, as they can be shown in one line: bytes that cannot as \xHH.
+std::string shown(std::string_view text) {
+    constexpr size_t limit = 32;
+    std::string result;
+    for (const char c : text.substr(0, limit)) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte >= ' ' && byte < 127) {
             result += c;
@@ -75,10 +75,18 @@ std::string quoted(std::string_view text) {
             result += hex;
         }
     }
-    return result + (text.size() > shown ? "...'" : "'");
+    return text.size() > limit ? result + "..." : result;
 }
 
-// "(01)". Appended piece by piece: g++ 12 warns wrongly (-Wrestrict) about "(" + std::string.
+std::string quoted(std::string_view text) {
+    std::string result = "'";
+    result += shown(text);
+    result += '\'';
+    return result;
+}
+
+// "(01)". Here and in quoted, appended piece by piece: g++ 12 warns wrongly (-Wrestrict) about
+// "(" + std::string.
 std::string inParentheses(std::string_view digits) {
     std::string text = "(";
     text += digits;
@@ -199,9 +207,9 @@ class Checker {
         }
     }
 
-    // What a reader makes of the AI's digits as written followed by the data.
+    // What a reader makes of the AI's digits as written followed by the data (enough of it to show).
     std::string readersSee(const Element& element) const {
-        const std::string stream = std::string(element.digits) + std::string(data(element));
+        const std::string stream = std::string(element.digits) + std::string(data(element).substr(0, 64));
         for (size_t length = 2; length <= 4 && length <= stream.size(); ++length) {
             const std::string_view prefix = std::string_view(stream).substr(0, length);
             if (!std::all_of(prefix.begin(), prefix.end(), isDigit)) {
@@ -209,7 +217,8 @@ class Checker {
             }
             const Gs1AiFormat* format = findGs1Ai(numberOf(prefix));
             if (format != nullptr && format->aiDigits == length) {
-                return "readers see " + inParentheses(prefix) + stream.substr(length);
+                return "readers see " + inParentheses(prefix) +
+                       shown(std::string_view(stream).substr(length));
             }
         }
         return "readers see another AI";
