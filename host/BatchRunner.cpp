@@ -8,6 +8,7 @@
 #include <system_error>
 #include <thread>
 
+#include "Gs1Refusal.h"
 #include "HostError.h"
 #include "MonoBitmap.h"
 #include "OutputFile.h"
@@ -141,8 +142,10 @@ BatchOutcome BatchRunner::encodeOne(const pmp::Encoder& encoder, const BatchMess
                                               reinterpret_cast<const uint8_t*>(message.bytes.data()),
                                               static_cast<uint32_t>(message.bytes.size()), image);
         if (result != PMP_OK) {
-            outcome.reason =
-                describeResult(result) + (result == PMP_BAD_DATA ? gs1Review.rejectionDetail : "");
+            outcome.reason = describeResult(result);
+            if (result == PMP_BAD_DATA && gs1Checking != Gs1Checking::off) {
+                outcome.reason += "; refused: " + describeGs1Refusal(encoder, parameters, message.bytes);
+            }
             return outcome;
         }
         const MonoBitmap bitmap = MonoBitmap::fromRecord(image.record());

@@ -8,6 +8,7 @@
 #include "Commands.h"
 #include "EncodeSettings.h"
 #include "Gs1Lint.h"
+#include "Gs1Refusal.h"
 #include "HostError.h"
 #include "ImageWriter.h"
 #include "InputReader.h"
@@ -160,6 +161,9 @@ ExitStatus runEncode(const std::vector<std::string>& arguments) {
                                           reinterpret_cast<const uint8_t*>(message.data()),
                                           static_cast<uint32_t>(message.size()), image);
     if (result != PMP_OK) {
+        if (result == PMP_BAD_DATA && settings.gs1) {
+            std::cerr << "pmphost: refused: " << describeGs1Refusal(encoder, parameters, message) << '\n';
+        }
         throw EncodeError("cannot encode: " + describeResult(result));
     }
     const MonoBitmap bitmap = MonoBitmap::fromRecord(image.record());

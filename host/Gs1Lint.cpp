@@ -125,6 +125,16 @@ class Checker {
         return std::move(findings);
     }
 
+    // After run: where each element starts (its opening parenthesis), and its AI as written.
+    std::vector<size_t> elementStarts() const {
+        std::vector<size_t> starts;
+        for (const Element& element : elements) {
+            starts.push_back(element.start);
+        }
+        return starts;
+    }
+    std::string aiOf(size_t index) const { return inParentheses(elements[index].digits); }
+
   private:
     // Splits the message into elements as the plug-in does; false, with a finding, where it cannot.
     bool split() {
@@ -174,8 +184,7 @@ class Checker {
     }
 
     void add(size_t index, size_t byte, std::string fault, bool structural) {
-        const Element& element = elements[index];
-        findings.push_back({byte, index + 1, inParentheses(element.digits), std::move(fault), structural});
+        findings.push_back({byte, index + 1, aiOf(index), std::move(fault), structural});
     }
 
     void checkAi(size_t index) {
@@ -394,12 +403,36 @@ Gs1Review reviewGs1Message(std::string_view message, Gs1Checking checking) {
         review.refusal =
             "the element string does not pass the GS1 checks (--gs1-strict): " + review.warnings.front();
     }
-    const auto structural = std::find_if(findings.begin(), findings.end(),
-                                         [](const Gs1Finding& finding) { return finding.structural; });
-    if (structural != findings.end()) {
-        review.rejectionDetail = ": " + describeGs1Finding(*structural);
-    }
     return review;
+}
+
+std::string locateGs1Refusal(std::string_view message, const std::function<bool(std::string_view)>& refuses) {
+    Checker checker(message);
+    const std::vector<Gs1Finding> findings = checker.run();
+    const std::vector<size_t> starts = checker.elementStarts();
+    if (starts.empty()) {
+        return findings.empty() ? std::string() : describeGs1Finding(findings.front());
+    }
+    // The whole string, the last prefix, is refused; find the first refused one.
+    size_t low = 0;
+    size_t high = starts.size() - 1;
+    while (low < high) {
+        const size_t middle = low + (high - low) / 2;
+        if (refuses(message.substr(0, starts[middle + 1]))) {
+            high = middle;
+        } else {
+            low = middle + 1;
+        }
+    }
+    const size_t element = low + 1;
+    const auto reason = std::find_if(findings.begin(), findings.end(), [element](const Gs1Finding& finding) {
+        return finding.element == element && finding.structural;
+    });
+    if (reason != findings.end()) {
+        return describeGs1Finding(*reason);
+    }
+    return describeGs1Finding(
+        {starts[low], element, checker.aiOf(low), "the plug-in does not take this element", true});
 }
 
 }  // namespace pmphost

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,9 +41,15 @@ enum class Gs1Checking {
 struct Gs1Review {
     std::vector<std::string> warnings;   // each finding, described
     std::optional<std::string> refusal;  // under --gs1-strict, why the message is not sent
-    std::string rejectionDetail;         // ": <finding>" to add when the plug-in refuses it, or ""
 };
 
 Gs1Review reviewGs1Message(std::string_view message, Gs1Checking checking);
+
+// For a string the plug-in has refused as a whole: the element it refuses, described with the
+// structural fault the checks find in it, or as one the plug-in does not take. refuses(prefix)
+// sends the string up to the end of an element; the first refused prefix is found by bisection,
+// in a few calls however many elements there are. A string that cannot be split into elements
+// gets the finding that says where, without a call.
+std::string locateGs1Refusal(std::string_view message, const std::function<bool(std::string_view)>& refuses);
 
 }  // namespace pmphost

@@ -139,12 +139,13 @@ TEST(Gs1Batch, WarningsNameTheLineAndARefusalGetsItsReason) {
                      "pmphost: warning: line 4: (17) at byte 6 (element 1): month 13 is not 01 to 12\n"),
         std::string::npos)
         << run.err;
-    // The structural fault, not the first one, explains the refusal.
+    // The fault of the element the plug-in refuses, not the first one, explains the refusal.
     EXPECT_NE(
         (run.out + run.err)
             .find(
                 "  line 3: not a valid GS1 element string: check the Application Identifiers and their "
-                "data [result 3, PMP_BAD_DATA]: (10) at byte 22 (element 2): no data, AI 10 takes 1 to 20\n"),
+                "data [result 3, PMP_BAD_DATA]; refused: (10) at byte 22 (element 2): no data, AI 10 takes 1 "
+                "to 20\n"),
         std::string::npos)
         << run.out << run.err;
     for (const char* name : {"1.pbm", "2.pbm", "4.pbm"}) {
