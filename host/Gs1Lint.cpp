@@ -38,8 +38,8 @@ unsigned numberOf(std::string_view digits) {
     return value;
 }
 
-// GS1 character set 82 (GS1 General Specifications, figure 7.11-1): the digits, the letters and
-// ! " % & ' ( ) * + , - . / : ; < = > ? _
+// GS1 character set 82 (the GS1 General Specifications' set for alphanumeric data): the digits,
+// the letters and ! " % & ' ( ) * + , - . / : ; < = > ? _
 bool isCset82(char c) {
     if (isDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
         return true;
@@ -301,8 +301,8 @@ class Checker {
         }
     }
 
-    // GS1 General Specifications 7.9.1: weights 3 and 1 alternating from the digit before the
-    // check digit; the check digit brings the sum up to a multiple of 10.
+    // The GS1 mod 10 check digit: weights 3 and 1 alternating from the digit before the check
+    // digit; the check digit brings the sum up to a multiple of 10.
     void checkCheckDigit(size_t index, size_t start, std::string_view digits) {
         unsigned sum = 0;
         for (size_t i = 0; i + 1 < digits.size(); ++i) {
