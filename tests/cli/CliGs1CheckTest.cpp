@@ -40,6 +40,9 @@ std::vector<Gs1Case> gs1Cases() {
          {"(17) at byte 24 (element 2): month 13 is not 01 to 12"}},
         {"Day32", "(17)251232(10)A", {"(17) at byte 8 (element 1): day 32: 2025-12 has days 01 to 31"}},
         {"February30", "(11)250230", {"(11) at byte 8 (element 1): day 30: 2025-02 has days 01 to 28"}},
+        {"DayZeroOutsideAis11To17",
+         "(8008)25010012",
+         {"(8008) at byte 10 (element 1): day 00: 2025-01 has days 01 to 31"}},
         {"Hour24", "(7003)2501012460", {"(7003) at byte 12 (element 1): hour 24 is not 00 to 23"}},
         // Characters.
         {"TildeInLot", "(10)AB~1", {"(10) at byte 6 (element 1): '~' is not in GS1's character set 82"}},
