@@ -43,15 +43,18 @@ Options:
   -h, --help             show this help and exit
 
 Generation parameters and image style: the options of 'pmphost encode' (--gs1,
---resolution, --width, --height, --module, --module-px, --param, --raw-params,
---fg, --bg, --quiet-zone, --rotate, --invert) apply to every message.
+--gs1-strict, --resolution, --width, --height, --module, --module-px, --param,
+--raw-params, --fg, --bg, --quiet-zone, --rotate, --invert) apply to every
+message. The GS1 warnings are shown with their line numbers after the batch; a
+message that --gs1-strict refuses is a failed line.
 
 A progress bar is drawn on standard error when it is a terminal. The summary
 lists each message that failed with its line number and the reason.
 
 Exit status: 0 every message written, 1 input or output error (or an image
 that could not be written), 2 usage error, 3 the plug-in cannot be loaded,
-4 the plug-in could not encode at least one message.
+4 the plug-in could not encode at least one message (or --gs1-strict refused
+it).
 
 Example:
   pmphost batch -j 4 --gs1 labels.txt --out-dir labels
@@ -89,7 +92,8 @@ ExitStatus runBatch(const std::vector<std::string>& arguments) {
     const size_t cores = std::max(1u, std::thread::hardware_concurrency());
     const auto jobs =
         line.value("jobs") ? static_cast<size_t>(parseInteger(*line.value("jobs"), 1, 1024, "jobs")) : cores;
-    const ParameterList parameters = buildParameters(EncodeSettings::fromCommandLine(line));
+    const EncodeSettings settings = EncodeSettings::fromCommandLine(line);
+    const ParameterList parameters = buildParameters(settings);
 
     const std::vector<BatchMessage> messages =
         splitMessages(readAllBytes(input, std::numeric_limits<size_t>::max()), line.has("null"));
@@ -114,13 +118,18 @@ ExitStatus runBatch(const std::vector<std::string>& arguments) {
         }
     }
 
-    const BatchRunner runner(session.plugin(), parameters, *writer, *format, *outDir);
+    const BatchRunner runner(session.plugin(), parameters, *writer, *format, *outDir, settings.gs1Checking());
     std::optional<ProgressBar> progress;
     if (platform::isTerminal(stderr)) {
         progress.emplace(stderr, messages.size());
     }
     const std::vector<BatchOutcome> outcomes = runner.run(messages, jobs, progress ? &*progress : nullptr);
 
+    for (size_t index = 0; index < outcomes.size(); ++index) {
+        for (const std::string& warning : outcomes[index].warnings) {
+            std::cerr << "pmphost: warning: line " << messages[index].line << ": " << warning << '\n';
+        }
+    }
     size_t written = 0;
     bool writeFailed = false;
     for (const BatchOutcome& outcome : outcomes) {

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <thread>
 
+#include "Gs1Refusal.h"
 #include "HostError.h"
 #include "MonoBitmap.h"
 #include "OutputFile.h"
@@ -61,13 +62,14 @@ std::filesystem::path batchOutputPath(const std::filesystem::path& folder, size_
 
 BatchRunner::BatchRunner(const pmp::Interface& pluginInterface, const ParameterList& parameterList,
                          const ImageWriter& imageWriter, ImageFormat imageFormat,
-                         std::filesystem::path outFolder)
+                         std::filesystem::path outFolder, Gs1Checking gs1)
     : plugin(pluginInterface),
       parameters(parameterList),
       writer(imageWriter),
       format(imageFormat),
       folder(std::move(outFolder)),
-      pixelsPerInch(parameterList.firstDouble("Resolution")) {}
+      pixelsPerInch(parameterList.firstDouble("Resolution")),
+      gs1Checking(gs1) {}
 
 std::vector<BatchOutcome> BatchRunner::run(const std::vector<BatchMessage>& messages, size_t jobs,
                                            ProgressBar* progress) const {
@@ -129,12 +131,21 @@ BatchOutcome BatchRunner::encodeOne(const pmp::Encoder& encoder, const BatchMess
             outcome.reason = "longer than a message can be";
             return outcome;
         }
+        Gs1Review gs1Review = reviewGs1Message(message.bytes, gs1Checking);
+        outcome.warnings = std::move(gs1Review.warnings);
+        if (gs1Review.refusal) {
+            outcome.reason = *gs1Review.refusal;
+            return outcome;
+        }
         pmp::Image image;
         const int32_t result = encoder.encode(parameters.data(), parameters.count(),
                                               reinterpret_cast<const uint8_t*>(message.bytes.data()),
                                               static_cast<uint32_t>(message.bytes.size()), image);
         if (result != PMP_OK) {
             outcome.reason = describeResult(result);
+            if (result == PMP_BAD_DATA && gs1Checking != Gs1Checking::off) {
+                outcome.reason += "; refused: " + describeGs1Refusal(encoder, parameters, message.bytes);
+            }
             return outcome;
         }
         const MonoBitmap bitmap = MonoBitmap::fromRecord(image.record());

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "BatchInput.h"
+#include "Gs1Lint.h"
 #include "ImageFormat.h"
 #include "ImageWriter.h"
 #include "ParameterList.h"
@@ -19,7 +20,8 @@ namespace pmphost {
 struct BatchOutcome {
     enum class Status { written, encodeFailed, writeFailed };
     Status status = Status::encodeFailed;
-    std::string reason;  // why, when it failed
+    std::string reason;                 // why, when it failed
+    std::vector<std::string> warnings;  // what the GS1 checks found
 };
 
 // The image file of a message: the line number, zero-padded to the width of the last one.
@@ -31,7 +33,7 @@ std::filesystem::path batchOutputPath(const std::filesystem::path& folder, size_
 class BatchRunner {
   public:
     BatchRunner(const pmp::Interface& plugin, const ParameterList& parameters, const ImageWriter& writer,
-                ImageFormat format, std::filesystem::path folder);
+                ImageFormat format, std::filesystem::path folder, Gs1Checking gs1Checking = Gs1Checking::off);
 
     // One outcome per message, in order. Throws PluginLoadError when an encoder cannot be made.
     std::vector<BatchOutcome> run(const std::vector<BatchMessage>& messages, size_t jobs,
@@ -46,6 +48,7 @@ class BatchRunner {
     ImageFormat format;
     std::filesystem::path folder;
     std::optional<double> pixelsPerInch;
+    Gs1Checking gs1Checking;
 };
 
 }  // namespace pmphost

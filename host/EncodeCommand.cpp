@@ -7,6 +7,8 @@
 #include "CommandLine.h"
 #include "Commands.h"
 #include "EncodeSettings.h"
+#include "Gs1Lint.h"
+#include "Gs1Refusal.h"
 #include "HostError.h"
 #include "ImageWriter.h"
 #include "InputReader.h"
@@ -51,7 +53,11 @@ Image style (the symbol's pixels stay as the plug-in drew them):
       --invert           light modules on a dark ground
 
 Generation parameters (lengths in units, the inch for the image files):
-      --gs1              DATA is a GS1 element string: (01)09501101530003(10)AB1
+      --gs1              DATA is a GS1 element string: (01)09501101530003(10)AB1;
+                         a warning names each fault the GS1 checks find (check
+                         digits, dates, characters, lengths, unknown or
+                         repeated AIs)
+      --gs1-strict       with --gs1: a message with a warning is not encoded
       --resolution R     pixels per unit (default 300)
       --width W          image width in units (default 0: the symbol with its
                          one-module quiet zone)
@@ -68,7 +74,8 @@ Generation parameters (lengths in units, the inch for the image files):
   -h, --help             show this help and exit
 
 Exit status: 0 success, 1 input or output error, 2 usage error, 3 the plug-in
-cannot be loaded, 4 the plug-in cannot encode the message.
+cannot be loaded, 4 the plug-in cannot encode the message (or --gs1-strict
+refuses it).
 
 Examples:
   pmphost encode -o hello.png 'Hello, world'
@@ -150,6 +157,13 @@ ExitStatus runEncode(const std::vector<std::string>& arguments) {
     if (line.has("strip-newline")) {
         message = stripNewline(std::move(message));
     }
+    const Gs1Review gs1Review = reviewGs1Message(message, settings.gs1Checking());
+    for (const std::string& warning : gs1Review.warnings) {
+        std::cerr << "pmphost: warning: " << warning << '\n';
+    }
+    if (gs1Review.refusal) {
+        throw EncodeError("cannot encode: " + *gs1Review.refusal);
+    }
 
     const PluginSession session(locatePlugin(line.value("plugin")));
     const pmp::Encoder encoder(session.plugin());
@@ -161,6 +175,9 @@ ExitStatus runEncode(const std::vector<std::string>& arguments) {
                                           reinterpret_cast<const uint8_t*>(message.data()),
                                           static_cast<uint32_t>(message.size()), image);
     if (result != PMP_OK) {
+        if (result == PMP_BAD_DATA && settings.gs1) {
+            std::cerr << "pmphost: refused: " << describeGs1Refusal(encoder, parameters, message) << '\n';
+        }
         throw EncodeError("cannot encode: " + describeResult(result));
     }
     const MonoBitmap bitmap = MonoBitmap::fromRecord(image.record());

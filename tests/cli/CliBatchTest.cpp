@@ -63,6 +63,23 @@ std::vector<BatchCase> batchCases() {
          ".svg",
          {{1, "turned"}, {3, "and coloured"}},
          {{2, tooBigReason}}},
+        {"Gs1StrictFailsTheLinesWithWarnings",
+         {"--gs1", "--gs1-strict", "--format", "pbm", "-j", "2"},
+         "(01)09501101530003\n(01)09501101530004\n(17)251231(10)LOT7\n(10)A~\n",
+         ".pbm",
+         {{1,
+           "]d2"
+           "0109501101530003"},
+          {3,
+           "]d2"
+           "17251231"
+           "10LOT7"}},
+         {{2,
+           "does not pass the GS1 checks (--gs1-strict): (01) at byte 17 (element 1): check digit 4 should "
+           "be "
+           "3"},
+          {4,
+           "does not pass the GS1 checks (--gs1-strict): (10) at byte 5 (element 1): '~' is not in GS1's"}}},
     };
 }
 
