@@ -16,15 +16,14 @@ namespace dmx {
 
 namespace {
 
-// A fixed module reads its value from a constant codeword in front of the real ones: light
-// (-2) from 0x00, dark (-1) from 0xFF. Every module is then one lookup, one shift and one store.
-constexpr size_t fixedSlots = 2;
-static_assert(PlacementEntry::fixedLight + static_cast<int>(fixedSlots) == 0);
-static_assert(PlacementEntry::fixedDark + static_cast<int>(fixedSlots) == 1);
+// A fixed module reads its value from a constant byte in front of the codewords: light from 0x00,
+// dark from 0xFF. Every module is then one lookup, one shift and one store.
+constexpr size_t fixedSlots = PlacementEntry::fixedSlots;
+static_assert(PlacementEntry(PlacementEntry::fixedLight, 0).slot() == 0);
+static_assert(PlacementEntry(PlacementEntry::fixedDark, 0).slot() == 1);
 
-constexpr size_t maxTotalCodewords = static_cast<size_t>(
-    *std::max_element(DataMatrixSymbolTable::totalCodewords.begin(),
-                      DataMatrixSymbolTable::totalCodewords.begin() + DataMatrixSymbolTable::squareCount));
+constexpr size_t maxTotalCodewords = static_cast<size_t>(*std::max_element(
+    DataMatrixSymbolTable::totalCodewords.begin(), DataMatrixSymbolTable::totalCodewords.end()));
 
 }  // namespace
 
@@ -47,11 +46,9 @@ void DataMatrixMatrixBuilder::build(const ByteVector& codewords, int32_t symbolI
     std::copy_n(codewords.begin(), total, values.begin() + fixedSlots);
 
     auto modules = std::make_unique_for_overwrite<uint8_t[]>(table.size());
-    // Indexed by the entry's codeword as it stands, the fixed ones reaching the slots before it.
-    const uint8_t* const byCodeword = values.data() + fixedSlots;
     for (size_t i = 0; i < table.size(); ++i) {
         const PlacementEntry entry = table[i];
-        modules[i] = static_cast<uint8_t>((byCodeword[entry.codeword] >> entry.bit) & 1);
+        modules[i] = static_cast<uint8_t>((values[entry.slot()] >> entry.bit()) & 1);
     }
 
     matrix.modules = std::move(modules);

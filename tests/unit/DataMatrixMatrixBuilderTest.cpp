@@ -53,7 +53,7 @@ TEST(MatrixBuilder, WorkedExampleOfTheSmallestSymbol) {
 // With all codewords 0x00 only the fixed dark modules are dark; with all 0xFF only the fixed light
 // ones stay light. With one codeword set, exactly its eight modules join them.
 TEST(MatrixBuilder, EveryModuleShowsItsTableEntry) {
-    for (int32_t index = 0; index < DataMatrixSymbolTable::squareCount; ++index) {
+    for (int32_t index = 0; index < DataMatrixSymbolTable::symbolCount; ++index) {
         const auto table = dmx::PlacementTables::tableFor(index);
         const size_t probe = totalOf(index) / 2;
         ByteVector oneSet(totalOf(index), 0);
@@ -64,13 +64,13 @@ TEST(MatrixBuilder, EveryModuleShowsItsTableEntry) {
         };
         const Case cases[] = {
             {ByteVector(totalOf(index), 0x00),
-             [](const PlacementEntry& e, size_t) { return e.codeword == PlacementEntry::fixedDark; }},
+             [](const PlacementEntry& e, size_t) { return e.codeword() == PlacementEntry::fixedDark; }},
             {ByteVector(totalOf(index), 0xFF),
-             [](const PlacementEntry& e, size_t) { return e.codeword != PlacementEntry::fixedLight; }},
+             [](const PlacementEntry& e, size_t) { return e.codeword() != PlacementEntry::fixedLight; }},
             {oneSet,
              [](const PlacementEntry& e, size_t p) {
-                 return e.codeword == PlacementEntry::fixedDark ||
-                        (e.codeword == static_cast<int16_t>(p) && ((0xA5 >> e.bit) & 1) != 0);
+                 return e.codeword() == PlacementEntry::fixedDark ||
+                        (e.codeword() == static_cast<int32_t>(p) && ((0xA5 >> e.bit()) & 1) != 0);
              }},
         };
         for (const Case& c : cases) {
@@ -90,7 +90,7 @@ TEST(MatrixBuilder, IndexWithoutTableLeavesTheMatrixUntouched) {
     const uint8_t* modules = matrix.modules.get();
     const std::vector<std::string> before = rowsOf(matrix);
     const ByteVector plenty(2178, 0x55);
-    for (const int32_t index : {-1, 24, 25, 26, 27, 28, 29, 30, INT32_MIN, INT32_MAX}) {
+    for (const int32_t index : {-1, DataMatrixSymbolTable::symbolCount, INT32_MIN, INT32_MAX}) {
         try {
             DataMatrixMatrixBuilder().build(plenty, index, matrix);
             ADD_FAILURE() << index << " accepted";
