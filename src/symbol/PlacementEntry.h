@@ -7,9 +7,9 @@ namespace dmx {
 
 // What one module of a symbol shows: bit `bit()` (the right shift that brings it to the lowest
 // place, 7 the most significant) of the codeword at position `codeword()`, or a fixed module.
-// Packed into 16 bits as (codeword + fixedSlots) x 8 + bit, which halves the tables against two
-// 16-bit fields and makes `slot()` the index of the byte to read in an array that holds a constant
-// light byte (slot 0, fixedLight) and a constant dark byte (slot 1, fixedDark) before the codewords.
+// Packed into 16 bits as `bitIndex()` = (codeword + fixedSlots) x 8 + bit: the place of the module's
+// bit when a light byte (fixedLight) and a dark byte (fixedDark) precede the codewords and every
+// byte is spread into its 8 bits, lowest first. Half the size of two 16-bit fields.
 class PlacementEntry {
   public:
     static constexpr int32_t fixedDark = -1;
@@ -22,9 +22,9 @@ class PlacementEntry {
     constexpr PlacementEntry(int32_t codeword, int32_t bit)
         : packed(static_cast<uint16_t>((codeword + fixedSlots) * 8 + bit)) {}
 
-    constexpr int32_t codeword() const { return static_cast<int32_t>(slot()) - fixedSlots; }
+    constexpr int32_t codeword() const { return (packed >> 3) - fixedSlots; }
     constexpr int32_t bit() const { return packed & 7; }
-    constexpr size_t slot() const { return packed >> 3; }
+    constexpr size_t bitIndex() const { return packed; }
 
     friend constexpr bool operator==(const PlacementEntry&, const PlacementEntry&) = default;
 
