@@ -103,7 +103,7 @@ TEST(MatrixBuilder, IndexWithoutTableLeavesTheMatrixUntouched) {
 }
 
 TEST(MatrixBuilder, ShortCodewordSequenceIsRefusedNotOverread) {
-    for (const int32_t index : {0, 12, 23}) {
+    for (const int32_t index : {0, 12, 23, 24, 47}) {
         DataMatrixMatrix matrix;
         const ByteVector shortByOne(totalOf(index) - 1, 0xFF);
         EXPECT_THROW(DataMatrixMatrixBuilder().build(shortByOne, index, matrix), std::length_error) << index;
@@ -134,6 +134,12 @@ TEST(MatrixBuilder, RebuildingReplacesTheWholeMatrix) {
     EXPECT_EQ(rowsOf(reused), rowsOf(fresh));
     builder.build(largest, 23, reused);
     EXPECT_EQ(reused.cols, 144);
+    // A rectangle after a square: both dimensions follow the new symbol.
+    builder.build(largest, 47, reused);
+    EXPECT_EQ(reused.rows, 26);
+    EXPECT_EQ(reused.cols, 64);
+    builder.build(smallest, 0, reused);
+    EXPECT_EQ(rowsOf(reused), rowsOf(fresh));
 }
 
 }  // namespace
