@@ -16,11 +16,12 @@ else()
     set(DMX_PLUGIN_FILE_NAME ${CMAKE_SHARED_LIBRARY_PREFIX}datamatrix_pmp${CMAKE_SHARED_LIBRARY_SUFFIX})
 endif()
 
-# Hosts load the plug-in at run time and never link it, so a Windows import library is not installed.
+# Hosts load the plug-in at run time and never link it, so a Windows import library is installed
+# only when its own component is asked for.
 install(TARGETS datamatrix_pmp
         RUNTIME DESTINATION ${DMX_PLUGIN_INSTALL_DIR} COMPONENT runtime
         LIBRARY DESTINATION ${DMX_PLUGIN_INSTALL_DIR} COMPONENT runtime
-        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime EXCLUDE_FROM_ALL)
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT import_library EXCLUDE_FROM_ALL)
 install(FILES ${PROJECT_SOURCE_DIR}/include/corvane_pmp.h ${PROJECT_SOURCE_DIR}/include/corvane_pmp.hpp
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development)
 
