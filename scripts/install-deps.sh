@@ -6,9 +6,10 @@
 set -euo pipefail
 mode=${1:-all}
 packages=(cmake ninja-build g++ pkg-config libpng-dev libgtest-dev libbenchmark-dev)
-# The Debian package: dpkg-shlibdeps reads its dependencies from the binaries.
+# The Debian package: dpkg-shlibdeps reads its dependencies from the binaries, which CPack finds
+# with file.
 if [ "$mode" != build ]; then
-    packages+=(dpkg-dev)
+    packages+=(dpkg-dev file)
 fi
 if [ "$mode" = all ]; then
     packages+=(clang lld libclang-rt-14-dev libzxing-dev libdmtx-dev valgrind binutils)

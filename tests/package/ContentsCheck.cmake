@@ -47,8 +47,8 @@ function(dmx_check_contents listing expected)
     if(missing OR unexpected)
         list(JOIN missing "\n  " missing)
         list(JOIN unexpected "\n  " unexpected)
-        message(FATAL_ERROR "${listing} does not hold what ${expected} lists\nmissing:\n  ${missing}\n"
-                            "unexpected:\n  ${unexpected}")
+        message(FATAL_ERROR "${listing} does not hold what ${expected} lists\n"
+                            "missing:\n  ${missing}\nunexpected:\n  ${unexpected}\n")
     endif()
     list(LENGTH actual count)
     message(STATUS "${listing}: the ${count} files listed in ${expected}")
