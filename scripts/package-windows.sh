@@ -11,6 +11,8 @@ cores=$(nproc)
 jobs=${DMX_JOBS:-$((cores < 8 ? cores : 8))}
 out=$PWD/build/packages
 
+# The MinGW-w64 compilers, zlib and what the libpng source package needs.
+scripts/install-deps.sh
 for preset in mingw64 mingw32; do
     scripts/build-cross-libpng.sh "$preset"
     cmake --preset "$preset" >/dev/null
