@@ -9,13 +9,13 @@
 #include "BatchRunner.h"
 #include "CommandLine.h"
 #include "Commands.h"
+#include "EncodeRequest.h"
 #include "EncodeSettings.h"
 #include "HostError.h"
 #include "ImageWriter.h"
 #include "InputReader.h"
 #include "NumberParsing.h"
 #include "OutputFile.h"
-#include "ParameterMapping.h"
 #include "Platform.h"
 #include "PluginLocator.h"
 #include "PluginSession.h"
@@ -42,8 +42,10 @@ Options:
   -h, --help             show this help and exit
 
 Generation parameters: the options of 'pmphost encode' (--gs1, --resolution,
---width, --height, --module, --module-px, --param, --raw-params) apply to every
-message.
+--width, --height, --module, --module-px, --param, --raw-params) and its symbol
+options (--shape, --size, --encodation, --eci, --utf8, --structured-append,
+--reader-programming) apply to every message; with --utf8 a line that is not
+valid UTF-8 fails.
 
 A progress bar is drawn on standard error when it is a terminal. The summary
 lists each message that failed with its line number and the reason.
@@ -87,7 +89,7 @@ ExitStatus runBatch(const std::vector<std::string>& arguments) {
     const size_t cores = std::max(1u, std::thread::hardware_concurrency());
     const auto jobs =
         line.value("jobs") ? static_cast<size_t>(parseInteger(*line.value("jobs"), 1, 1024, "jobs")) : cores;
-    const ParameterList parameters = buildParameters(EncodeSettings::fromCommandLine(line));
+    const EncodeRequest request(EncodeSettings::fromCommandLine(line));
 
     const std::vector<BatchMessage> messages =
         splitMessages(readAllBytes(input, std::numeric_limits<size_t>::max()), line.has("null"));
@@ -112,7 +114,7 @@ ExitStatus runBatch(const std::vector<std::string>& arguments) {
         }
     }
 
-    const BatchRunner runner(session.plugin(), parameters, *writer, *format, *outDir);
+    const BatchRunner runner(session.plugin(), request, *writer, *format, *outDir);
     std::optional<ProgressBar> progress;
     if (platform::isTerminal(stderr)) {
         progress.emplace(stderr, messages.size());

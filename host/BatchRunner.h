@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "BatchInput.h"
+#include "EncodeRequest.h"
 #include "ImageFormat.h"
 #include "ImageWriter.h"
-#include "ParameterList.h"
 #include "ProgressBar.h"
 #include "corvane_pmp.hpp"
 
@@ -30,7 +30,7 @@ std::filesystem::path batchOutputPath(const std::filesystem::path& folder, size_
 // writes one image per message into a folder.
 class BatchRunner {
   public:
-    BatchRunner(const pmp::Interface& plugin, const ParameterList& parameters, const ImageWriter& writer,
+    BatchRunner(const pmp::Interface& plugin, const EncodeRequest& request, const ImageWriter& writer,
                 ImageFormat format, std::filesystem::path folder);
 
     // One outcome per message, in order. Throws PluginLoadError when an encoder cannot be made.
@@ -41,7 +41,7 @@ class BatchRunner {
     BatchOutcome encodeOne(const pmp::Encoder& encoder, const BatchMessage& message, size_t lastLine) const;
 
     const pmp::Interface& plugin;
-    const ParameterList& parameters;
+    const EncodeRequest& request;
     const ImageWriter& writer;
     ImageFormat format;
     std::filesystem::path folder;

@@ -6,17 +6,18 @@
 
 #include "CommandLine.h"
 #include "Commands.h"
+#include "EncodeRequest.h"
 #include "EncodeSettings.h"
 #include "HostError.h"
 #include "ImageWriter.h"
 #include "InputReader.h"
 #include "MonoBitmap.h"
 #include "OutputFile.h"
-#include "ParameterMapping.h"
 #include "Platform.h"
 #include "PluginLocator.h"
 #include "PluginSession.h"
 #include "ResultText.h"
+#include "SymbolExplanation.h"
 #include "TerminalPreview.h"
 
 namespace pmphost {
@@ -54,6 +55,26 @@ Generation parameters (lengths in units, the inch for the image files):
                          int, double or bytes (bytes: \xHH and \\ escapes); it
                          takes the place of a mapped parameter of the same name
       --raw-params       send only the --param parameters
+
+Symbol options (README, "Symbol options"):
+      --shape SHAPE      square (default), rectangle, any (squares and
+                         rectangles) or dmre (also the DMRE rectangles)
+      --size RxC         exactly this size, rows first: 26x26, 16x48, 8x144
+                         ('pmphost sizes' lists them); overrides --shape
+      --encodation E     auto (default), minimal (the smallest symbol), or one
+                         scheme: ascii, c40, text, x12, edifact, base256
+      --eci N            an ECI designator (0 to 999999) before the data
+      --utf8             the message must be valid UTF-8 (else exit status 4);
+                         marks it with ECI 26
+      --structured-append P/T/ID
+                         symbol P of T (2 to 16) of one message with file
+                         identifier ID (1 to 64516)
+      --reader-programming
+                         a symbol that programs the reader (not with --gs1
+                         or --structured-append)
+      --explain          print the symbol's size and its codewords, segment by
+                         segment, as read back from the image (on standard
+                         error when the image goes to standard output)
   -h, --help             show this help and exit
 
 Exit status: 0 success, 1 input or output error, 2 usage error, 3 the plug-in
@@ -64,6 +85,7 @@ Examples:
   pmphost encode --gs1 -o label.svg '(01)09501101530003(17)251231(10)AB1'
   pmphost encode --module-px 2 --resolution 600 -i data.bin -o data.pbm
   printf 'Hello' | pmphost encode -i - --preview
+  pmphost encode --shape rectangle --explain -o part.png 'PART 4711-0815'
 )";
 
 std::string stripNewline(std::string bytes) {
@@ -81,7 +103,7 @@ std::string stripNewline(std::string bytes) {
 ExitStatus runEncode(const std::vector<std::string>& arguments) {
     std::vector<OptionSpec> accepted = {
         {'h', "help", false},  {'i', "input", true},        {'o', "output", true}, {'f', "format", true},
-        {0, "preview", false}, {0, "strip-newline", false}, {0, "plugin", true}};
+        {0, "preview", false}, {0, "strip-newline", false}, {0, "plugin", true},   {0, "explain", false}};
     accepted.insert(accepted.end(), EncodeSettings::options().begin(), EncodeSettings::options().end());
     const CommandLine line(accepted, arguments);
     if (line.has("help")) {
@@ -102,7 +124,8 @@ ExitStatus runEncode(const std::vector<std::string>& arguments) {
     }
     const std::optional<std::string> output = line.value("output");
     const bool preview = line.has("preview");
-    if (!output && !preview) {
+    const bool explain = line.has("explain");
+    if (!output && !preview && !explain) {
         throw UsageError("no output: give -o FILE, -o - or --preview");
     }
     const bool toStandardOutput = output && *output == "-";
@@ -128,8 +151,8 @@ ExitStatus runEncode(const std::vector<std::string>& arguments) {
         }
         writer = makeImageWriter(*format);
     }
-    const EncodeSettings settings = EncodeSettings::fromCommandLine(line);
-    const ParameterList parameters = buildParameters(settings);
+    const EncodeRequest request(EncodeSettings::fromCommandLine(line));
+    const ParameterList& parameters = request.parameters();
 
     std::string message =
         input ? readAllBytes(*input, std::numeric_limits<uint32_t>::max()) : line.operands().front();
@@ -143,11 +166,8 @@ ExitStatus runEncode(const std::vector<std::string>& arguments) {
         throw PluginLoadError("the plug-in could not create an encoder: " + describeResult(encoder.result()));
     }
     pmp::Image image;
-    const int32_t result = encoder.encode(parameters.data(), parameters.count(),
-                                          reinterpret_cast<const uint8_t*>(message.data()),
-                                          static_cast<uint32_t>(message.size()), image);
-    if (result != PMP_OK) {
-        throw EncodeError("cannot encode: " + describeResult(result));
+    if (const std::optional<std::string> failure = request.encode(encoder, message, image)) {
+        throw EncodeError("cannot encode: " + *failure);
     }
     const MonoBitmap bitmap = MonoBitmap::fromRecord(image.record());
     const std::optional<double> pixelsPerInch = parameters.firstDouble("Resolution");
@@ -167,6 +187,11 @@ ExitStatus runEncode(const std::vector<std::string>& arguments) {
     if (preview) {
         std::ostream& terminal = toStandardOutput ? std::cerr : std::cout;
         drawTerminalPreview(bitmap, terminal);
+        terminal.flush();
+    }
+    if (explain) {
+        std::ostream& terminal = toStandardOutput ? std::cerr : std::cout;
+        explainSymbol(bitmap, terminal);
         terminal.flush();
     }
     return ExitStatus::success;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "SymbolOptions.h"
 
 namespace pmphost {
 
@@ -19,6 +20,7 @@ struct EncodeSettings {
     std::optional<int32_t> modulePixels;     // whole pixels, parameter set 0
     std::vector<std::string> rawParameters;  // NAME:KIND=VALUE, sent exactly
     bool rawOnly = false;                    // send the raw parameters alone
+    SymbolOptions symbol;                    // size, shape, encodation, ECI, Structured Append, ...
 
     // The options above, for a subcommand's option table.
     static const std::vector<OptionSpec>& options();

@@ -57,6 +57,12 @@ std::vector<BatchCase> batchCases() {
            "17251231"
            "10LOT7"}},
          {{2, "[result 3, PMP_BAD_DATA]"}, {4, "[result 3, PMP_BAD_DATA]"}}},
+        {"Utf8LinesMarkedAndTheOthersRefused",
+         {"--utf8", "--shape", "any", "-j", "2"},
+         "caf\xC3\xA9\ncaf\xE9\nplain\n\xC3\n",
+         ".png",
+         {{1, "caf\xC3\xA9"}, {3, "plain"}},
+         {{2, "not valid UTF-8 (--utf8): at byte offset 3 (0xE9)"}, {4, "at byte offset 0 (0xC3)"}}},
     };
 }
 

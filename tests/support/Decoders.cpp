@@ -67,8 +67,14 @@ std::optional<DecodedSymbol> decodeWithZxing(const BitImage& image) {
     if (!result.isValid()) {
         return std::nullopt;
     }
+    const ZXing::ByteArray eciContent = result.bytesECI();
     return DecodedSymbol{dmx::ByteVector(result.bytes().begin(), result.bytes().end()),
-                         result.symbologyIdentifier()};
+                         result.symbologyIdentifier(),
+                         std::string(eciContent.begin(), eciContent.end()),
+                         result.sequenceIndex(),
+                         result.sequenceSize(),
+                         result.sequenceId(),
+                         result.readerInit()};
 }
 
 std::optional<DecodedSymbol> decodeWithDmtx(const BitImage& image) {
@@ -84,8 +90,8 @@ std::optional<DecodedSymbol> decodeWithDmtx(const BitImage& image) {
         if (region != nullptr) {
             DmtxMessage* message = dmtxDecodeMatrixRegion(decode, region, DmtxUndefined);
             if (message != nullptr) {
-                decoded =
-                    DecodedSymbol{dmx::ByteVector(message->output, message->output + message->outputIdx), {}};
+                decoded.emplace();
+                decoded->bytes.assign(message->output, message->output + message->outputIdx);
                 dmtxMessageDestroy(&message);
             }
             dmtxRegionDestroy(&region);

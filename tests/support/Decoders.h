@@ -37,6 +37,14 @@ struct DecodedSymbol {
     dmx::ByteVector bytes;
     // zxing: "]d1", or "]d2" for GS1; libdmtx: empty.
     std::string symbologyIdentifier;
+    // zxing only: the content after the ECI protocol (each ECI as a backslash and six digits), the
+    // Structured Append fields (-1 and empty outside a sequence; the index counts from 0) and
+    // whether the symbol programs the reader.
+    std::string eciContent;
+    int sequenceIndex = -1;
+    int sequenceSize = -1;
+    std::string sequenceId;
+    bool readerProgramming = false;
 };
 
 // zxing-cpp restricted to Data Matrix; the image is scaled up for it (it needs modules of at least
