@@ -244,8 +244,10 @@ class Reader {
             add(first, 1, Scheme::ascii, "latch to Base 256");
             base256();
         } else if (codeword == fnc1) {
+            // The first data position follows a Structured Append header when there is one.
+            const bool firstPosition = first == 0 || (first == 4 && data[0] == structuredAppend);
             add(first, 1, Scheme::ascii,
-                first == 0 ? "FNC1 in first position: GS1 data" : "FNC1: GS1 field separator");
+                firstPosition ? "FNC1 in first position: GS1 data" : "FNC1: GS1 field separator");
         } else if (codeword == structuredAppend && left() >= 3) {
             const int sequence = data[at];
             const int high = data[at + 1];

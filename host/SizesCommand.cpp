@@ -61,12 +61,11 @@ class CapacityProbe {
         return fitting;
     }
 
-    // The size of the symbol the plug-in makes for the message.
-    std::string symbolSizeOf(const std::string& message) const {
+    // The symbol the plug-in makes for the message, read back.
+    SymbolCodewords symbolOf(const std::string& message) const {
         pmp::Image image;
         encodeOrThrow(message, image);
-        const SymbolCodewords symbol = readSymbol(MonoBitmap::fromRecord(image.record()));
-        return std::to_string(symbol.rows) + "x" + std::to_string(symbol.cols);
+        return readSymbol(MonoBitmap::fromRecord(image.record()));
     }
 
   private:
@@ -128,10 +127,17 @@ ExitStatus runSizes(const std::vector<std::string>& arguments) {
         const CapacityProbe ascii(encoder, size, "ascii");
         // Capital letters take one ASCII codeword each, as any byte from 0 to 127 but digits does.
         const size_t codewords = ascii.longest('A', mostCodewords);
-        const std::string made = ascii.symbolSizeOf(std::string(codewords, 'A'));
+        // The symbol that the longest run fills shows whether the plug-in took both parameters.
+        const SymbolCodewords filled = ascii.symbolOf(std::string(codewords, 'A'));
+        const std::string made = std::to_string(filled.rows) + "x" + std::to_string(filled.cols);
         if (made != size) {
             throw EncodeError("the plug-in made a " + made + " symbol for --size " + size +
                               ": it does not support the parameter \"symbolSize\"");
+        }
+        if (filled.data.size() != codewords) {
+            throw EncodeError("the plug-in fits " + std::to_string(codewords) + " capitals into the " +
+                              std::to_string(filled.data.size()) + " data codewords of " + size +
+                              ": it does not support \"encodation\" \"ascii\"");
         }
         const size_t digits = ascii.longest('7', 2 * codewords);
         const size_t capitals = CapacityProbe(encoder, size, "c40").longest('A', 3 * codewords / 2 + 1);

@@ -217,11 +217,13 @@ std::vector<StreamCase> streamCases() {
          // ECI 1000: 128 + 873 div 254, 873 mod 254 + 1; ECI 999999: 192 + 15, 62 + 1, 128 + 1.
          {241, 131, 112, 241, 207, 63, 129},
          {{"1-3", "ASCII", "ECI 001000"}, {"4-7", "ASCII", "ECI 999999"}}},
-        {"StructuredAppendHeader",
-         // Symbol 2 of 3: 1 x 16 + (17 - 3); file identifier 1000 = 3 x 254 + 238.
-         {233, 30, 4, 238, 'p' + 1},
+        {"StructuredAppendHeaderThenGs1",
+         // Symbol 2 of 3: 1 x 16 + (17 - 3); file identifier 1000 = 3 x 254 + 238; the data after it
+         // starts with FNC1.
+         {233, 30, 4, 238, 232, 'p' + 1},
          {{"1-4", "ASCII", "Structured Append: symbol 2 of 3, file identifier 1000 (4, 238)"},
-          {"5", "ASCII", "\"p\" (1 character)"}}},
+          {"5", "ASCII", "FNC1 in first position: GS1 data"},
+          {"6", "ASCII", "\"p\" (1 character)"}}},
         {"ReaderProgrammingAndMacro",
          {234, 236, 'a' + 1},
          {{"1", "ASCII", "Reader Programming"},
