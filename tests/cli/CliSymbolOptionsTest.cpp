@@ -50,7 +50,7 @@ struct OptionCase {
     std::string message;
     int32_t rows;
     int32_t cols;
-    std::string eci;         // in zxing's ECI content: a backslash and six digits; empty: none
+    std::string eciText;     // with an ECI: the text zxing-cpp reads by it, in UTF-8; empty: no ECI
     int sequenceIndex = -1;  // Structured Append as zxing reports it: index from 0
     int sequenceSize = -1;
     int fileIdentifier = -1;  // the ID of P/T/ID
@@ -77,8 +77,8 @@ std::vector<OptionCase> optionCases() {
         {"EncodationBase256", {"--encodation", "base256"}, "any bytes \x01\xFF", 18, 18, ""},
         {"EncodationEdifact", {"--encodation", "edifact"}, "UNB+UNOC:3+SENDER+RE", 18, 18, ""},
         {"EncodationMinimal", {"--encodation", "minimal"}, "ABCDEFGHIJKL", 16, 16, ""},
-        {"Eci", {"--eci", "3"}, "caf\xE9", 14, 14, "\\000003"},
-        {"Utf8MarksEci26", {"--utf8"}, "caf\xC3\xA9", 16, 16, "\\000026"},
+        {"Eci", {"--eci", "3"}, "caf\xE9", 14, 14, "caf\xC3\xA9"},
+        {"Utf8MarksEci26", {"--utf8"}, "caf\xC3\xA9", 16, 16, "caf\xC3\xA9"},
         {"StructuredAppend", {"--structured-append", "2/3/1000"}, "part two", 16, 16, "", 1, 3, 1000},
         {"ReaderProgramming", {"--reader-programming"}, "SETUP", 14, 14, "", -1, -1, -1, true},
     };
@@ -93,10 +93,9 @@ TEST_P(SymbolOption, GivesTheSymbolItNames) {
     EXPECT_EQ(symbol.cols, option.cols);
     ASSERT_TRUE(symbol.zxing.has_value()) << "zxing-cpp reads no symbol";
     EXPECT_EQ(std::string(symbol.zxing->bytes.begin(), symbol.zxing->bytes.end()), option.message);
-    if (option.eci.empty()) {
-        EXPECT_EQ(symbol.zxing->eciContent.find('\\'), std::string::npos) << symbol.zxing->eciContent;
-    } else {
-        EXPECT_NE(symbol.zxing->eciContent.find(option.eci), std::string::npos) << symbol.zxing->eciContent;
+    EXPECT_EQ(symbol.zxing->hasEci, !option.eciText.empty());
+    if (!option.eciText.empty()) {
+        EXPECT_EQ(symbol.zxing->text, option.eciText);
     }
     EXPECT_EQ(symbol.zxing->sequenceIndex, option.sequenceIndex);
     EXPECT_EQ(symbol.zxing->sequenceSize, option.sequenceSize);

@@ -67,14 +67,16 @@ std::optional<DecodedSymbol> decodeWithZxing(const BitImage& image) {
     if (!result.isValid()) {
         return std::nullopt;
     }
-    const ZXing::ByteArray eciContent = result.bytesECI();
-    return DecodedSymbol{dmx::ByteVector(result.bytes().begin(), result.bytes().end()),
-                         result.symbologyIdentifier(),
-                         std::string(eciContent.begin(), eciContent.end()),
-                         result.sequenceIndex(),
-                         result.sequenceSize(),
-                         result.sequenceId(),
-                         result.readerInit()};
+    DecodedSymbol decoded;
+    decoded.bytes.assign(result.bytes().begin(), result.bytes().end());
+    decoded.symbologyIdentifier = result.symbologyIdentifier();
+    decoded.sequenceIndex = result.sequenceIndex();
+    decoded.sequenceSize = result.sequenceSize();
+    decoded.sequenceId = result.sequenceId();
+    decoded.readerProgramming = result.readerInit();
+    decoded.hasEci = result.hasECI();
+    decoded.text = result.text();
+    return decoded;
 }
 
 std::optional<DecodedSymbol> decodeWithDmtx(const BitImage& image) {
@@ -92,6 +94,8 @@ std::optional<DecodedSymbol> decodeWithDmtx(const BitImage& image) {
             if (message != nullptr) {
                 decoded.emplace();
                 decoded->bytes.assign(message->output, message->output + message->outputIdx);
+                const int dataWords = dmtxGetSymbolAttribute(DmtxSymAttribSymbolDataWords, region->sizeIdx);
+                decoded->dataCodewords.assign(message->code, message->code + dataWords);
                 dmtxMessageDestroy(&message);
             }
             dmtxRegionDestroy(&region);
