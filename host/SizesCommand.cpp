@@ -42,7 +42,10 @@ const char* shapeOf(size_t index) {
 class CapacityProbe {
   public:
     CapacityProbe(const pmp::Encoder& encoder, const std::string& size, const std::string& encodation)
-        : encoder(encoder), size(size), parameters(probeParameters(size, encodation)) {}
+        : encoder(encoder),
+          size(size),
+          encodation(encodation),
+          parameters(probeParameters(size, encodation)) {}
 
     // The longest run of byte that encodes, at most limit.
     size_t longest(char byte, size_t limit) const {
@@ -64,7 +67,10 @@ class CapacityProbe {
     // The symbol the plug-in makes for the message, read back.
     SymbolCodewords symbolOf(const std::string& message) const {
         pmp::Image image;
-        encodeOrThrow(message, image);
+        if (!encodeOrThrow(message, image)) {
+            throw EncodeError("cannot measure the size " + size + ": the plug-in encodes no message in it " +
+                              "with encodation " + encodation + " " + resultTag(PMP_MESSAGE_TOO_BIG));
+        }
         return readSymbol(MonoBitmap::fromRecord(image.record()));
     }
 
@@ -97,6 +103,7 @@ class CapacityProbe {
 
     const pmp::Encoder& encoder;
     std::string size;
+    std::string encodation;
     ParameterList parameters;
 };
 
