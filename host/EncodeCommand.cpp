@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <iostream>
 #include <limits>
+#include <sstream>
 #include <system_error>
 
 #include "CommandLine.h"
@@ -170,6 +171,11 @@ ExitStatus runEncode(const std::vector<std::string>& arguments) {
         throw EncodeError("cannot encode: " + *failure);
     }
     const MonoBitmap bitmap = MonoBitmap::fromRecord(image.record());
+    // Read back before anything is written, so that an image pmphost cannot explain leaves no file.
+    std::ostringstream explanation;
+    if (explain) {
+        explainSymbol(bitmap, explanation);
+    }
     const std::optional<double> pixelsPerInch = parameters.firstDouble("Resolution");
 
     if (toStandardOutput) {
@@ -191,7 +197,7 @@ ExitStatus runEncode(const std::vector<std::string>& arguments) {
     }
     if (explain) {
         std::ostream& terminal = toStandardOutput ? std::cerr : std::cout;
-        explainSymbol(bitmap, terminal);
+        terminal << explanation.str();
         terminal.flush();
     }
     return ExitStatus::success;

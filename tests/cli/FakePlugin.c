@@ -5,7 +5,8 @@
  *   3 a plug-in that cannot create its world
  *   4 a plug-in whose encode returns an image whose byte count contradicts its size, or, for the
  *     message "undocumented", a result code the header does not list, or, for the message
- *     "refuse:NAME,NAME...", PMP_BAD_ARGUMENT when a record of every one of those names is sent */
+ *     "refuse:NAME,NAME...", PMP_BAD_ARGUMENT when a record of every one of those names is sent, or,
+ *     for the message "blank", a well-formed image without a symbol */
 #include <stdlib.h>
 #include <string.h>
 
@@ -106,13 +107,14 @@ static int32_t PMP_CALL encode(PMPObject* object, const GenParamRecord* params, 
     if (refuses(params, paramCount, message)) {
         return PMP_BAD_ARGUMENT;
     }
-    /* 16 x 16 pixels need 32 bytes; this claims 64 but holds 32. */
+    /* 16 x 16 pixels need 32 bytes; this claims 64 but holds 32, unless it is the blank image. */
+    const bool blank = message->length == 5 && memcmp(message->data, "blank", 5) == 0;
     result->pixels = (uint8_t*)malloc(32);
     if (result->pixels == NULL) {
         return PMP_INTERNAL_ERROR;
     }
-    memset(result->pixels, 0, 32);
-    result->byteCount = 64;
+    memset(result->pixels, blank ? 0xFF : 0, 32);
+    result->byteCount = blank ? 32 : 64;
     result->width = 16;
     result->height = 16;
     result->format = 1;
