@@ -59,10 +59,12 @@ std::vector<BatchCase> batchCases() {
          {{2, "[result 3, PMP_BAD_DATA]"}, {4, "[result 3, PMP_BAD_DATA]"}}},
         {"Utf8LinesMarkedAndTheOthersRefused",
          {"--utf8", "--shape", "any", "-j", "2"},
-         "caf\xC3\xA9\ncaf\xE9\nplain\n\xC3\n",
+         "caf\xC3\xA9\ncaf\xE9\nplain\n\xC3\n\xF0\x9F\x98\x80\n\x80x\n",
          ".png",
-         {{1, "caf\xC3\xA9"}, {3, "plain"}},
-         {{2, "not valid UTF-8 (--utf8): at byte offset 3 (0xE9)"}, {4, "at byte offset 0 (0xC3)"}}},
+         {{1, "caf\xC3\xA9"}, {3, "plain"}, {5, "\xF0\x9F\x98\x80"}},
+         {{2, "not valid UTF-8 (--utf8): at byte offset 3 (0xE9)"},
+          {4, "at byte offset 0 (0xC3)"},
+          {6, "at byte offset 0 (0x80)"}}},
     };
 }
 
