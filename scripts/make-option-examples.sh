@@ -15,10 +15,10 @@ mkdir -p "$out"
 # file name | options | message
 examples=(
     "shape-rectangle|--shape rectangle|PART 4711-0815"
-    "shape-dmre|--shape dmre|https://example.com/p/4711-0815"
-    "size-16x48|--size 16x48|LOT 2026-12 SERIAL 000815"
+    "shape-dmre|--shape dmre|https://example.com/products/4711-0815?lot=2026-12&serial=000815"
+    "size-8x96|--size 8x96|LOT 2026-12 SERIAL 000815"
     "encodation-c40|--encodation c40|PART 4711 0815"
-    "encodation-minimal|--encodation minimal|Invoice 2026/0815: 12 units at EUR 4.50"
+    "encodation-minimal|--encodation minimal|UNH+1+ORDERS:D:96A:UN:EAN008'BGM+220+4711'"
     "eci-utf8|--utf8|Grüße aus Köln"
     "structured-append|--structured-append 1/2/4711|first half of a long message"
     "reader-programming|--reader-programming|SETUP BEEP ON"
