@@ -127,7 +127,7 @@ ExitStatus runEncode(const std::vector<std::string>& arguments) {
     const bool preview = line.has("preview");
     const bool explain = line.has("explain");
     if (!output && !preview && !explain) {
-        throw UsageError("no output: give -o FILE, -o - or --preview");
+        throw UsageError("no output: give -o FILE, -o -, --preview or --explain");
     }
     const bool toStandardOutput = output && *output == "-";
     if (input && output && *input != "-" && !toStandardOutput && isSameFile(*input, *output)) {
