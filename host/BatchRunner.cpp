@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <limits>
 #include <memory>
 #include <system_error>
 #include <thread>
@@ -60,16 +59,15 @@ std::filesystem::path batchOutputPath(const std::filesystem::path& folder, size_
     return folder / (padded + extensionOf(format));
 }
 
-BatchRunner::BatchRunner(const pmp::Interface& pluginInterface, const ParameterList& parameterList,
+BatchRunner::BatchRunner(const pmp::Interface& pluginInterface, const EncodeRequest& encodeRequest,
                          const ImageWriter& imageWriter, ImageFormat imageFormat,
-                         std::filesystem::path outFolder, Gs1Checking gs1)
+                         std::filesystem::path outFolder)
     : plugin(pluginInterface),
-      parameters(parameterList),
+      request(encodeRequest),
       writer(imageWriter),
       format(imageFormat),
       folder(std::move(outFolder)),
-      pixelsPerInch(parameterList.firstDouble("Resolution")),
-      gs1Checking(gs1) {}
+      pixelsPerInch(encodeRequest.parameters().firstDouble("Resolution")) {}
 
 std::vector<BatchOutcome> BatchRunner::run(const std::vector<BatchMessage>& messages, size_t jobs,
                                            ProgressBar* progress) const {
@@ -127,24 +125,17 @@ BatchOutcome BatchRunner::encodeOne(const pmp::Encoder& encoder, const BatchMess
                                     size_t lastLine) const {
     BatchOutcome outcome;
     try {
-        if (message.bytes.size() > std::numeric_limits<uint32_t>::max()) {
-            outcome.reason = "longer than a message can be";
-            return outcome;
-        }
-        Gs1Review gs1Review = reviewGs1Message(message.bytes, gs1Checking);
+        Gs1Review gs1Review = reviewGs1Message(message.bytes, request.gs1Checking());
         outcome.warnings = std::move(gs1Review.warnings);
         if (gs1Review.refusal) {
             outcome.reason = *gs1Review.refusal;
             return outcome;
         }
         pmp::Image image;
-        const int32_t result = encoder.encode(parameters.data(), parameters.count(),
-                                              reinterpret_cast<const uint8_t*>(message.bytes.data()),
-                                              static_cast<uint32_t>(message.bytes.size()), image);
-        if (result != PMP_OK) {
-            outcome.reason = describeResult(result);
-            if (result == PMP_BAD_DATA && gs1Checking != Gs1Checking::off) {
-                outcome.reason += "; refused: " + describeGs1Refusal(encoder, parameters, message.bytes);
+        if (std::optional<EncodeFailure> failure = request.encode(encoder, message.bytes, image)) {
+            outcome.reason = std::move(failure->reason);
+            if (failure->gs1Refusal) {
+                outcome.reason += "; refused: " + *failure->gs1Refusal;
             }
             return outcome;
         }

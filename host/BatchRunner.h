@@ -7,10 +7,9 @@
 #include <vector>
 
 #include "BatchInput.h"
-#include "Gs1Lint.h"
+#include "EncodeRequest.h"
 #include "ImageFormat.h"
 #include "ImageWriter.h"
-#include "ParameterList.h"
 #include "ProgressBar.h"
 #include "corvane_pmp.hpp"
 
@@ -32,8 +31,8 @@ std::filesystem::path batchOutputPath(const std::filesystem::path& folder, size_
 // writes one image per message into a folder.
 class BatchRunner {
   public:
-    BatchRunner(const pmp::Interface& plugin, const ParameterList& parameters, const ImageWriter& writer,
-                ImageFormat format, std::filesystem::path folder, Gs1Checking gs1Checking = Gs1Checking::off);
+    BatchRunner(const pmp::Interface& plugin, const EncodeRequest& request, const ImageWriter& writer,
+                ImageFormat format, std::filesystem::path folder);
 
     // One outcome per message, in order. Throws PluginLoadError when an encoder cannot be made.
     std::vector<BatchOutcome> run(const std::vector<BatchMessage>& messages, size_t jobs,
@@ -43,12 +42,11 @@ class BatchRunner {
     BatchOutcome encodeOne(const pmp::Encoder& encoder, const BatchMessage& message, size_t lastLine) const;
 
     const pmp::Interface& plugin;
-    const ParameterList& parameters;
+    const EncodeRequest& request;
     const ImageWriter& writer;
     ImageFormat format;
     std::filesystem::path folder;
     std::optional<double> pixelsPerInch;
-    Gs1Checking gs1Checking;
 };
 
 }  // namespace pmphost
