@@ -8,23 +8,21 @@
 namespace dmx {
 
 int32_t DataMatrixBaseCompactor::selectSymbolIndex(int32_t count) const {
-    for (int32_t index = 0; index < DataMatrixSymbolTable::squareCount; ++index) {
-        if (count <= DataMatrixSymbolTable::dataCodewords[static_cast<size_t>(index)]) {
-            return index;
-        }
-    }
-    return -1;
+    return frame.sizes.select(count);
 }
 
 void DataMatrixBaseCompactor::restart() {
-    codewords.clear();
+    codewords.assign(frame.prefix.begin(), frame.prefix.end());
     successful = false;
 }
 
 void DataMatrixBaseCompactor::reserveFor(size_t count) {
-    const int32_t index = count > largestSquareCapacity ? DataMatrixSymbolTable::largestSquare
-                                                        : selectSymbolIndex(static_cast<int32_t>(count));
-    codewords.reserve(static_cast<size_t>(DataMatrixSymbolTable::dataCodewords[static_cast<size_t>(index)]));
+    const size_t total = count + prefixLength();
+    // Tested before the narrowing to int32, as in finishWithPadding.
+    const int32_t index = total > largestSquareCapacity ? -1 : selectSymbolIndex(static_cast<int32_t>(total));
+    codewords.reserve(
+        index < 0 ? static_cast<size_t>(frame.sizes.largestCapacity())
+                  : static_cast<size_t>(DataMatrixSymbolTable::dataCodewords[static_cast<size_t>(index)]));
 }
 
 void DataMatrixBaseCompactor::finishWithPadding() {
