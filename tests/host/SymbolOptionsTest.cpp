@@ -19,6 +19,7 @@
 #include "LoadedPlugin.h"
 #include "ParamRecords.h"
 #include "RandomMessages.h"
+#include "corvane_pmp.hpp"
 
 using dmxtest::codewordCountSet;
 using dmxtest::EncodeCall;
@@ -557,6 +558,49 @@ TEST(SymbolOptions, RandomRequestsWithOptionsDecodeToTheirMessages) {
         ASSERT_TRUE(decoded.zxing);
         EXPECT_EQ(asText(decoded.zxing->bytes), message);
     }
+}
+
+TEST(SymbolOptions, TypedHelpersOfTheWrapperMakeTheRecords) {
+    const std::optional<pmp::Interface> plugin =
+        pmp::Interface::fromEntryPoint(dmxtest::LoadedPlugin::instance().entryPoint());
+    ASSERT_TRUE(plugin.has_value());
+    const pmp::Encoder encoder(*plugin);
+    ASSERT_EQ(encoder.result(), PMP_OK);
+    const pmp::OptionText size = pmp::symbolSizeText(24, 24);
+    const pmp::OptionText sequence = pmp::structuredAppendText(3, 7, 255);
+    EXPECT_EQ(size.view(), "24x24");
+    EXPECT_EQ(sequence.view(), "3/7/255");
+    const GenParamRecord params[] = {pmp::doubleParam("Resolution", 300.0),
+                                     pmp::doubleParam("Width", 0.0),
+                                     pmp::doubleParam("Height", 0.0),
+                                     pmp::symbolShape(pmp::SymbolShape::Rectangle),
+                                     pmp::symbolSize(size),
+                                     pmp::encodation(pmp::Encodation::Auto),
+                                     pmp::eci(26),
+                                     pmp::structuredAppend(sequence),
+                                     pmp::readerProgramming(false)};
+    const std::string message = "caf\xC3\xA9";
+    pmp::Image image;
+    ASSERT_EQ(encoder.encode(params, std::size(params), reinterpret_cast<const uint8_t*>(message.data()),
+                             static_cast<uint32_t>(message.size()), image),
+              PMP_OK);
+    EXPECT_EQ(symbolSizeOf(image.record(), defaultModulePixels), "24x24");
+    const Decoded decoded = decodeWith(image.record(), {});
+    ASSERT_TRUE(decoded.zxing && decoded.dmtx);
+    EXPECT_EQ(asText(decoded.zxing->bytes), message);
+    EXPECT_EQ(decoded.zxing->sequenceIndex, 2);
+    EXPECT_EQ(decoded.zxing->sequenceSize, 7);
+    EXPECT_TRUE(decoded.zxing->hasEci);
+    EXPECT_FALSE(decoded.zxing->readerProgramming);
+    EXPECT_EQ(pmp::readerProgramming(true).value.intValue, 1);
+    // The names and values of the Bytes helpers, byte for byte.
+    const auto text = [](const GenParamRecord& record) {
+        return std::string(record.name) + "=" +
+               std::string(reinterpret_cast<const char*>(record.value.bytesValue), record.size);
+    };
+    EXPECT_EQ(text(pmp::symbolShape(pmp::SymbolShape::Dmre)), "symbolShape=dmre");
+    EXPECT_EQ(text(pmp::encodation(pmp::Encodation::Base256)), "encodation=base256");
+    EXPECT_EQ(text(pmp::encodation(pmp::Encodation::Edifact)), "encodation=edifact");
 }
 
 }  // namespace
