@@ -83,6 +83,11 @@ Decoded decodeWith(const ImageResultRecord& image, Readers readers) {
     return decoded;
 }
 
+// Set 1 at 300 pixels per inch with one Bytes option.
+ParamRecords withOption(std::string_view name, std::string_view value) {
+    return standardSet(300.0).addBytes(name, value);
+}
+
 std::string digits(size_t count) {
     std::string text;
     for (size_t i = 0; i < count; ++i) {
@@ -224,72 +229,36 @@ TEST(SymbolOptions, ShapesAndSizesChooseTheSymbolAndDecode) {
     };
     // n digits are n / 2 ASCII codewords, which "auto" keeps for them.
     const Case cases[] = {
-        {"square", standardSet(300.0).addBytes("symbolShape", "square"), digits(32), "18x18", {}},
-        {"smallest rectangle", standardSet(300.0).addBytes("symbolShape", "rectangle"), "Hello", "8x18", {}},
-        {"rectangle of 16 codewords",
-         standardSet(300.0).addBytes("symbolShape", "rectangle"),
-         digits(32),
-         "12x26",
-         {}},
-        {"largest rectangle",
-         standardSet(300.0).addBytes("symbolShape", "rectangle"),
-         digits(98),
-         "16x48",
-         {}},
+        {"square", withOption("symbolShape", "square"), digits(32), "18x18", {}},
+        {"smallest rectangle", withOption("symbolShape", "rectangle"), "Hello", "8x18", {}},
+        {"rectangle of 16 codewords", withOption("symbolShape", "rectangle"), digits(32), "12x26", {}},
+        {"largest rectangle", withOption("symbolShape", "rectangle"), digits(98), "16x48", {}},
         // 12 x 26 (312 modules) holds 16 codewords where 18 x 18 needs 324.
-        {"any: the rectangle is smaller",
-         standardSet(300.0).addBytes("symbolShape", "any"),
-         digits(32),
-         "12x26",
-         {}},
+        {"any: the rectangle is smaller", withOption("symbolShape", "any"), digits(32), "12x26", {}},
         // 12 x 12 and 8 x 18 both have 144 modules and hold 5 codewords.
-        {"any: the square on an equal area",
-         standardSet(300.0).addBytes("symbolShape", "any"),
-         digits(10),
-         "12x12",
-         {}},
-        {"any: no rectangle holds 50",
-         standardSet(300.0).addBytes("symbolShape", "any"),
-         digits(100),
-         "32x32",
-         {}},
+        {"any: the square on an equal area", withOption("symbolShape", "any"), digits(10), "12x12", {}},
+        {"any: no rectangle holds 50", withOption("symbolShape", "any"), digits(100), "32x32", {}},
         // 20 x 44 (880 modules) holds 56, 26 x 40 (1040) holds 70: 32 x 32 and 36 x 36 need more.
-        {"dmre of 50 codewords",
-         standardSet(300.0).addBytes("symbolShape", "dmre"),
-         digits(100),
-         "20x44",
-         {true, false}},
-        {"dmre of 70 codewords",
-         standardSet(300.0).addBytes("symbolShape", "dmre"),
-         digits(140),
-         "26x40",
-         {true, false}},
-        {"dmre: a square still wins",
-         standardSet(300.0).addBytes("symbolShape", "dmre"),
-         digits(10),
-         "12x12",
-         {}},
-        {"fixed rectangle", standardSet(300.0).addBytes("symbolSize", "16x48"), "Hello", "16x48", {}},
-        {"fixed DMRE", standardSet(300.0).addBytes("symbolSize", "8x144"), "Hello", "8x144", {true, false}},
-        {"fixed largest square",
-         standardSet(300.0).addBytes("symbolSize", "144x144"),
-         "Hello",
-         "144x144",
-         {false, true}},
+        {"dmre of 50 codewords", withOption("symbolShape", "dmre"), digits(100), "20x44", {true, false}},
+        {"dmre of 70 codewords", withOption("symbolShape", "dmre"), digits(140), "26x40", {true, false}},
+        {"dmre: a square still wins", withOption("symbolShape", "dmre"), digits(10), "12x12", {}},
+        {"fixed rectangle", withOption("symbolSize", "16x48"), "Hello", "16x48", {}},
+        {"fixed DMRE", withOption("symbolSize", "8x144"), "Hello", "8x144", {true, false}},
+        {"fixed largest square", withOption("symbolSize", "144x144"), "Hello", "144x144", {false, true}},
         {"size overrides shape",
-         standardSet(300.0).addBytes("symbolShape", "rectangle").addBytes("symbolSize", "20x20"),
+         withOption("symbolShape", "rectangle").addBytes("symbolSize", "20x20"),
          "Hello",
          "20x20",
          {}},
         {"first shape counts",
-         standardSet(300.0).addBytes("symbolShape", "rectangle").addBytes("symbolShape", "square"),
+         withOption("symbolShape", "rectangle").addBytes("symbolShape", "square"),
          "Hello",
          "8x18",
          {}},
         // C40 with its end of data in a rectangle: 1 + 2 x 8 codewords for 24 capitals, then 2 in ASCII
         // after the unlatch: 20, in 12 x 36 (22).
         {"C40 in a rectangle",
-         standardSet(300.0).addBytes("symbolShape", "rectangle"),
+         withOption("symbolShape", "rectangle"),
          "ABCDEFGHIJKLMNOPQRSTUVWXYZ",
          "12x36",
          {}},
@@ -423,9 +392,9 @@ TEST(SymbolOptions, OptionsCombineWithGs1AndEveryParameterSet) {
         // FNC1 follows Structured Append, in the fifth position, and still marks GS1.
         {"GS1 in a sequence", standardSet(300.0).addInt("gs1", 1).addBytes("structuredAppend", "2/3/9"),
          defaultModulePixels, gs1, gs1Read, "]d2", "", 1},
-        // 1 + 18 digit pairs + 2 + 1 + 6 + 1 + 4 codewords: 33, in 16 x 48 (49).
+        // FNC1, 8 digit pairs, 10, A, B, 12, FNC1, 4 digit pairs: 18 codewords, in 12 x 36 (22).
         {"GS1 in a rectangle", standardSet(300.0).addInt("gs1", 1).addBytes("symbolShape", "rectangle"),
-         defaultModulePixels, gs1, gs1Read, "]d2", "16x48", -1},
+         defaultModulePixels, gs1, gs1Read, "]d2", "12x36", -1},
         {"GS1 in a fixed size", standardSet(300.0).addInt("gs1", 1).addBytes("symbolSize", "32x32"),
          defaultModulePixels, gs1, gs1Read, "]d2", "32x32", -1},
         {"set 0", paperMetaDataSet(600.0, 3).addBytes("structuredAppend", "1/2/5"), 3, text, text, "]d1", "",
