@@ -8,12 +8,34 @@
 namespace dmx {
 
 int32_t DataMatrixBaseCompactor::selectSymbolIndex(int32_t count) const {
-    return frame.sizes.select(count);
+    if (!squaresOnly) {
+        return frame.sizes.select(count);
+    }
+    // The squares alone, the choice of every request without symbol options, keep this loop: the
+    // table lists them in ascending capacity, and it is the cheaper search.
+    for (int32_t index = 0; index < DataMatrixSymbolTable::squareCount; ++index) {
+        if (count <= DataMatrixSymbolTable::dataCodewords[static_cast<size_t>(index)]) {
+            return index;
+        }
+    }
+    return -1;
+}
+
+void DataMatrixBaseCompactor::useFrame(const CompactionFrame& requestFrame) {
+    frame = requestFrame;
+    squaresOnly = frame.sizes.isSquaresOnly();
 }
 
 void DataMatrixBaseCompactor::restart() {
-    codewords.assign(frame.prefix.begin(), frame.prefix.end());
+    codewords.clear();
+    if (!frame.prefix.empty()) {
+        writePrefix();
+    }
     successful = false;
+}
+
+void DataMatrixBaseCompactor::writePrefix() {
+    codewords.insert(codewords.end(), frame.prefix.begin(), frame.prefix.end());
 }
 
 void DataMatrixBaseCompactor::reserveFor(size_t count) {

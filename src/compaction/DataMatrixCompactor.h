@@ -35,7 +35,7 @@ class DataMatrixBaseCompactor : public DataMatrixCompactor {
     int32_t selectSymbolIndex(int32_t count) const override;
 
     // Sets the prefix and the allowed sizes of every later compact; the prefix must outlive them.
-    void useFrame(const CompactionFrame& requestFrame) { frame = requestFrame; }
+    void useFrame(const CompactionFrame& requestFrame);
 
   protected:
     // The data capacity of the largest square symbol: no longer stream can succeed.
@@ -58,7 +58,11 @@ class DataMatrixBaseCompactor : public DataMatrixCompactor {
     bool successful = false;
 
   private:
+    // Out of line, so that the usual empty prefix costs restart nothing but the test.
+    [[gnu::noinline]] void writePrefix();
+
     CompactionFrame frame;
+    bool squaresOnly = true;
 };
 
 }  // namespace dmx

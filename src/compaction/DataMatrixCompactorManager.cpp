@@ -27,7 +27,10 @@ void handOver(const DataMatrixCompactor& chosen, ByteVector& codewords, int32_t&
 
 // A size's place in the frame's order of preference: the symbol index itself for the squares
 // alone, which are in ascending size.
-int32_t preferenceRank(const SymbolSizeChoice& sizes, int32_t symbolIndex) {
+int32_t preferenceRank(const SymbolSizeChoice& sizes, bool squaresOnly, int32_t symbolIndex) {
+    if (squaresOnly) {
+        return symbolIndex;
+    }
     const std::span<const int32_t> order = sizes.candidates();
     return static_cast<int32_t>(std::find(order.begin(), order.end(), symbolIndex) - order.begin());
 }
@@ -60,12 +63,14 @@ void DataMatrixCompactorManager::compactAuto(const ByteVector& message, ByteVect
         throw DataMatrixEncoderException(DataMatrixEncoderException::MESSAGE_TOO_BIG);
     }
     // The tie-break: only ASCII replaces the candidate on an equal size.
-    int32_t best = preferenceRank(frame.sizes, candidate->getSymbolIndex());
-    const auto challenge = [this, &candidate, &best](const DataMatrixCompactor& other, bool winsTie) {
+    const bool squaresOnly = frame.sizes.isSquaresOnly();
+    int32_t best = preferenceRank(frame.sizes, squaresOnly, candidate->getSymbolIndex());
+    const auto challenge = [this, squaresOnly, &candidate, &best](const DataMatrixCompactor& other,
+                                                                  bool winsTie) {
         if (!other.isSuccessful()) {
             return;
         }
-        const int32_t rank = preferenceRank(frame.sizes, other.getSymbolIndex());
+        const int32_t rank = preferenceRank(frame.sizes, squaresOnly, other.getSymbolIndex());
         if (rank < best || (winsTie && rank == best)) {
             candidate = &other;
             best = rank;

@@ -45,8 +45,27 @@ constexpr size_t longestNumber = 6;
     throw DataMatrixEncoderException(DataMatrixEncoderException::BAD_OPTION);
 }
 
-const GenParam* optionNamed(const EncoderGenParams& params, std::string_view name) {
-    return params.contains(name) ? &params.find(name) : nullptr;
+// The option names, in the order in which they are checked.
+enum Option : size_t { Shape, Size, Scheme, Eci, Sequence, Programming, optionCount };
+constexpr std::array<std::string_view, optionCount> optionNames = {
+    "symbolShape", "symbolSize", "encodation", "eci", "structuredAppend", "readerProgramming"};
+
+// The first record of each option name, null where there is none. One pass over the list: most
+// requests name no option, and they should pay as little as possible for the question.
+std::array<const GenParam*, optionCount> firstOfEachOption(const EncoderGenParams& params) {
+    std::array<const GenParam*, optionCount> first{};
+    for (const GenParamHandle& param : params.all()) {
+        for (size_t option = 0; option < optionCount; ++option) {
+            const std::string_view name = optionNames[option];
+            // The first byte settles nearly every comparison with the usual parameter names.
+            const std::string& given = param->name();
+            if (first[option] == nullptr && given.size() == name.size() && given[0] == name[0] &&
+                given == name) {
+                first[option] = param.get();
+            }
+        }
+    }
+    return first;
 }
 
 // The value of a Bytes option as text; another kind throws PMPGenParamException.
@@ -119,30 +138,31 @@ StructuredAppend structuredAppendOf(std::string_view text) {
 
 SymbolOptions readSymbolOptions(const EncoderGenParams& params, bool gs1Mode) {
     SymbolOptions options;
+    const std::array<const GenParam*, optionCount> given = firstOfEachOption(params);
     SymbolShape shape = SymbolShape::Square;
     std::optional<int32_t> fixedSize;
-    const auto read = [&params, &options](std::string_view name, auto take) {
-        if (const GenParam* option = optionNamed(params, name)) {
+    const auto read = [&given, &options](Option name, auto take) {
+        if (const GenParam* option = given[name]) {
             options.named = true;
             take(*option);
         }
     };
-    read("symbolShape", [&shape](const GenParam& option) { shape = valueNamed(shapes, textOf(option)); });
-    read("symbolSize", [&fixedSize](const GenParam& option) { fixedSize = symbolIndexOf(textOf(option)); });
-    read("encodation", [&options](const GenParam& option) {
+    read(Shape, [&shape](const GenParam& option) { shape = valueNamed(shapes, textOf(option)); });
+    read(Size, [&fixedSize](const GenParam& option) { fixedSize = symbolIndexOf(textOf(option)); });
+    read(Scheme, [&options](const GenParam& option) {
         options.encodation = valueNamed(encodations, textOf(option));
     });
-    read("eci", [&options](const GenParam& option) {
+    read(Eci, [&options](const GenParam& option) {
         const int32_t designator = option.asInt();
         if (designator < 0 || designator > largestEci) {
             refuse();
         }
         options.prefix.eci = designator;
     });
-    read("structuredAppend", [&options](const GenParam& option) {
+    read(Sequence, [&options](const GenParam& option) {
         options.prefix.structuredAppend = structuredAppendOf(textOf(option));
     });
-    read("readerProgramming", [&options](const GenParam& option) {
+    read(Programming, [&options](const GenParam& option) {
         const int32_t flag = option.asInt();
         if (flag != 0 && flag != 1) {
             refuse();
@@ -159,7 +179,11 @@ SymbolOptions readSymbolOptions(const EncoderGenParams& params, bool gs1Mode) {
     if (options.prefix.eci && gs1Mode) {
         refuse();
     }
-    options.sizes = fixedSize ? SymbolSizeChoice::fixed(*fixedSize) : SymbolSizeChoice::ofShape(shape);
+    if (fixedSize) {
+        options.sizes = SymbolSizeChoice::fixed(*fixedSize);
+    } else if (shape != SymbolShape::Square) {
+        options.sizes = SymbolSizeChoice::ofShape(shape);
+    }
     return options;
 }
 
