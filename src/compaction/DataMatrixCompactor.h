@@ -18,7 +18,7 @@ class DataMatrixCompactor {
     // Replaces out with the codeword stream; called only on a successful compactor.
     virtual void getCodewords(ByteVector& out) const = 0;
     virtual bool isSuccessful() const = 0;
-    // Meaningful only when successful: 0 to 23.
+    // Meaningful only when successful: one of the frame's sizes, 0 to 23 with the default frame.
     virtual int32_t getSymbolIndex() const = 0;
     virtual ~DataMatrixCompactor() = default;
     // The preferred symbol index of the frame whose data capacity holds count codewords, or -1;

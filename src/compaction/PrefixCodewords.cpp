@@ -15,7 +15,8 @@ void appendFileId(ByteVector& out, int32_t fileId) {
     out.push_back(static_cast<uint8_t>((fileId - 1) % 254 + 1));
 }
 
-// ISO/IEC 16022 5.4.1: one codeword up to 126, two up to 16382, three up to 999999.
+// As ISO/IEC 16022 writes an ECI designator: one codeword up to 126, two up to 16382, three up to
+// 999999.
 void appendEciDesignator(ByteVector& out, int32_t designator) {
     if (designator <= 126) {
         out.push_back(static_cast<uint8_t>(designator + 1));

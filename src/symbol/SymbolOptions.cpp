@@ -58,9 +58,9 @@ std::array<const GenParam*, optionCount> firstOfEachOption(const EncoderGenParam
         for (size_t option = 0; option < optionCount; ++option) {
             const std::string_view name = optionNames[option];
             // The first byte settles nearly every comparison with the usual parameter names.
-            const std::string& given = param->name();
-            if (first[option] == nullptr && given.size() == name.size() && given[0] == name[0] &&
-                given == name) {
+            const std::string& paramName = param->name();
+            if (first[option] == nullptr && paramName.size() == name.size() && paramName[0] == name[0] &&
+                paramName == name) {
                 first[option] = param.get();
             }
         }
