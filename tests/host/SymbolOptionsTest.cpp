@@ -2,8 +2,6 @@
 // and how the symbols they ask for read on the independent decoders (zxing-cpp reports the
 // Structured Append sequence, the Reader Programming flag and ECIs; libdmtx gives the corrected data
 // codewords, which show the prefix codewords themselves).
-#ifdef DMX_HAVE_DECODERS
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,20 +28,6 @@ using dmxtest::standardSet;
 
 namespace {
 
-// Set 1 without "moduleWidth": 0.01333333 x 300 + 0.5, truncated.
-constexpr int32_t defaultModulePixels = 4;
-
-std::string asText(const dmx::ByteVector& bytes) {
-    return std::string(bytes.begin(), bytes.end());
-}
-
-// "RxC" of the symbol in an image of the default size: the symbol and one module of quiet zone
-// on every side.
-std::string symbolSizeOf(const ImageResultRecord& image, int32_t modulePixels) {
-    return std::to_string(image.height / modulePixels - 2) + "x" +
-           std::to_string(image.width / modulePixels - 2);
-}
-
 // The result code of an encode that must fail; the host's record must come back as it was.
 int32_t failedEncodeResult(const ParamRecords& params, std::string_view message) {
     const EncoderObject encoder;
@@ -56,31 +40,6 @@ int32_t failedEncodeResult(const ParamRecords& params, std::string_view message)
         encoder.get(), params.data(), params.count(), &request, &record);
     EXPECT_EQ(std::memcmp(&record, &before, sizeof record), 0) << "a failed encode wrote the result record";
     return code;
-}
-
-// Which decoder reads a size: zxing-cpp all but 144 x 144, libdmtx all but DMRE.
-struct Readers {
-    bool zxing = true;
-    bool dmtx = true;
-};
-
-struct Decoded {
-    std::optional<dmxtest::DecodedSymbol> zxing;
-    std::optional<dmxtest::DecodedSymbol> dmtx;
-};
-
-Decoded decodeWith(const ImageResultRecord& image, Readers readers) {
-    const dmxtest::BitImage bits = dmxtest::bitImageOf(image);
-    Decoded decoded;
-    if (readers.zxing) {
-        decoded.zxing = dmxtest::decodeWithZxing(bits);
-        EXPECT_TRUE(decoded.zxing.has_value()) << "zxing-cpp read no symbol";
-    }
-    if (readers.dmtx) {
-        decoded.dmtx = dmxtest::decodeWithDmtx(bits);
-        EXPECT_TRUE(decoded.dmtx.has_value()) << "libdmtx read no symbol";
-    }
-    return decoded;
 }
 
 // Set 1 at 300 pixels per inch with one Bytes option.
@@ -217,6 +176,48 @@ TEST(SymbolOptions, OptionsAtTheirDefaultsGiveTheImageOfARequestWithoutThem) {
             EXPECT_EQ(named.pixels(), plain.pixels()) << base.label;
         }
     }
+}
+
+// The symbols themselves, read back where the decoders exist for the target.
+#ifdef DMX_HAVE_DECODERS
+
+// Set 1 without "moduleWidth": 0.01333333 x 300 + 0.5, truncated.
+constexpr int32_t defaultModulePixels = 4;
+
+std::string asText(const dmx::ByteVector& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// "RxC" of the symbol in an image of the default size: the symbol and one module of quiet zone
+// on every side.
+std::string symbolSizeOf(const ImageResultRecord& image, int32_t modulePixels) {
+    return std::to_string(image.height / modulePixels - 2) + "x" +
+           std::to_string(image.width / modulePixels - 2);
+}
+
+// Which decoder reads a size: zxing-cpp all but 144 x 144, libdmtx all but DMRE.
+struct Readers {
+    bool zxing = true;
+    bool dmtx = true;
+};
+
+struct Decoded {
+    std::optional<dmxtest::DecodedSymbol> zxing;
+    std::optional<dmxtest::DecodedSymbol> dmtx;
+};
+
+Decoded decodeWith(const ImageResultRecord& image, Readers readers) {
+    const dmxtest::BitImage bits = dmxtest::bitImageOf(image);
+    Decoded decoded;
+    if (readers.zxing) {
+        decoded.zxing = dmxtest::decodeWithZxing(bits);
+        EXPECT_TRUE(decoded.zxing.has_value()) << "zxing-cpp read no symbol";
+    }
+    if (readers.dmtx) {
+        decoded.dmtx = dmxtest::decodeWithDmtx(bits);
+        EXPECT_TRUE(decoded.dmtx.has_value()) << "libdmtx read no symbol";
+    }
+    return decoded;
 }
 
 TEST(SymbolOptions, ShapesAndSizesChooseTheSymbolAndDecode) {
@@ -572,6 +573,6 @@ TEST(SymbolOptions, TypedHelpersOfTheWrapperMakeTheRecords) {
     EXPECT_EQ(text(pmp::encodation(pmp::Encodation::Edifact)), "encodation=edifact");
 }
 
-}  // namespace
-
 #endif
+
+}  // namespace
