@@ -143,15 +143,17 @@ typedef struct GenParamRecord {
  *   Example: name "symbolShape", kind PMP_KIND_BYTES, bytes "rectangle", size 9.
  *
  * PMP_PARAM_SYMBOL_SIZE, Bytes "RxC": exactly this size, rows first as the size tables write it,
- *   one of the 48 ("26x26", "16x48", "8x144"); takes precedence over symbolShape. Decimal numbers
- *   without sign, space or leading zero and a lower-case x, else PMP_BAD_ARGUMENT, as is a size
- *   not in the tables ("26x27", "18x8"). Data the size cannot hold: PMP_MESSAGE_TOO_BIG.
+ *   one of the 48 ("26x26", "16x48", "8x144"); takes precedence over symbolShape (whose value is
+ *   still checked). Decimal numbers without sign, space or leading zero and a lower-case x, else
+ *   PMP_BAD_ARGUMENT, as is a size not in the tables ("26x27", "18x8"). Data the size cannot
+ *   hold: PMP_MESSAGE_TOO_BIG.
  *   Example: name "symbolSize", kind PMP_KIND_BYTES, bytes "16x48", size 5.
  *
  * PMP_PARAM_ENCODATION, Bytes: how the message becomes codewords.
  *   "auto"       the automatic choice (without this option): the one of ASCII, C40, Text, X12 and
  *                Base 256 that needs the smallest symbol, the whole message in it
- *   "minimal"    the shortest codeword sequence over all six schemes, switching where it pays
+ *   "minimal"    over all six schemes, switching wherever it pays: the codewords that need the
+ *                smallest allowed symbol, and of those the fewest
  *   "ascii", "c40", "text", "x12", "edifact", "base256"
  *                that scheme for the whole message; a byte it cannot carry goes in ASCII and the
  *                scheme resumes after it
