@@ -42,11 +42,6 @@ int32_t failedEncodeResult(const ParamRecords& params, std::string_view message)
     return code;
 }
 
-// Set 1 at 300 pixels per inch with one Bytes option.
-ParamRecords withOption(std::string_view name, std::string_view value) {
-    return standardSet(300.0).addBytes(name, value);
-}
-
 std::string digits(size_t count) {
     std::string text;
     for (size_t i = 0; i < count; ++i) {
@@ -193,6 +188,11 @@ std::string asText(const dmx::ByteVector& bytes) {
 std::string symbolSizeOf(const ImageResultRecord& image, int32_t modulePixels) {
     return std::to_string(image.height / modulePixels - 2) + "x" +
            std::to_string(image.width / modulePixels - 2);
+}
+
+// Set 1 at 300 pixels per inch with one Bytes option.
+ParamRecords withOption(std::string_view name, std::string_view value) {
+    return standardSet(300.0).addBytes(name, value);
 }
 
 // Which decoder reads a size: zxing-cpp all but 144 x 144, libdmtx all but DMRE.
