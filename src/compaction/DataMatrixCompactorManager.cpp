@@ -47,7 +47,7 @@ void DataMatrixCompactorManager::compactAuto(const ByteVector& message, ByteVect
     // Every scheme runs in full, whatever the others give.
     DataMatrixBaseCompactor* const runOrder[] = {&ascii, &byte, &c40, &text, &x12};
     for (DataMatrixBaseCompactor* compactor : runOrder) {
-        compactor->useFrame(frame);
+        frameCompactor(*compactor);
         compactor->compact(message);
     }
 
@@ -63,7 +63,7 @@ void DataMatrixCompactorManager::compactAuto(const ByteVector& message, ByteVect
         throw DataMatrixEncoderException(DataMatrixEncoderException::MESSAGE_TOO_BIG);
     }
     // The tie-break: only ASCII replaces the candidate on an equal size.
-    const bool squaresOnly = frame.sizes.isSquaresOnly();
+    const bool squaresOnly = !framed || frame.sizes.isSquaresOnly();
     int32_t best = preferenceRank(frame.sizes, squaresOnly, candidate->getSymbolIndex());
     const auto challenge = [this, squaresOnly, &candidate, &best](const DataMatrixCompactor& other,
                                                                   bool winsTie) {
@@ -90,13 +90,19 @@ void DataMatrixCompactorManager::compactGs1(const ByteVector& message, ByteVecto
         throw DataMatrixEncoderException(DataMatrixEncoderException::BAD_DATA);
     }
     DataMatrixAsciiCompactor ascii;
-    ascii.useFrame(frame);
+    frameCompactor(ascii);
     ascii.gs1Mode = true;
     ascii.compact(elementString);
     if (!ascii.isSuccessful()) {
         throw DataMatrixEncoderException(DataMatrixEncoderException::MESSAGE_TOO_BIG);
     }
     handOver(ascii, codewords, symbolIndex);
+}
+
+void DataMatrixCompactorManager::frameCompactor(DataMatrixBaseCompactor& compactor) const {
+    if (framed) {
+        compactor.useFrame(frame);
+    }
 }
 
 }  // namespace dmx

@@ -4,6 +4,7 @@
 
 #include "compaction/ByteVector.h"
 #include "compaction/CompactionFrame.h"
+#include "compaction/DataMatrixCompactor.h"
 
 namespace dmx {
 
@@ -15,7 +16,7 @@ class DataMatrixCompactorManager {
     DataMatrixCompactorManager() = default;
     // Every compactor writes the frame's prefix first and chooses among its sizes; the prefix must
     // outlive the manager's calls.
-    explicit DataMatrixCompactorManager(const CompactionFrame& frame) : frame(frame) {}
+    explicit DataMatrixCompactorManager(const CompactionFrame& frame) : frame(frame), framed(true) {}
     virtual ~DataMatrixCompactorManager() = default;
 
     // All five encodations; the one that needs the smallest symbol wins (MESSAGE_TOO_BIG if none fits).
@@ -24,7 +25,11 @@ class DataMatrixCompactorManager {
     virtual void compactGs1(const ByteVector& message, ByteVector& codewords, int32_t& symbolIndex);
 
   private:
+    // Hands the frame to the compactor unless it is the default one, which the compactor already has.
+    void frameCompactor(DataMatrixBaseCompactor& compactor) const;
+
     CompactionFrame frame;
+    bool framed = false;
 };
 
 }  // namespace dmx
