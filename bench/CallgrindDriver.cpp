@@ -1,7 +1,8 @@
 // Runs one whole encode of a message class through the function table, after one warm-up encode,
 // with callgrind's instrumentation on only for the measured encode:
-//   valgrind --tool=callgrind --instr-atstart=no dmx_encode_once CLASS
-// CLASS is a letter a to f, or g for class b's element string in GS1 mode.
+//   valgrind --tool=callgrind --instr-atstart=no dmx_encode_once CLASS [ENCODATION]
+// CLASS is a letter a to f, or g for class b's element string in GS1 mode; ENCODATION, when given,
+// is sent as the "encodation" parameter (e.g. minimal).
 #include <valgrind/callgrind.h>
 
 #include <cstdio>
@@ -12,7 +13,7 @@
 
 namespace {
 
-int run(char letter) {
+int run(char letter, const char* encodation) {
     const dmxbench::MessageClassInfo* info = dmxbench::findClass(letter);
     const bool gs1Mode = letter == 'g';
     if (info == nullptr && !gs1Mode) {
@@ -20,7 +21,11 @@ int run(char letter) {
     }
     const std::vector<uint8_t> message =
         gs1Mode ? dmxbench::gs1ElementString() : dmxbench::makeMessage(info->id, info->standardLength);
-    dmxbench::TableEncoder encoder(gs1Mode);
+    std::vector<dmxbench::TableEncoder::Option> options;
+    if (encodation != nullptr) {
+        options.emplace_back("encodation", encodation);
+    }
+    dmxbench::TableEncoder encoder(gs1Mode, options);
     // The warm-up fills the parameter registries and brings the code in, as in a running host.
     const int32_t warmUp = encoder.encodeAndFree(message);
     CALLGRIND_START_INSTRUMENTATION;
@@ -36,9 +41,10 @@ int run(char letter) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2 || std::strlen(argv[1]) != 1) {
-        std::fprintf(stderr, "usage: %s CLASS (a to f, or g: class b in GS1 mode)\n", argv[0]);
+    if (argc < 2 || argc > 3 || std::strlen(argv[1]) != 1) {
+        std::fprintf(stderr, "usage: %s CLASS [ENCODATION] (CLASS a to f, or g: class b in GS1 mode)\n",
+                     argv[0]);
         return 2;
     }
-    return run(argv[1][0]);
+    return run(argv[1][0], argc == 3 ? argv[2] : nullptr);
 }

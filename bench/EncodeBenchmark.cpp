@@ -9,8 +9,9 @@
 namespace dmxbench {
 namespace {
 
-void encodeLoop(benchmark::State& state, bool gs1Mode, const std::vector<uint8_t>& message) {
-    TableEncoder encoder(gs1Mode);
+void encodeLoop(benchmark::State& state, bool gs1Mode, const std::vector<uint8_t>& message,
+                const std::vector<TableEncoder::Option>& options = {}) {
+    TableEncoder encoder(gs1Mode, options);
     const int32_t status = encoder.encodeAndFree(message);
     for (auto _ : state) {
         benchmark::DoNotOptimize(encoder.encodeAndFree(message));
@@ -19,8 +20,32 @@ void encodeLoop(benchmark::State& state, bool gs1Mode, const std::vector<uint8_t
     state.SetLabel(status == PMP_OK ? "ok" : "result " + std::to_string(status));
 }
 
+// The symbol options measured beside today's choice: the whole encode with each.
+struct OptionSet {
+    std::string_view label;
+    std::vector<TableEncoder::Option> options;
+};
+
+const std::vector<OptionSet>& optionSets() {
+    static const std::vector<OptionSet> sets = {
+        {"minimal", {{"encodation", "minimal"}}},
+        {"rectangle", {{"symbolShape", "rectangle"}}},
+        {"dmre", {{"symbolShape", "dmre"}}},
+        {"dmre_minimal", {{"symbolShape", "dmre"}, {"encodation", "minimal"}}},
+    };
+    return sets;
+}
+
 void registerAll() {
     for (const MessageClassInfo& info : messageClasses) {
+        // Past a rectangle's or a DMRE size's capacity the refusal is what is timed (label).
+        for (const OptionSet& set : optionSets()) {
+            const std::string name = std::string("EncodeOption/") + std::string(set.label) + "/" +
+                                     info.letter + "_" + std::string(info.name);
+            benchmark::RegisterBenchmark(name.c_str(), [info, &set](benchmark::State& state) {
+                encodeLoop(state, false, makeMessage(info.id, info.standardLength), set.options);
+            });
+        }
         const std::string name = std::string("Encode/") + info.letter + "_" + std::string(info.name);
         benchmark::RegisterBenchmark(name.c_str(), [info](benchmark::State& state) {
             encodeLoop(state, false, makeMessage(info.id, info.standardLength));
@@ -45,6 +70,9 @@ void registerAll() {
     }
     benchmark::RegisterBenchmark(
         "Encode/b_gs1mode", [](benchmark::State& state) { encodeLoop(state, true, gs1ElementString()); });
+    benchmark::RegisterBenchmark("EncodeOption/minimal/b_gs1mode", [](benchmark::State& state) {
+        encodeLoop(state, true, gs1ElementString(), optionSets()[0].options);
+    });
 }
 
 const int registered = (registerAll(), 0);

@@ -25,7 +25,7 @@ GenParamRecord doubleRecord(std::string_view name, double value) {
 
 }  // namespace
 
-TableEncoder::TableEncoder(bool gs1Mode) {
+TableEncoder::TableEncoder(bool gs1Mode, const std::vector<Option>& options) {
     dmx::fillFunctionTable(table);
     if (table.PMPCreateWorld(nullptr) != PMP_OK ||
         table.PMPCreateObject(nullptr, PMP_TYPE_ENCODER, &encoder, &wrapper) != PMP_OK) {
@@ -37,6 +37,13 @@ TableEncoder::TableEncoder(bool gs1Mode) {
         GenParamRecord gs1 = record("gs1", PMP_KIND_INT);
         gs1.value.intValue = 1;
         params.push_back(gs1);
+    }
+    // The option values are string literals, which outlive every encode.
+    for (const auto& [name, value] : options) {
+        GenParamRecord option = record(name, PMP_KIND_BYTES);
+        option.value.bytesValue = reinterpret_cast<const uint8_t*>(value.data());
+        option.size = static_cast<uint32_t>(value.size());
+        params.push_back(option);
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "corvane_pmp.h"
@@ -9,10 +11,13 @@ namespace dmxbench {
 
 // One world and one encoder object driven through the function table, as a host drives the
 // plug-in. The request is parameter set 1: "Resolution" 300, "Width" and "Height" 0 and
-// "moduleWidth" 4/300 (4-pixel modules), with "gs1" 1 in GS1 mode.
+// "moduleWidth" 4/300 (4-pixel modules), with "gs1" 1 in GS1 mode, and Bytes records for symbol
+// options such as {"encodation", "minimal"}.
 class TableEncoder {
   public:
-    explicit TableEncoder(bool gs1Mode = false);
+    using Option = std::pair<std::string_view, std::string_view>;
+
+    explicit TableEncoder(bool gs1Mode = false, const std::vector<Option>& options = {});
     TableEncoder(const TableEncoder&) = delete;
     TableEncoder& operator=(const TableEncoder&) = delete;
     ~TableEncoder();

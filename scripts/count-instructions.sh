@@ -2,11 +2,13 @@
 # Instruction counts of one whole encode through the function table per message class, measured
 # with callgrind (repeatable on a busy machine, unlike times). Builds the driver in BUILD_DIR
 # (default build/release) with release flags first. Beside the total: the stages' inclusive counts,
-# and the rest (parameter copies and lookups, message copy, allocations, the call itself).
-#   scripts/count-instructions.sh [BUILD_DIR]
+# and the rest (parameter copies and lookups, message copy, allocations, the call itself). With an
+# ENCODATION (e.g. minimal) every request sends it as the "encodation" parameter.
+#   scripts/count-instructions.sh [BUILD_DIR] [ENCODATION]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/release}
+encodation=${2:-}
 if [ ! -f "$build/CMakeCache.txt" ]; then
     cmake --preset release -B "$build" >/dev/null
 fi
@@ -33,10 +35,11 @@ for class in a b c d e f g; do
         g) what='class b as a GS1 element string, GS1 mode' ;;
     esac
     valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file="$out/$class.out" \
-        "$driver" "$class" 2>"$out/$class.log" || { cat "$out/$class.log" >&2; exit 1; }
+        "$driver" "$class" $encodation 2>"$out/$class.log" || { cat "$out/$class.log" >&2; exit 1; }
     file=$out/$class.out
     total=$(awk '/^totals:/ { print $2; exit }' "$file")
-    compaction=$(stage "$file" 'DataMatrixCompactorManager::compact')
+    # The five compactors, or the scheme encoder for any other encodation.
+    compaction=$(( $(stage "$file" 'DataMatrixCompactorManager::compact') + $(stage "$file" 'encodeInScheme') ))
     reedSolomon=$(( $(stage "$file" 'DataMatrixReedSolomon::addErrorCorrection') + $(stage "$file" 'DataMatrixReedSolomon::DataMatrixReedSolomon()') ))
     placement=$(stage "$file" 'DataMatrixMatrixBuilder::build')
     render=$(stage "$file" 'DataMatrixImageBuilder::build')
