@@ -1,0 +1,466 @@
+#include "compaction/EncodationSearch.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <limits>
+
+#include "symbol/DataMatrixSymbolTable.h"
+
+namespace dmx {
+
+namespace {
+
+// The encodation states a position can be in. ASCII has three: the EDIFACT rule that a group of
+// three codewords only begins when three remain needs to know, for an unlatch from EDIFACT
+// shortly before the end, how many codewords ago that group began.
+enum State : uint8_t {
+    AsciiPlain,            // no EDIFACT group began in the last two codewords
+    AsciiOneAfterEdifact,  // an EDIFACT group began one codeword ago (its unlatch)
+    AsciiTwoAfterEdifact,  // two codewords ago
+    C40Pending0,           // C40 with 0, 1 or 2 values of an unfinished triplet
+    C40Pending1,
+    C40Pending2,
+    TextPending0,
+    TextPending1,
+    TextPending2,
+    X12Pending0,
+    X12Pending1,
+    X12Pending2,
+    EdifactPending0,  // EDIFACT with 0 to 3 values of an unfinished group of four
+    EdifactPending1,
+    EdifactPending2,
+    EdifactPending3,
+    Base256Run,
+    stateCount
+};
+
+// How a state was reached; stored with the state it came from in one byte a state and position.
+enum Edge : uint8_t { start = 0, oneByte = 1, digitPair = 2, samePosition = 3 };
+constexpr int edgeShift = 6;
+constexpr uint8_t predecessorMask = 0x1F;
+static_assert(stateCount <= predecessorMask + 1);
+
+constexpr int32_t unreachable = std::numeric_limits<int32_t>::max() / 4;
+// A Base 256 field of this many bytes or more needs a length field of two bytes.
+constexpr int32_t longBase256Run = 250;
+// The cheapest scheme, ASCII digit pairs, takes half a codeword a byte.
+constexpr size_t mostBytesPerCodeword = 2;
+
+struct Row {
+    std::array<int32_t, stateCount> cost;
+    // The bytes in the Base 256 field so far; of two ways to the Base 256 state at the same cost
+    // the shorter field is kept, since it reaches the two-byte length later if at all.
+    int32_t run;
+};
+
+constexpr uint8_t bitOf(Scheme scheme) {
+    return static_cast<uint8_t>(1U << static_cast<unsigned>(scheme));
+}
+constexpr uint8_t everyScheme = 0x3F;
+constexpr uint8_t asciiBit = bitOf(Scheme::Ascii);
+
+constexpr Scheme schemeOf(uint8_t state) {
+    if (state <= AsciiTwoAfterEdifact) {
+        return Scheme::Ascii;
+    }
+    if (state <= C40Pending2) {
+        return Scheme::C40;
+    }
+    if (state <= TextPending2) {
+        return Scheme::Text;
+    }
+    if (state <= X12Pending2) {
+        return Scheme::X12;
+    }
+    return state <= EdifactPending3 ? Scheme::Edifact : Scheme::Base256;
+}
+
+// The ASCII state after length more ASCII codewords.
+constexpr uint8_t asciiAfter(uint8_t state, uint8_t length) {
+    return state == AsciiOneAfterEdifact && length == 1 ? AsciiTwoAfterEdifact : AsciiPlain;
+}
+
+// Where the search may end: a state at the end of the message, or a C40, Text, X12 or EDIFACT
+// state before its last bytes, which follow in ASCII (asciiTail), with or without an unlatch.
+struct Ending {
+    size_t position = 0;
+    uint8_t state = AsciiPlain;
+    bool asciiTail = false;
+    bool impliedUnlatch = false;
+    int32_t dataLength = 0;
+};
+
+class Search {
+  public:
+    explicit Search(const SearchInput& input)
+        : in(input), message(input.message), n(input.message.size()), back((n + 1) * stateCount, 0) {
+        restrictToOneScheme();
+    }
+
+    std::optional<EncodationPlan> run() {
+        std::optional<EncodationPlan> plan = search();
+        if (!plan && mustLatchAt != SIZE_MAX) {
+            // A chosen scheme whose first run cannot end in the allowed symbols: ASCII there.
+            mustLatchAt = SIZE_MAX;
+            std::fill(back.begin(), back.end(), uint8_t{start});
+            plan = search();
+        }
+        return plan;
+    }
+
+  private:
+    std::optional<EncodationPlan> search() {
+        for (size_t i = 0; i <= n; ++i) {
+            Row& row = rows[i % 3];
+            row.cost.fill(unreachable);
+            row.run = 0;
+            if (i == 0) {
+                row.cost[AsciiPlain] = static_cast<int32_t>(in.prefixLength);
+            } else {
+                arrive(i, row);
+            }
+            leaveAndEnter(i, row);
+            if (i == mustLatchAt) {
+                for (uint8_t s = AsciiPlain; s <= AsciiTwoAfterEdifact; ++s) {
+                    row.cost[s] = unreachable;
+                }
+            }
+            if (n - i < lastRows.size()) {
+                lastRows[n - i] = row;
+            }
+        }
+        const std::span<const int32_t> candidates = in.sizes.candidates();
+        for (size_t rank = 0; rank < candidates.size(); ++rank) {
+            const int32_t capacity =
+                DataMatrixSymbolTable::dataCodewords[static_cast<size_t>(candidates[rank])];
+            const std::optional<Ending> ending = bestEnding(capacity);
+            if (ending) {
+                return planOf(*ending, candidates[rank], rank);
+            }
+        }
+        return std::nullopt;
+    }
+
+    uint8_t allowedAt(size_t i) const { return allowed.empty() ? everyScheme : allowed[i]; }
+
+    // With one scheme chosen: each byte it carries is in it, except that the last bytes before
+    // the end or before a byte it cannot carry may go in ASCII (where the end of data or the
+    // unlatch is shorter so); the stream latches before the first byte that can begin a run.
+    void restrictToOneScheme() {
+        if (!in.only) {
+            latchable = static_cast<uint8_t>(everyScheme & ~asciiBit);
+            return;
+        }
+        const Scheme scheme = *in.only;
+        allowed.assign(n, asciiBit);
+        if (scheme == Scheme::Ascii) {
+            return;
+        }
+        latchable = bitOf(scheme);
+        // How close to such a place a byte may still go in ASCII: a partial triplet, or the at
+        // most two ASCII codewords (two digit pairs) after EDIFACT; Base 256 ends anywhere.
+        const size_t asciiZone = scheme == Scheme::Edifact ? 4 : scheme == Scheme::Base256 ? 0 : 2;
+        // X12 has no padding value: a run shorter than a triplet cannot be left again.
+        const size_t shortestRun = scheme == Scheme::X12 ? 3 : 1;
+        size_t nextStop = n;
+        size_t firstRun = n;
+        for (size_t i = n; i-- > 0;) {
+            if (!in.characters.carries(scheme, message[i])) {
+                nextStop = i;
+                continue;
+            }
+            allowed[i] = static_cast<uint8_t>(bitOf(scheme) | (nextStop - i <= asciiZone ? asciiBit : 0));
+            if (nextStop - i >= shortestRun) {
+                firstRun = i;
+            }
+        }
+        mustLatchAt = firstRun;
+    }
+
+    void relax(Row& row, uint8_t* from, uint8_t state, int32_t cost, uint8_t predecessor, Edge edge) {
+        if (cost < row.cost[state]) {
+            row.cost[state] = cost;
+            from[state] = static_cast<uint8_t>(predecessor | edge << edgeShift);
+        }
+    }
+
+    // The states at i from those at i - 1 (and i - 2 for a digit pair) by encoding byte i - 1.
+    void arrive(size_t i, Row& row) {
+        uint8_t* const from = &back[i * stateCount];
+        const Row& previous = rows[(i - 1) % 3];
+        const uint8_t byte = message[i - 1];
+        const uint8_t mask = allowedAt(i - 1);
+        const SchemeCharacters& characters = in.characters;
+        if ((mask & asciiBit) != 0) {
+            const uint8_t length = characters.asciiLength(byte);
+            for (uint8_t s = AsciiPlain; s <= AsciiTwoAfterEdifact; ++s) {
+                relax(row, from, asciiAfter(s, length), previous.cost[s] + length, s, oneByte);
+            }
+            if (i >= 2 && SchemeCharacters::isDigit(byte) && SchemeCharacters::isDigit(message[i - 2]) &&
+                (allowedAt(i - 2) & asciiBit) != 0) {
+                const Row& beforePair = rows[(i - 2) % 3];
+                for (uint8_t s = AsciiPlain; s <= AsciiTwoAfterEdifact; ++s) {
+                    relax(row, from, asciiAfter(s, 1), beforePair.cost[s] + 1, s, digitPair);
+                }
+            }
+        }
+        for (const auto& [scheme, first] :
+             {std::pair{Scheme::C40, C40Pending0}, std::pair{Scheme::Text, TextPending0},
+              std::pair{Scheme::X12, X12Pending0}}) {
+            const uint8_t values = characters.tripletValueCount(scheme, byte);
+            if ((mask & bitOf(scheme)) == 0 || values == 0) {
+                continue;
+            }
+            for (uint8_t pending = 0; pending < 3; ++pending) {
+                const int total = pending + values;
+                relax(row, from, static_cast<uint8_t>(first + total % 3),
+                      previous.cost[first + pending] + 2 * (total / 3), static_cast<uint8_t>(first + pending),
+                      oneByte);
+            }
+        }
+        if ((mask & bitOf(Scheme::Edifact)) != 0 && characters.carries(Scheme::Edifact, byte)) {
+            // Four six-bit values in three codewords: the fourth value costs nothing more.
+            for (uint8_t pending = 0; pending < 4; ++pending) {
+                relax(row, from, static_cast<uint8_t>(EdifactPending0 + (pending + 1) % 4),
+                      previous.cost[EdifactPending0 + pending] + (pending < 3 ? 1 : 0),
+                      static_cast<uint8_t>(EdifactPending0 + pending), oneByte);
+            }
+        }
+        if ((mask & bitOf(Scheme::Base256)) != 0 && characters.carries(Scheme::Base256, byte) &&
+            previous.cost[Base256Run] < unreachable) {
+            const int32_t run = previous.run + 1;
+            // The field reaching 250 bytes costs the second length byte.
+            row.cost[Base256Run] = previous.cost[Base256Run] + 1 + (run == longBase256Run ? 1 : 0);
+            row.run = run;
+            from[Base256Run] = static_cast<uint8_t>(Base256Run | oneByte << edgeShift);
+        }
+    }
+
+    // Unlatches to ASCII, then latches from ASCII, at the same position.
+    void leaveAndEnter(size_t i, Row& row) {
+        uint8_t* const from = &back[i * stateCount];
+        for (const uint8_t first : {C40Pending0, TextPending0, X12Pending0}) {
+            relax(row, from, AsciiPlain, row.cost[first] + 1, first, samePosition);
+        }
+        // The unlatch value 31 takes a codeword of its own after a full group of four, shares the
+        // last codeword of three values.
+        relax(row, from, AsciiOneAfterEdifact, row.cost[EdifactPending0] + 1, EdifactPending0, samePosition);
+        relax(row, from, AsciiTwoAfterEdifact, row.cost[EdifactPending1] + 1, EdifactPending1, samePosition);
+        relax(row, from, AsciiPlain, row.cost[EdifactPending2] + 1, EdifactPending2, samePosition);
+        relax(row, from, AsciiPlain, row.cost[EdifactPending3], EdifactPending3, samePosition);
+        if (row.run > 0) {
+            relax(row, from, AsciiPlain, row.cost[Base256Run], Base256Run, samePosition);
+        }
+        if (i == n) {
+            return;
+        }
+        for (uint8_t s = AsciiPlain; s <= AsciiTwoAfterEdifact; ++s) {
+            const int32_t cost = row.cost[s];
+            for (const auto& [scheme, entry] :
+                 {std::pair{Scheme::C40, C40Pending0}, std::pair{Scheme::Text, TextPending0},
+                  std::pair{Scheme::X12, X12Pending0}, std::pair{Scheme::Edifact, EdifactPending0}}) {
+                if ((latchable & bitOf(scheme)) != 0) {
+                    relax(row, from, entry, cost + 1, s, samePosition);
+                }
+            }
+            // Latch and a length field of one byte.
+            const int32_t base256 = cost + 2;
+            if ((latchable & bitOf(Scheme::Base256)) != 0 &&
+                (base256 < row.cost[Base256Run] || (base256 == row.cost[Base256Run] && row.run > 0))) {
+                row.cost[Base256Run] = base256;
+                row.run = 0;
+                from[Base256Run] = static_cast<uint8_t>(s | samePosition << edgeShift);
+            }
+        }
+    }
+
+    // The data length when the message ends in the state with that cost, in a symbol of that
+    // capacity; nothing when it does not fit.
+    static std::optional<int32_t> endIn(uint8_t state, int32_t cost, int32_t run, int32_t capacity) {
+        const auto fits = [capacity](int32_t length) { return length <= capacity; };
+        switch (state) {
+            case AsciiPlain:
+                return fits(cost) ? std::optional(cost) : std::nullopt;
+            // The unlatch began an EDIFACT group: legal only with three codewords left at the time.
+            case AsciiOneAfterEdifact:
+                return fits(cost + 2) ? std::optional(cost) : std::nullopt;
+            case AsciiTwoAfterEdifact:
+                return fits(cost + 1) ? std::optional(cost) : std::nullopt;
+            case C40Pending2:
+            case TextPending2:
+                // The last triplet completed with a Shift 1 that nothing follows, when it fills
+                // the symbol (libdmtx misreads it before an unlatch). Two of them would be a
+                // character (NUL), so one pending value ends only as ASCII.
+                return cost + 2 == capacity ? std::optional(capacity) : std::nullopt;
+            case C40Pending0:
+            case TextPending0:
+            case X12Pending0:
+                return endInTriplet(cost, capacity);
+            case EdifactPending0:
+                // With at most two codewords left the decoder returns to ASCII by itself.
+                return fits(cost) ? std::optional(capacity - cost <= 2 ? cost : cost + 1) : std::nullopt;
+            case EdifactPending1:
+                // Value and unlatch in two codewords of a group that needs three left.
+                return fits(cost + 2) ? std::optional(cost + 1) : std::nullopt;
+            case EdifactPending2:
+                return fits(cost + 1) ? std::optional(cost + 1) : std::nullopt;
+            case EdifactPending3:
+                return fits(cost) ? std::optional(cost) : std::nullopt;
+            case Base256Run:
+                if (run == 0) {
+                    return std::nullopt;
+                }
+                if (fits(cost)) {
+                    return cost;
+                }
+                // Length field 0, "to the end of the symbol", saves the second length byte.
+                return run >= longBase256Run && cost - 1 == capacity ? std::optional(capacity) : std::nullopt;
+            default:  // one value pending, or X12 in a partial triplet (no padding value): the bytes
+                      // go in ASCII after a triplet boundary instead
+                return std::nullopt;
+        }
+    }
+
+    // A complete triplet ends the data; the unlatch is needed only with two or more codewords left.
+    static std::optional<int32_t> endInTriplet(int32_t length, int32_t capacity) {
+        if (length > capacity) {
+            return std::nullopt;
+        }
+        return capacity - length <= 1 ? length : length + 1;
+    }
+
+    // ASCII codewords of the last bytes from position on, when all of them may be ASCII.
+    std::optional<int32_t> asciiTail(size_t position) const {
+        int32_t length = 0;
+        for (size_t i = position; i < n; ++i) {
+            if ((allowedAt(i) & asciiBit) == 0) {
+                return std::nullopt;
+            }
+            if (i + 1 < n && SchemeCharacters::isDigit(message[i]) &&
+                SchemeCharacters::isDigit(message[i + 1]) && (allowedAt(i + 1) & asciiBit) != 0) {
+                ++i;
+                ++length;
+            } else {
+                length += in.characters.asciiLength(message[i]);
+            }
+        }
+        return length;
+    }
+
+    std::optional<Ending> bestEnding(int32_t capacity) const {
+        std::optional<Ending> best;
+        const auto consider = [&best](const Ending& ending) {
+            if (!best || ending.dataLength < best->dataLength) {
+                best = ending;
+            }
+        };
+        const Row& last = lastRows[0];
+        for (uint8_t s = 0; s < stateCount; ++s) {
+            if (const auto length = endIn(s, last.cost[s], last.run, capacity)) {
+                consider({n, s, false, false, *length});
+            }
+        }
+        for (size_t fromEnd = 1; fromEnd < lastRows.size() && fromEnd <= n; ++fromEnd) {
+            const size_t position = n - fromEnd;
+            const std::optional<int32_t> tail = asciiTail(position);
+            if (!tail) {
+                continue;
+            }
+            const Row& row = lastRows[fromEnd];
+            for (const uint8_t first : {C40Pending0, TextPending0, X12Pending0}) {
+                const int32_t cost = row.cost[first];
+                // One codeword left after whole triplets: it is read as ASCII.
+                if (*tail == 1 && cost + 1 == capacity) {
+                    consider({position, first, true, true, capacity});
+                }
+                // The unlatch and the bytes in ASCII; the only ending for a chosen scheme's run
+                // that latched before them. Not right after the latch: libdmtx misreads that.
+                const bool latchedHere = back[position * stateCount + first] >> edgeShift == samePosition;
+                if (!latchedHere && cost + 1 + *tail <= capacity) {
+                    consider({position, first, true, false, cost + 1 + *tail});
+                }
+            }
+            // One or two codewords left at the start of an EDIFACT group: read as ASCII.
+            const int32_t edifact = row.cost[EdifactPending0];
+            if (*tail <= 2 && capacity - edifact <= 2 && edifact + *tail <= capacity) {
+                consider({position, EdifactPending0, true, true, edifact + *tail});
+            }
+        }
+        return best;
+    }
+
+    EncodationPlan planOf(const Ending& ending, int32_t symbolIndex, size_t rank) const {
+        struct Step {
+            Edge edge;
+            size_t position;
+            Scheme scheme;
+        };
+        std::vector<Step> steps;
+        size_t position = ending.position;
+        uint8_t state = ending.state;
+        for (;;) {
+            const uint8_t entry = back[position * stateCount + state];
+            const auto edge = static_cast<Edge>(entry >> edgeShift);
+            if (edge == start) {
+                break;
+            }
+            const size_t taken = edge == oneByte ? 1 : edge == digitPair ? 2 : 0;
+            position -= taken;
+            steps.push_back({edge, position, schemeOf(state)});
+            state = static_cast<uint8_t>(entry & predecessorMask);
+        }
+
+        EncodationPlan plan;
+        Segment current;
+        const auto close = [&plan, &current]() {
+            if (current.scheme != Scheme::Ascii || current.end > current.begin) {
+                plan.segments.push_back(current);
+            }
+        };
+        for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
+            if (step->edge == samePosition) {
+                // A latch into the state's scheme, or an unlatch when the state is ASCII.
+                close();
+                current = {step->scheme, step->position, step->position};
+            } else {
+                current.end = step->position + (step->edge == digitPair ? 2 : 1);
+            }
+        }
+        close();
+        if (ending.asciiTail) {
+            plan.segments.push_back({Scheme::Ascii, ending.position, n});
+        }
+        plan.impliedUnlatch = ending.impliedUnlatch;
+        plan.symbolIndex = symbolIndex;
+        plan.candidateRank = rank;
+        plan.dataLength = static_cast<size_t>(ending.dataLength);
+        return plan;
+    }
+
+    const SearchInput& in;
+    std::span<const uint8_t> message;
+    size_t n;
+    // For each position and state: the edge and predecessor of the cheapest way there.
+    std::vector<uint8_t> back;
+    // Which schemes may carry each byte when one scheme is chosen; empty: all of them.
+    std::vector<uint8_t> allowed;
+    uint8_t latchable = 0;
+    // With one scheme chosen, the position where the stream must be in it (n: nowhere).
+    size_t mustLatchAt = SIZE_MAX;
+    std::array<Row, 3> rows{};
+    // The rows of the last positions, lastRows[k] for position n - k, for the endings.
+    std::array<Row, 5> lastRows{};
+};
+
+}  // namespace
+
+std::optional<EncodationPlan> searchEncodation(const SearchInput& input) {
+    const size_t cheapest = (input.message.size() + mostBytesPerCodeword - 1) / mostBytesPerCodeword;
+    if (input.prefixLength + cheapest > static_cast<size_t>(input.sizes.largestCapacity())) {
+        return std::nullopt;
+    }
+    return Search(input).run();
+}
+
+}  // namespace dmx
