@@ -35,11 +35,25 @@ enum State : uint8_t {
     stateCount
 };
 
-// How a state was reached; stored with the state it came from in one byte a state and position.
+// How an ASCII state was reached, with the state it came from, in one byte.
 enum Edge : uint8_t { start = 0, oneByte = 1, digitPair = 2, samePosition = 3 };
 constexpr int edgeShift = 6;
 constexpr uint8_t predecessorMask = 0x1F;
 static_assert(stateCount <= predecessorMask + 1);
+
+constexpr uint8_t edgeFrom(uint8_t state, Edge edge) {
+    return static_cast<uint8_t>(state | edge << edgeShift);
+}
+
+// What the search decided at one position, for the way back. The states of C40, Text, X12,
+// EDIFACT and Base 256 continue from the previous position (their predecessor follows from the
+// byte) unless they were entered here by a latch.
+struct Decisions {
+    uint8_t asciiPlainFrom = edgeFrom(AsciiPlain, start);
+    uint8_t asciiTwoAfterFrom = edgeFrom(AsciiPlain, start);
+    uint8_t latchSource = AsciiPlain;  // the ASCII state the latches here came from
+    uint8_t latched = 0;               // bitOf each scheme whose first state was entered here
+};
 
 constexpr int32_t unreachable = std::numeric_limits<int32_t>::max() / 4;
 // A Base 256 field of this many bytes or more needs a length field of two bytes.
@@ -81,6 +95,42 @@ constexpr uint8_t asciiAfter(uint8_t state, uint8_t length) {
     return state == AsciiOneAfterEdifact && length == 1 ? AsciiTwoAfterEdifact : AsciiPlain;
 }
 
+// Where a byte of 1 to 4 values takes each pending count of a triplet, and the codewords of the
+// triplets it completes on the way.
+struct TripletStep {
+    std::array<uint8_t, 3> target;
+    std::array<int32_t, 3> added;
+};
+constexpr std::array<TripletStep, 5> tripletSteps = [] {
+    std::array<TripletStep, 5> steps{};
+    for (size_t values = 1; values < steps.size(); ++values) {
+        for (size_t pending = 0; pending < 3; ++pending) {
+            steps[values].target[pending] = static_cast<uint8_t>((pending + values) % 3);
+            steps[values].added[pending] = static_cast<int32_t>(2 * ((pending + values) / 3));
+        }
+    }
+    return steps;
+}();
+
+// The state a scheme is entered in by its latch.
+constexpr uint8_t firstStateOf(Scheme scheme) {
+    switch (scheme) {
+        case Scheme::C40:
+            return C40Pending0;
+        case Scheme::Text:
+            return TextPending0;
+        case Scheme::X12:
+            return X12Pending0;
+        case Scheme::Edifact:
+            return EdifactPending0;
+        case Scheme::Base256:
+            return Base256Run;
+        case Scheme::Ascii:
+            break;
+    }
+    return AsciiPlain;
+}
+
 // Where the search may end: a state at the end of the message, or a C40, Text, X12 or EDIFACT
 // state before its last bytes, which follow in ASCII (asciiTail), with or without an unlatch.
 struct Ending {
@@ -94,7 +144,7 @@ struct Ending {
 class Search {
   public:
     explicit Search(const SearchInput& input)
-        : in(input), message(input.message), n(input.message.size()), back((n + 1) * stateCount, 0) {
+        : in(input), message(input.message), n(input.message.size()), decisions(n + 1) {
         restrictToOneScheme();
     }
 
@@ -103,7 +153,6 @@ class Search {
         if (!plan && mustLatchAt != SIZE_MAX) {
             // A chosen scheme whose first run cannot end in the allowed symbols: ASCII there.
             mustLatchAt = SIZE_MAX;
-            std::fill(back.begin(), back.end(), uint8_t{start});
             plan = search();
         }
         return plan;
@@ -113,14 +162,16 @@ class Search {
     std::optional<EncodationPlan> search() {
         for (size_t i = 0; i <= n; ++i) {
             Row& row = rows[i % 3];
-            row.cost.fill(unreachable);
-            row.run = 0;
+            Decisions& decided = decisions[i];
             if (i == 0) {
+                row.cost.fill(unreachable);
                 row.cost[AsciiPlain] = static_cast<int32_t>(in.prefixLength);
+                row.run = 0;
+                decided = Decisions{};
             } else {
-                arrive(i, row);
+                arrive(i, row, decided);
             }
-            leaveAndEnter(i, row);
+            leaveAndEnter(i, row, decided);
             if (i == mustLatchAt) {
                 for (uint8_t s = AsciiPlain; s <= AsciiTwoAfterEdifact; ++s) {
                     row.cost[s] = unreachable;
@@ -178,100 +229,135 @@ class Search {
         mustLatchAt = firstRun;
     }
 
-    void relax(Row& row, uint8_t* from, uint8_t state, int32_t cost, uint8_t predecessor, Edge edge) {
-        if (cost < row.cost[state]) {
-            row.cost[state] = cost;
-            from[state] = static_cast<uint8_t>(predecessor | edge << edgeShift);
+    static void take(int32_t& best, uint8_t& from, int32_t cost, uint8_t edge) {
+        if (cost < best) {
+            best = cost;
+            from = edge;
         }
     }
 
     // The states at i from those at i - 1 (and i - 2 for a digit pair) by encoding byte i - 1.
-    void arrive(size_t i, Row& row) {
-        uint8_t* const from = &back[i * stateCount];
+    // Outside ASCII each state has one predecessor: the byte's values move the pending count on.
+    void arrive(size_t i, Row& row, Decisions& decided) const {
         const Row& previous = rows[(i - 1) % 3];
+        const std::array<int32_t, stateCount>& before = previous.cost;
+        std::array<int32_t, stateCount>& cost = row.cost;
         const uint8_t byte = message[i - 1];
         const uint8_t mask = allowedAt(i - 1);
         const SchemeCharacters& characters = in.characters;
+
+        int32_t plain = unreachable;
+        int32_t twoAfter = unreachable;
+        uint8_t plainFrom = 0;
+        uint8_t twoAfterFrom = 0;
         if ((mask & asciiBit) != 0) {
-            const uint8_t length = characters.asciiLength(byte);
-            for (uint8_t s = AsciiPlain; s <= AsciiTwoAfterEdifact; ++s) {
-                relax(row, from, asciiAfter(s, length), previous.cost[s] + length, s, oneByte);
+            const int32_t length = characters.asciiLength(byte);
+            take(plain, plainFrom, before[AsciiPlain] + length, edgeFrom(AsciiPlain, oneByte));
+            take(plain, plainFrom, before[AsciiTwoAfterEdifact] + length,
+                 edgeFrom(AsciiTwoAfterEdifact, oneByte));
+            if (length == 1) {
+                take(twoAfter, twoAfterFrom, before[AsciiOneAfterEdifact] + 1,
+                     edgeFrom(AsciiOneAfterEdifact, oneByte));
+            } else {
+                take(plain, plainFrom, before[AsciiOneAfterEdifact] + 2,
+                     edgeFrom(AsciiOneAfterEdifact, oneByte));
             }
             if (i >= 2 && SchemeCharacters::isDigit(byte) && SchemeCharacters::isDigit(message[i - 2]) &&
                 (allowedAt(i - 2) & asciiBit) != 0) {
-                const Row& beforePair = rows[(i - 2) % 3];
-                for (uint8_t s = AsciiPlain; s <= AsciiTwoAfterEdifact; ++s) {
-                    relax(row, from, asciiAfter(s, 1), beforePair.cost[s] + 1, s, digitPair);
-                }
+                const std::array<int32_t, stateCount>& beforePair = rows[(i - 2) % 3].cost;
+                take(plain, plainFrom, beforePair[AsciiPlain] + 1, edgeFrom(AsciiPlain, digitPair));
+                take(plain, plainFrom, beforePair[AsciiTwoAfterEdifact] + 1,
+                     edgeFrom(AsciiTwoAfterEdifact, digitPair));
+                take(twoAfter, twoAfterFrom, beforePair[AsciiOneAfterEdifact] + 1,
+                     edgeFrom(AsciiOneAfterEdifact, digitPair));
             }
         }
+        cost[AsciiPlain] = plain;
+        cost[AsciiOneAfterEdifact] = unreachable;
+        cost[AsciiTwoAfterEdifact] = twoAfter;
+        decided.asciiPlainFrom = plainFrom;
+        decided.asciiTwoAfterFrom = twoAfterFrom;
+
         for (const auto& [scheme, first] :
              {std::pair{Scheme::C40, C40Pending0}, std::pair{Scheme::Text, TextPending0},
               std::pair{Scheme::X12, X12Pending0}}) {
-            const uint8_t values = characters.tripletValueCount(scheme, byte);
-            if ((mask & bitOf(scheme)) == 0 || values == 0) {
+            const size_t values =
+                (mask & bitOf(scheme)) != 0 ? characters.tripletValues(scheme, byte).size : 0;
+            if (values == 0) {
+                std::fill_n(&cost[first], 3, unreachable);
                 continue;
             }
-            for (uint8_t pending = 0; pending < 3; ++pending) {
-                const int total = pending + values;
-                relax(row, from, static_cast<uint8_t>(first + total % 3),
-                      previous.cost[first + pending] + 2 * (total / 3), static_cast<uint8_t>(first + pending),
-                      oneByte);
+            const TripletStep& step = tripletSteps[values];
+            for (size_t pending = 0; pending < 3; ++pending) {
+                cost[first + step.target[pending]] = before[first + pending] + step.added[pending];
             }
         }
         if ((mask & bitOf(Scheme::Edifact)) != 0 && characters.carries(Scheme::Edifact, byte)) {
             // Four six-bit values in three codewords: the fourth value costs nothing more.
-            for (uint8_t pending = 0; pending < 4; ++pending) {
-                relax(row, from, static_cast<uint8_t>(EdifactPending0 + (pending + 1) % 4),
-                      previous.cost[EdifactPending0 + pending] + (pending < 3 ? 1 : 0),
-                      static_cast<uint8_t>(EdifactPending0 + pending), oneByte);
-            }
+            cost[EdifactPending1] = before[EdifactPending0] + 1;
+            cost[EdifactPending2] = before[EdifactPending1] + 1;
+            cost[EdifactPending3] = before[EdifactPending2] + 1;
+            cost[EdifactPending0] = before[EdifactPending3];
+        } else {
+            std::fill_n(&cost[EdifactPending0], 4, unreachable);
         }
+        cost[Base256Run] = unreachable;
+        row.run = 0;
         if ((mask & bitOf(Scheme::Base256)) != 0 && characters.carries(Scheme::Base256, byte) &&
-            previous.cost[Base256Run] < unreachable) {
-            const int32_t run = previous.run + 1;
+            before[Base256Run] < unreachable) {
+            row.run = previous.run + 1;
             // The field reaching 250 bytes costs the second length byte.
-            row.cost[Base256Run] = previous.cost[Base256Run] + 1 + (run == longBase256Run ? 1 : 0);
-            row.run = run;
-            from[Base256Run] = static_cast<uint8_t>(Base256Run | oneByte << edgeShift);
+            cost[Base256Run] = before[Base256Run] + 1 + (row.run == longBase256Run ? 1 : 0);
         }
     }
 
-    // Unlatches to ASCII, then latches from ASCII, at the same position.
-    void leaveAndEnter(size_t i, Row& row) {
-        uint8_t* const from = &back[i * stateCount];
+    // Unlatches to ASCII, then latches from the cheapest ASCII state, at the same position.
+    void leaveAndEnter(size_t i, Row& row, Decisions& decided) const {
+        std::array<int32_t, stateCount>& cost = row.cost;
+        int32_t plain = cost[AsciiPlain];
         for (const uint8_t first : {C40Pending0, TextPending0, X12Pending0}) {
-            relax(row, from, AsciiPlain, row.cost[first] + 1, first, samePosition);
+            take(plain, decided.asciiPlainFrom, cost[first] + 1, edgeFrom(first, samePosition));
         }
         // The unlatch value 31 takes a codeword of its own after a full group of four, shares the
         // last codeword of three values.
-        relax(row, from, AsciiOneAfterEdifact, row.cost[EdifactPending0] + 1, EdifactPending0, samePosition);
-        relax(row, from, AsciiTwoAfterEdifact, row.cost[EdifactPending1] + 1, EdifactPending1, samePosition);
-        relax(row, from, AsciiPlain, row.cost[EdifactPending2] + 1, EdifactPending2, samePosition);
-        relax(row, from, AsciiPlain, row.cost[EdifactPending3], EdifactPending3, samePosition);
+        take(plain, decided.asciiPlainFrom, cost[EdifactPending2] + 1,
+             edgeFrom(EdifactPending2, samePosition));
+        take(plain, decided.asciiPlainFrom, cost[EdifactPending3], edgeFrom(EdifactPending3, samePosition));
         if (row.run > 0) {
-            relax(row, from, AsciiPlain, row.cost[Base256Run], Base256Run, samePosition);
+            take(plain, decided.asciiPlainFrom, cost[Base256Run], edgeFrom(Base256Run, samePosition));
         }
+        cost[AsciiPlain] = plain;
+        cost[AsciiOneAfterEdifact] = cost[EdifactPending0] + 1;
+        take(cost[AsciiTwoAfterEdifact], decided.asciiTwoAfterFrom, cost[EdifactPending1] + 1,
+             edgeFrom(EdifactPending1, samePosition));
+
+        decided.latched = 0;
         if (i == n) {
             return;
         }
-        for (uint8_t s = AsciiPlain; s <= AsciiTwoAfterEdifact; ++s) {
-            const int32_t cost = row.cost[s];
-            for (const auto& [scheme, entry] :
-                 {std::pair{Scheme::C40, C40Pending0}, std::pair{Scheme::Text, TextPending0},
-                  std::pair{Scheme::X12, X12Pending0}, std::pair{Scheme::Edifact, EdifactPending0}}) {
-                if ((latchable & bitOf(scheme)) != 0) {
-                    relax(row, from, entry, cost + 1, s, samePosition);
-                }
+        uint8_t source = AsciiPlain;
+        for (const uint8_t s : {AsciiOneAfterEdifact, AsciiTwoAfterEdifact}) {
+            if (cost[s] < cost[source]) {
+                source = s;
             }
-            // Latch and a length field of one byte.
-            const int32_t base256 = cost + 2;
-            if ((latchable & bitOf(Scheme::Base256)) != 0 &&
-                (base256 < row.cost[Base256Run] || (base256 == row.cost[Base256Run] && row.run > 0))) {
-                row.cost[Base256Run] = base256;
-                row.run = 0;
-                from[Base256Run] = static_cast<uint8_t>(s | samePosition << edgeShift);
+        }
+        decided.latchSource = source;
+        const int32_t ascii = cost[source];
+        for (const auto& [scheme, entry] :
+             {std::pair{Scheme::C40, C40Pending0}, std::pair{Scheme::Text, TextPending0},
+              std::pair{Scheme::X12, X12Pending0}, std::pair{Scheme::Edifact, EdifactPending0}}) {
+            if ((latchable & bitOf(scheme)) != 0 && ascii + 1 < cost[entry]) {
+                cost[entry] = ascii + 1;
+                decided.latched |= bitOf(scheme);
             }
+        }
+        // Latch and a length field of one byte.
+        const int32_t base256 = ascii + 2;
+        if ((latchable & bitOf(Scheme::Base256)) != 0 &&
+            (base256 < cost[Base256Run] || (base256 == cost[Base256Run] && row.run > 0))) {
+            cost[Base256Run] = base256;
+            row.run = 0;
+            decided.latched |= bitOf(Scheme::Base256);
         }
     }
 
@@ -376,7 +462,7 @@ class Search {
                 }
                 // The unlatch and the bytes in ASCII; the only ending for a chosen scheme's run
                 // that latched before them. Not right after the latch: libdmtx misreads that.
-                const bool latchedHere = back[position * stateCount + first] >> edgeShift == samePosition;
+                const bool latchedHere = (decisions[position].latched & bitOf(schemeOf(first))) != 0;
                 if (!latchedHere && cost + 1 + *tail <= capacity) {
                     consider({position, first, true, false, cost + 1 + *tail});
                 }
@@ -397,18 +483,32 @@ class Search {
             Scheme scheme;
         };
         std::vector<Step> steps;
+        steps.reserve(2 * n + 1);  // a byte or pair each, and a latch or unlatch before each byte at most
         size_t position = ending.position;
         uint8_t state = ending.state;
         for (;;) {
-            const uint8_t entry = back[position * stateCount + state];
-            const auto edge = static_cast<Edge>(entry >> edgeShift);
-            if (edge == start) {
-                break;
+            const Decisions& decided = decisions[position];
+            const Scheme scheme = schemeOf(state);
+            if (scheme == Scheme::Ascii) {
+                const uint8_t entry = state == AsciiPlain ? decided.asciiPlainFrom
+                                      : state == AsciiTwoAfterEdifact
+                                          ? decided.asciiTwoAfterFrom
+                                          : edgeFrom(EdifactPending0, samePosition);
+                const auto edge = static_cast<Edge>(entry >> edgeShift);
+                if (edge == start) {
+                    break;
+                }
+                position -= edge == oneByte ? 1 : edge == digitPair ? 2 : 0;
+                steps.push_back({edge, position, scheme});
+                state = static_cast<uint8_t>(entry & predecessorMask);
+            } else if ((decided.latched & bitOf(scheme)) != 0 && state == firstStateOf(scheme)) {
+                steps.push_back({samePosition, position, scheme});
+                state = decided.latchSource;
+            } else {
+                --position;
+                steps.push_back({oneByte, position, scheme});
+                state = predecessorOf(state, message[position]);
             }
-            const size_t taken = edge == oneByte ? 1 : edge == digitPair ? 2 : 0;
-            position -= taken;
-            steps.push_back({edge, position, schemeOf(state)});
-            state = static_cast<uint8_t>(entry & predecessorMask);
         }
 
         EncodationPlan plan;
@@ -438,11 +538,27 @@ class Search {
         return plan;
     }
 
+    // The state before a C40, Text, X12, EDIFACT or Base 256 state that encoded byte on arrival.
+    uint8_t predecessorOf(uint8_t state, uint8_t byte) const {
+        const Scheme scheme = schemeOf(state);
+        const uint8_t first = firstStateOf(scheme);
+        const int pending = state - first;
+        switch (scheme) {
+            case Scheme::Edifact:
+                return static_cast<uint8_t>(first + (pending + 3) % 4);
+            case Scheme::Base256:
+                return state;
+            default:
+                return static_cast<uint8_t>(
+                    first + (pending + 3 - in.characters.tripletValues(scheme, byte).size % 3) % 3);
+        }
+    }
+
     const SearchInput& in;
     std::span<const uint8_t> message;
     size_t n;
-    // For each position and state: the edge and predecessor of the cheapest way there.
-    std::vector<uint8_t> back;
+    // For each position: how the cheapest ways to its states came there.
+    std::vector<Decisions> decisions;
     // Which schemes may carry each byte when one scheme is chosen; empty: all of them.
     std::vector<uint8_t> allowed;
     uint8_t latchable = 0;

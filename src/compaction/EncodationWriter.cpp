@@ -97,7 +97,7 @@ class StreamWriter {
             }
         };
         for (size_t i = segment.begin; i < segment.end; ++i) {
-            const TripletValueList values = characters.tripletValues(segment.scheme, message[i]);
+            const TripletValueList& values = characters.tripletValues(segment.scheme, message[i]);
             for (size_t j = 0; j < values.size; ++j) {
                 push(values.value[j]);
             }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "compaction/DataMatrixTripletEncodation.h"
+#include "compaction/Gs1ElementString.h"
 
 namespace dmx {
 
@@ -18,15 +19,41 @@ struct SchemeCharacters {
     // One codeword, or two (Upper Shift first) for a byte from 128 up; digit pairs aside.
     uint8_t asciiLength(uint8_t byte) const { return byte < 128 || isSeparator(byte) ? 1 : 2; }
     // The C40, Text or X12 values of the byte; an empty list when the scheme cannot carry it.
-    TripletValueList tripletValues(Scheme scheme, uint8_t byte) const;
-    // How many values tripletValues gives, without building them.
-    uint8_t tripletValueCount(Scheme scheme, uint8_t byte) const;
-    bool carries(Scheme scheme, uint8_t byte) const;
+    // Inline, as the search asks for every byte in every scheme.
+    const TripletValueList& tripletValues(Scheme scheme, uint8_t byte) const {
+        if (isSeparator(byte)) {
+            return scheme == Scheme::X12 ? notCarried : fnc1InC40Family;
+        }
+        const DataMatrixTripletEncodation& table = scheme == Scheme::C40 ? DataMatrixTripletEncodation::c40
+                                                   : scheme == Scheme::Text
+                                                       ? DataMatrixTripletEncodation::text
+                                                       : DataMatrixTripletEncodation::x12;
+        return table.characters[byte];
+    }
+    bool carries(Scheme scheme, uint8_t byte) const {
+        switch (scheme) {
+            case Scheme::C40:
+            case Scheme::Text:
+            case Scheme::X12:
+                return tripletValues(scheme, byte).size != 0;
+            case Scheme::Edifact:
+                return isEdifact(byte) && !isSeparator(byte);
+            case Scheme::Base256:
+                return !isSeparator(byte);
+            case Scheme::Ascii:
+                break;
+        }
+        return true;
+    }
 
-    bool isSeparator(uint8_t byte) const;
+    bool isSeparator(uint8_t byte) const { return gs1 && byte == gs1Separator; }
     static bool isDigit(uint8_t byte) { return byte >= '0' && byte <= '9'; }
     // EDIFACT carries bytes 32 to 94, each as its low six bits.
     static bool isEdifact(uint8_t byte) { return byte >= 32 && byte <= 94; }
+
+  private:
+    static constexpr TripletValueList fnc1InC40Family = {2, {1, 27, 0, 0}};  // Shift 2, FNC1
+    static constexpr TripletValueList notCarried = {};
 };
 
 }  // namespace dmx
