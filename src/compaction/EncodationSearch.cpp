@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <tuple>
 
 #include "symbol/DataMatrixSymbolTable.h"
 
@@ -90,27 +91,37 @@ constexpr Scheme schemeOf(uint8_t state) {
     return state <= EdifactPending3 ? Scheme::Edifact : Scheme::Base256;
 }
 
-// The ASCII state after length more ASCII codewords.
-constexpr uint8_t asciiAfter(uint8_t state, uint8_t length) {
-    return state == AsciiOneAfterEdifact && length == 1 ? AsciiTwoAfterEdifact : AsciiPlain;
+// What the search needs to know of one byte value, looked up once a byte.
+struct ByteProfile {
+    uint8_t asciiLength;
+    std::array<uint8_t, 3> tripletValues;  // C40, Text, X12; 0: not carried
+    bool edifact;
+    bool base256;
+    bool digit;
+};
+using ByteProfiles = std::array<ByteProfile, 256>;
+
+ByteProfiles profilesOf(const SchemeCharacters& characters) {
+    ByteProfiles profiles{};
+    for (size_t value = 0; value < profiles.size(); ++value) {
+        const auto byte = static_cast<uint8_t>(value);
+        profiles[value] = {characters.asciiLength(byte),
+                           {characters.tripletValues(Scheme::C40, byte).size,
+                            characters.tripletValues(Scheme::Text, byte).size,
+                            characters.tripletValues(Scheme::X12, byte).size},
+                           characters.carries(Scheme::Edifact, byte),
+                           characters.carries(Scheme::Base256, byte),
+                           SchemeCharacters::isDigit(byte)};
+    }
+    return profiles;
 }
 
-// Where a byte of 1 to 4 values takes each pending count of a triplet, and the codewords of the
-// triplets it completes on the way.
-struct TripletStep {
-    std::array<uint8_t, 3> target;
-    std::array<int32_t, 3> added;
-};
-constexpr std::array<TripletStep, 5> tripletSteps = [] {
-    std::array<TripletStep, 5> steps{};
-    for (size_t values = 1; values < steps.size(); ++values) {
-        for (size_t pending = 0; pending < 3; ++pending) {
-            steps[values].target[pending] = static_cast<uint8_t>((pending + values) % 3);
-            steps[values].added[pending] = static_cast<int32_t>(2 * ((pending + values) / 3));
-        }
-    }
-    return steps;
-}();
+// The profiles outside and in GS1 mode, built on first use.
+const ByteProfiles& profilesFor(const SchemeCharacters& characters) {
+    static const ByteProfiles plain = profilesOf(SchemeCharacters{false});
+    static const ByteProfiles gs1 = profilesOf(SchemeCharacters{true});
+    return characters.gs1 ? gs1 : plain;
+}
 
 // The state a scheme is entered in by its latch.
 constexpr uint8_t firstStateOf(Scheme scheme) {
@@ -144,7 +155,11 @@ struct Ending {
 class Search {
   public:
     explicit Search(const SearchInput& input)
-        : in(input), message(input.message), n(input.message.size()), decisions(n + 1) {
+        : in(input),
+          message(input.message),
+          n(input.message.size()),
+          profiles(profilesFor(input.characters)),
+          decisions(n + 1) {
         restrictToOneScheme();
     }
 
@@ -161,7 +176,9 @@ class Search {
   private:
     std::optional<EncodationPlan> search() {
         for (size_t i = 0; i <= n; ++i) {
-            Row& row = rows[i % 3];
+            // The rows of i - 2, i - 1 and i take turns.
+            std::rotate(ring.begin(), ring.begin() + 1, ring.end());
+            Row& row = *ring[2];
             Decisions& decided = decisions[i];
             if (i == 0) {
                 row.cost.fill(unreachable);
@@ -239,19 +256,18 @@ class Search {
     // The states at i from those at i - 1 (and i - 2 for a digit pair) by encoding byte i - 1.
     // Outside ASCII each state has one predecessor: the byte's values move the pending count on.
     void arrive(size_t i, Row& row, Decisions& decided) const {
-        const Row& previous = rows[(i - 1) % 3];
+        const Row& previous = *ring[1];
         const std::array<int32_t, stateCount>& before = previous.cost;
         std::array<int32_t, stateCount>& cost = row.cost;
-        const uint8_t byte = message[i - 1];
+        const ByteProfile& byte = profiles[message[i - 1]];
         const uint8_t mask = allowedAt(i - 1);
-        const SchemeCharacters& characters = in.characters;
 
         int32_t plain = unreachable;
         int32_t twoAfter = unreachable;
         uint8_t plainFrom = 0;
         uint8_t twoAfterFrom = 0;
         if ((mask & asciiBit) != 0) {
-            const int32_t length = characters.asciiLength(byte);
+            const int32_t length = byte.asciiLength;
             take(plain, plainFrom, before[AsciiPlain] + length, edgeFrom(AsciiPlain, oneByte));
             take(plain, plainFrom, before[AsciiTwoAfterEdifact] + length,
                  edgeFrom(AsciiTwoAfterEdifact, oneByte));
@@ -262,9 +278,9 @@ class Search {
                 take(plain, plainFrom, before[AsciiOneAfterEdifact] + 2,
                      edgeFrom(AsciiOneAfterEdifact, oneByte));
             }
-            if (i >= 2 && SchemeCharacters::isDigit(byte) && SchemeCharacters::isDigit(message[i - 2]) &&
+            if (i >= 2 && byte.digit && profiles[message[i - 2]].digit &&
                 (allowedAt(i - 2) & asciiBit) != 0) {
-                const std::array<int32_t, stateCount>& beforePair = rows[(i - 2) % 3].cost;
+                const std::array<int32_t, stateCount>& beforePair = ring[0]->cost;
                 take(plain, plainFrom, beforePair[AsciiPlain] + 1, edgeFrom(AsciiPlain, digitPair));
                 take(plain, plainFrom, beforePair[AsciiTwoAfterEdifact] + 1,
                      edgeFrom(AsciiTwoAfterEdifact, digitPair));
@@ -278,21 +294,42 @@ class Search {
         decided.asciiPlainFrom = plainFrom;
         decided.asciiTwoAfterFrom = twoAfterFrom;
 
-        for (const auto& [scheme, first] :
-             {std::pair{Scheme::C40, C40Pending0}, std::pair{Scheme::Text, TextPending0},
-              std::pair{Scheme::X12, X12Pending0}}) {
+        for (const auto& [scheme, first, k] :
+             {std::tuple{Scheme::C40, C40Pending0, 0}, std::tuple{Scheme::Text, TextPending0, 1},
+              std::tuple{Scheme::X12, X12Pending0, 2}}) {
             const size_t values =
-                (mask & bitOf(scheme)) != 0 ? characters.tripletValues(scheme, byte).size : 0;
+                (mask & bitOf(scheme)) != 0 ? byte.tripletValues[static_cast<size_t>(k)] : 0;
             if (values == 0) {
                 std::fill_n(&cost[first], 3, unreachable);
                 continue;
             }
-            const TripletStep& step = tripletSteps[values];
-            for (size_t pending = 0; pending < 3; ++pending) {
-                cost[first + step.target[pending]] = before[first + pending] + step.added[pending];
+            // Pending count p moves to (p + values) mod 3, two codewords for each triplet completed.
+            const int32_t* const from = &before[first];
+            int32_t* const to = &cost[first];
+            switch (values) {
+                case 1:
+                    to[1] = from[0];
+                    to[2] = from[1];
+                    to[0] = from[2] + 2;
+                    break;
+                case 2:
+                    to[2] = from[0];
+                    to[0] = from[1] + 2;
+                    to[1] = from[2] + 2;
+                    break;
+                case 3:
+                    to[0] = from[0] + 2;
+                    to[1] = from[1] + 2;
+                    to[2] = from[2] + 2;
+                    break;
+                default:  // 4: Upper Shift and a shifted character
+                    to[1] = from[0] + 2;
+                    to[2] = from[1] + 2;
+                    to[0] = from[2] + 4;
+                    break;
             }
         }
-        if ((mask & bitOf(Scheme::Edifact)) != 0 && characters.carries(Scheme::Edifact, byte)) {
+        if ((mask & bitOf(Scheme::Edifact)) != 0 && byte.edifact) {
             // Four six-bit values in three codewords: the fourth value costs nothing more.
             cost[EdifactPending1] = before[EdifactPending0] + 1;
             cost[EdifactPending2] = before[EdifactPending1] + 1;
@@ -303,8 +340,7 @@ class Search {
         }
         cost[Base256Run] = unreachable;
         row.run = 0;
-        if ((mask & bitOf(Scheme::Base256)) != 0 && characters.carries(Scheme::Base256, byte) &&
-            before[Base256Run] < unreachable) {
+        if ((mask & bitOf(Scheme::Base256)) != 0 && byte.base256 && before[Base256Run] < unreachable) {
             row.run = previous.run + 1;
             // The field reaching 250 bytes costs the second length byte.
             cost[Base256Run] = before[Base256Run] + 1 + (row.run == longBase256Run ? 1 : 0);
@@ -336,10 +372,11 @@ class Search {
             return;
         }
         uint8_t source = AsciiPlain;
-        for (const uint8_t s : {AsciiOneAfterEdifact, AsciiTwoAfterEdifact}) {
-            if (cost[s] < cost[source]) {
-                source = s;
-            }
+        if (cost[AsciiOneAfterEdifact] < cost[source]) {
+            source = AsciiOneAfterEdifact;
+        }
+        if (cost[AsciiTwoAfterEdifact] < cost[source]) {
+            source = AsciiTwoAfterEdifact;
         }
         decided.latchSource = source;
         const int32_t ascii = cost[source];
@@ -557,6 +594,7 @@ class Search {
     const SearchInput& in;
     std::span<const uint8_t> message;
     size_t n;
+    const ByteProfiles& profiles;
     // For each position: how the cheapest ways to its states came there.
     std::vector<Decisions> decisions;
     // Which schemes may carry each byte when one scheme is chosen; empty: all of them.
@@ -565,6 +603,7 @@ class Search {
     // With one scheme chosen, the position where the stream must be in it (n: nowhere).
     size_t mustLatchAt = SIZE_MAX;
     std::array<Row, 3> rows{};
+    std::array<Row*, 3> ring = {&rows[0], &rows[1], &rows[2]};
     // The rows of the last positions, lastRows[k] for position n - k, for the endings.
     std::array<Row, 5> lastRows{};
 };
