@@ -198,10 +198,23 @@ class Search {
                 lastRows[n - i] = row;
             }
         }
+        for (size_t fromEnd = 1; fromEnd < lastRows.size(); ++fromEnd) {
+            tails[fromEnd] = fromEnd <= n ? asciiTail(n - fromEnd) : std::nullopt;
+        }
+        // No ending is shorter than the cheapest of these states, less the length byte that a
+        // Base 256 field to the end of the symbol saves: smaller symbols need no look.
+        int32_t shortest = unreachable;
+        for (size_t fromEnd = 0; fromEnd < lastRows.size() && fromEnd <= n; ++fromEnd) {
+            const std::array<int32_t, stateCount>& cost = lastRows[fromEnd].cost;
+            shortest = std::min(shortest, *std::min_element(cost.begin(), cost.end()) - 1);
+        }
         const std::span<const int32_t> candidates = in.sizes.candidates();
         for (size_t rank = 0; rank < candidates.size(); ++rank) {
             const int32_t capacity =
                 DataMatrixSymbolTable::dataCodewords[static_cast<size_t>(candidates[rank])];
+            if (capacity < shortest) {
+                continue;
+            }
             const std::optional<Ending> ending = bestEnding(capacity);
             if (ending) {
                 return planOf(*ending, candidates[rank], rank);
@@ -486,7 +499,7 @@ class Search {
         }
         for (size_t fromEnd = 1; fromEnd < lastRows.size() && fromEnd <= n; ++fromEnd) {
             const size_t position = n - fromEnd;
-            const std::optional<int32_t> tail = asciiTail(position);
+            const std::optional<int32_t>& tail = tails[fromEnd];
             if (!tail) {
                 continue;
             }
@@ -604,8 +617,10 @@ class Search {
     size_t mustLatchAt = SIZE_MAX;
     std::array<Row, 3> rows{};
     std::array<Row*, 3> ring = {&rows[0], &rows[1], &rows[2]};
-    // The rows of the last positions, lastRows[k] for position n - k, for the endings.
+    // The rows of the last positions, lastRows[k] for position n - k, for the endings, and the
+    // ASCII codewords of the bytes from n - k on where all of them may be ASCII.
     std::array<Row, 5> lastRows{};
+    std::array<std::optional<int32_t>, 5> tails{};
 };
 
 }  // namespace
