@@ -161,6 +161,9 @@ class Search {
           profiles(profilesFor(input.characters)),
           decisions(n + 1) {
         restrictToOneScheme();
+        for (size_t k = 0; k < latchCosts.size(); ++k) {
+            latchCosts[k] = (latchable & bitOf(schemeOf(latchEntries[k]))) != 0 ? 1 : unreachable;
+        }
     }
 
     std::optional<EncodationPlan> run() {
@@ -393,14 +396,15 @@ class Search {
         }
         decided.latchSource = source;
         const int32_t ascii = cost[source];
-        for (const auto& [scheme, entry] :
-             {std::pair{Scheme::C40, C40Pending0}, std::pair{Scheme::Text, TextPending0},
-              std::pair{Scheme::X12, X12Pending0}, std::pair{Scheme::Edifact, EdifactPending0}}) {
-            if ((latchable & bitOf(scheme)) != 0 && ascii + 1 < cost[entry]) {
-                cost[entry] = ascii + 1;
-                decided.latched |= bitOf(scheme);
+        uint8_t latched = 0;
+        for (size_t k = 0; k < latchCosts.size(); ++k) {
+            const size_t entry = latchEntries[k];
+            if (ascii + latchCosts[k] < cost[entry]) {
+                cost[entry] = ascii + latchCosts[k];
+                latched |= bitOf(schemeOf(latchEntries[k]));
             }
         }
+        decided.latched = latched;
         // Latch and a length field of one byte.
         const int32_t base256 = ascii + 2;
         if ((latchable & bitOf(Scheme::Base256)) != 0 &&
@@ -592,15 +596,17 @@ class Search {
     uint8_t predecessorOf(uint8_t state, uint8_t byte) const {
         const Scheme scheme = schemeOf(state);
         const uint8_t first = firstStateOf(scheme);
-        const int pending = state - first;
+        const auto pending = static_cast<size_t>(state - first);
         switch (scheme) {
             case Scheme::Edifact:
                 return static_cast<uint8_t>(first + (pending + 3) % 4);
             case Scheme::Base256:
                 return state;
-            default:
-                return static_cast<uint8_t>(
-                    first + (pending + 3 - in.characters.tripletValues(scheme, byte).size % 3) % 3);
+            default: {
+                const size_t k = scheme == Scheme::C40 ? 0 : scheme == Scheme::Text ? 1 : 2;
+                const size_t values = profiles[byte].tripletValues[k] % 3;
+                return static_cast<uint8_t>(first + (pending + 3 - values) % 3);
+            }
         }
     }
 
@@ -613,6 +619,10 @@ class Search {
     // Which schemes may carry each byte when one scheme is chosen; empty: all of them.
     std::vector<uint8_t> allowed;
     uint8_t latchable = 0;
+    // The latch into the first state of C40, Text, X12 and EDIFACT: one codeword, or never.
+    static constexpr std::array<uint8_t, 4> latchEntries = {C40Pending0, TextPending0, X12Pending0,
+                                                            EdifactPending0};
+    std::array<int32_t, 4> latchCosts{};
     // With one scheme chosen, the position where the stream must be in it (n: nowhere).
     size_t mustLatchAt = SIZE_MAX;
     std::array<Row, 3> rows{};
