@@ -156,6 +156,20 @@ TEST(SchemeEncoder, TooLongForTheAllowedSizesLeavesTheOutputs) {
     }
 }
 
+TEST(SchemeEncoder, EmptyMessageIsThePrefixAndPads) {
+    const uint8_t eci26[] = {241, 27};
+    const ByteVector empty;
+    for (const Encodation encodation :
+         {Encodation::Minimal, Encodation::Ascii, Encodation::C40, Encodation::Text, Encodation::X12,
+          Encodation::Edifact, Encodation::Base256}) {
+        ByteVector codewords;
+        int32_t symbolIndex = -1;
+        dmx::encodeInScheme(encodation, {empty, false, eci26, {}}, codewords, symbolIndex);
+        EXPECT_EQ(codewords, (ByteVector{241, 27, 129})) << static_cast<int>(encodation);
+        EXPECT_EQ(symbolIndex, 0);
+    }
+}
+
 // --- Exhaustive search over the encodations of short messages ------------------------------
 
 // The bytes of the small alphabet with their cost in each scheme, written out from ISO/IEC 16022.
@@ -190,9 +204,9 @@ class ExhaustiveSearch {
   public:
     ExhaustiveSearch(const std::vector<size_t>& letters, int32_t prefix) : letters(letters), prefix(prefix) {}
 
-    // The first square (in capacity order) some encodation fits, and the fewest codewords in it.
-    std::pair<int32_t, int32_t> best() {
-        for (int32_t index = 0; index <= dmx::DataMatrixSymbolTable::largestSquare; ++index) {
+    // The first allowed symbol some encodation fits, and the fewest codewords in it.
+    std::pair<int32_t, int32_t> best(SymbolSizeChoice sizes) {
+        for (const int32_t index : sizes.candidates()) {
             capacity = dmx::DataMatrixSymbolTable::dataCodewords[static_cast<size_t>(index)];
             fewest = -1;
             assign(0);
@@ -349,10 +363,18 @@ TEST(SchemeEncoder, MinimalMatchesAnExhaustiveSearchOnShortMessages) {
             message[i] = alphabet[letters[i]].byte;
         }
         const int32_t prefix = round % 4 == 3 ? 1 : 0;
-        const auto [symbol, fewest] = ExhaustiveSearch(letters, prefix).best();
+        // Every third message in one fixed symbol a little larger than needed: the end-of-data
+        // rules then meet other remaining capacities.
+        const SymbolSizeChoice sizes = round % 3 == 1
+                                           ? SymbolSizeChoice::fixed(static_cast<int32_t>(length / 3 + 1))
+                                           : SymbolSizeChoice();
+        const auto [symbol, fewest] = ExhaustiveSearch(letters, prefix).best(sizes);
         const std::optional<dmx::EncodationPlan> plan =
-            dmx::searchEncodation({message, {}, static_cast<size_t>(prefix), {}, std::nullopt});
-        ASSERT_TRUE(plan.has_value());
+            dmx::searchEncodation({message, {}, static_cast<size_t>(prefix), sizes, std::nullopt});
+        ASSERT_EQ(plan.has_value(), symbol >= 0) << ::testing::PrintToString(message);
+        if (!plan) {
+            continue;
+        }
         EXPECT_EQ(plan->symbolIndex, symbol) << ::testing::PrintToString(message) << ", prefix " << prefix;
         EXPECT_EQ(static_cast<int32_t>(plan->dataLength), fewest)
             << ::testing::PrintToString(message) << ", prefix " << prefix;
