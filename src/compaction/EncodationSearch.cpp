@@ -123,6 +123,17 @@ const ByteProfiles& profilesFor(const SchemeCharacters& characters) {
     return characters.gs1 ? gs1 : plain;
 }
 
+// The pending count of a triplet before a byte of 1 to 4 values that left the given one.
+constexpr std::array<std::array<uint8_t, 3>, 5> pendingBefore = [] {
+    std::array<std::array<uint8_t, 3>, 5> before{};
+    for (size_t values = 1; values < before.size(); ++values) {
+        for (size_t pending = 0; pending < 3; ++pending) {
+            before[values][pending] = static_cast<uint8_t>((pending + 3 - values % 3) % 3);
+        }
+    }
+    return before;
+}();
+
 // The state a scheme is entered in by its latch.
 constexpr uint8_t firstStateOf(Scheme scheme) {
     switch (scheme) {
@@ -167,20 +178,25 @@ class Search {
     }
 
     std::optional<EncodationPlan> run() {
-        std::optional<EncodationPlan> plan = search();
+        // The search is compiled twice, so that the minimal one tests no per-byte restriction.
+        std::optional<EncodationPlan> plan = in.only ? search<true>() : search<false>();
         if (!plan && mustLatchAt != SIZE_MAX) {
             // A chosen scheme whose first run cannot end in the allowed symbols: ASCII there.
             mustLatchAt = SIZE_MAX;
-            plan = search();
+            plan = search<true>();
         }
         return plan;
     }
 
   private:
+    template <bool restricted>
     std::optional<EncodationPlan> search() {
         for (size_t i = 0; i <= n; ++i) {
             // The rows of i - 2, i - 1 and i take turns.
-            std::rotate(ring.begin(), ring.begin() + 1, ring.end());
+            Row* const oldest = ring[0];
+            ring[0] = ring[1];
+            ring[1] = ring[2];
+            ring[2] = oldest;
             Row& row = *ring[2];
             Decisions& decided = decisions[i];
             if (i == 0) {
@@ -189,7 +205,7 @@ class Search {
                 row.run = 0;
                 decided = Decisions{};
             } else {
-                arrive(i, row, decided);
+                arrive<restricted>(i, row, decided);
             }
             leaveAndEnter(i, row, decided);
             if (i == mustLatchAt) {
@@ -227,6 +243,10 @@ class Search {
     }
 
     uint8_t allowedAt(size_t i) const { return allowed.empty() ? everyScheme : allowed[i]; }
+    template <bool restricted>
+    uint8_t allowedAt(size_t i) const {
+        return restricted ? allowed[i] : everyScheme;
+    }
 
     // With one scheme chosen: each byte it carries is in it, except that the last bytes before
     // the end or before a byte it cannot carry may go in ASCII (where the end of data or the
@@ -271,12 +291,13 @@ class Search {
 
     // The states at i from those at i - 1 (and i - 2 for a digit pair) by encoding byte i - 1.
     // Outside ASCII each state has one predecessor: the byte's values move the pending count on.
+    template <bool restricted>
     void arrive(size_t i, Row& row, Decisions& decided) const {
         const Row& previous = *ring[1];
         const std::array<int32_t, stateCount>& before = previous.cost;
         std::array<int32_t, stateCount>& cost = row.cost;
         const ByteProfile& byte = profiles[message[i - 1]];
-        const uint8_t mask = allowedAt(i - 1);
+        const uint8_t mask = allowedAt<restricted>(i - 1);
 
         int32_t plain = unreachable;
         int32_t twoAfter = unreachable;
@@ -295,7 +316,7 @@ class Search {
                      edgeFrom(AsciiOneAfterEdifact, oneByte));
             }
             if (i >= 2 && byte.digit && profiles[message[i - 2]].digit &&
-                (allowedAt(i - 2) & asciiBit) != 0) {
+                (allowedAt<restricted>(i - 2) & asciiBit) != 0) {
                 const std::array<int32_t, stateCount>& beforePair = ring[0]->cost;
                 take(plain, plainFrom, beforePair[AsciiPlain] + 1, edgeFrom(AsciiPlain, digitPair));
                 take(plain, plainFrom, beforePair[AsciiTwoAfterEdifact] + 1,
@@ -316,7 +337,9 @@ class Search {
             const size_t values =
                 (mask & bitOf(scheme)) != 0 ? byte.tripletValues[static_cast<size_t>(k)] : 0;
             if (values == 0) {
-                std::fill_n(&cost[first], 3, unreachable);
+                cost[first] = unreachable;
+                cost[first + 1] = unreachable;
+                cost[first + 2] = unreachable;
                 continue;
             }
             // Pending count p moves to (p + values) mod 3, two codewords for each triplet completed.
@@ -352,7 +375,10 @@ class Search {
             cost[EdifactPending3] = before[EdifactPending2] + 1;
             cost[EdifactPending0] = before[EdifactPending3];
         } else {
-            std::fill_n(&cost[EdifactPending0], 4, unreachable);
+            cost[EdifactPending0] = unreachable;
+            cost[EdifactPending1] = unreachable;
+            cost[EdifactPending2] = unreachable;
+            cost[EdifactPending3] = unreachable;
         }
         cost[Base256Run] = unreachable;
         row.run = 0;
@@ -530,16 +556,23 @@ class Search {
         return best;
     }
 
+    // Walks back from the ending and collects the segments, last first.
     EncodationPlan planOf(const Ending& ending, int32_t symbolIndex, size_t rank) const {
-        struct Step {
-            Edge edge;
-            size_t position;
-            Scheme scheme;
-        };
-        std::vector<Step> steps;
-        steps.reserve(2 * n + 1);  // a byte or pair each, and a latch or unlatch before each byte at most
+        EncodationPlan plan;
+        std::vector<Segment>& segments = plan.segments;
+        if (ending.asciiTail) {
+            segments.push_back({Scheme::Ascii, ending.position, n});
+        }
         size_t position = ending.position;
         uint8_t state = ending.state;
+        Segment current = {schemeOf(state), position, position};
+        // A latch or unlatch here: the segment walked so far begins at this position.
+        const auto beginHere = [&segments, &current, &position](uint8_t earlierState) {
+            if (current.scheme != Scheme::Ascii || current.end > current.begin) {
+                segments.push_back(current);
+            }
+            current = {schemeOf(earlierState), position, position};
+        };
         for (;;) {
             const Decisions& decided = decisions[position];
             const Scheme scheme = schemeOf(state);
@@ -552,39 +585,23 @@ class Search {
                 if (edge == start) {
                     break;
                 }
-                position -= edge == oneByte ? 1 : edge == digitPair ? 2 : 0;
-                steps.push_back({edge, position, scheme});
                 state = static_cast<uint8_t>(entry & predecessorMask);
+                if (edge == samePosition) {
+                    beginHere(state);
+                } else {
+                    position -= edge == digitPair ? 2 : 1;
+                }
             } else if ((decided.latched & bitOf(scheme)) != 0 && state == firstStateOf(scheme)) {
-                steps.push_back({samePosition, position, scheme});
                 state = decided.latchSource;
+                beginHere(state);
             } else {
                 --position;
-                steps.push_back({oneByte, position, scheme});
                 state = predecessorOf(state, message[position]);
             }
+            current.begin = position;
         }
-
-        EncodationPlan plan;
-        Segment current;
-        const auto close = [&plan, &current]() {
-            if (current.scheme != Scheme::Ascii || current.end > current.begin) {
-                plan.segments.push_back(current);
-            }
-        };
-        for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
-            if (step->edge == samePosition) {
-                // A latch into the state's scheme, or an unlatch when the state is ASCII.
-                close();
-                current = {step->scheme, step->position, step->position};
-            } else {
-                current.end = step->position + (step->edge == digitPair ? 2 : 1);
-            }
-        }
-        close();
-        if (ending.asciiTail) {
-            plan.segments.push_back({Scheme::Ascii, ending.position, n});
-        }
+        beginHere(AsciiPlain);
+        std::reverse(segments.begin(), segments.end());
         plan.impliedUnlatch = ending.impliedUnlatch;
         plan.symbolIndex = symbolIndex;
         plan.candidateRank = rank;
@@ -604,8 +621,7 @@ class Search {
                 return state;
             default: {
                 const size_t k = scheme == Scheme::C40 ? 0 : scheme == Scheme::Text ? 1 : 2;
-                const size_t values = profiles[byte].tripletValues[k] % 3;
-                return static_cast<uint8_t>(first + (pending + 3 - values) % 3);
+                return static_cast<uint8_t>(first + pendingBefore[profiles[byte].tripletValues[k]][pending]);
             }
         }
     }
