@@ -64,8 +64,10 @@ constexpr size_t mostBytesPerCodeword = 2;
 
 struct Row {
     std::array<int32_t, stateCount> cost;
-    // The bytes in the Base 256 field so far; of two ways to the Base 256 state at the same cost
-    // the shorter field is kept, since it reaches the two-byte length later if at all.
+    // The bytes in the Base 256 field so far. Of two ways to the Base 256 state at the same cost
+    // a field that has paid its second length byte (250 bytes or more) is kept, since the field
+    // 0 to the end of the symbol can give that byte back; of two fields that have not, the
+    // shorter, which reaches the second length byte later if at all.
     int32_t run;
 };
 
@@ -434,7 +436,8 @@ class Search {
         // Latch and a length field of one byte.
         const int32_t base256 = ascii + 2;
         if ((latchable & bitOf(Scheme::Base256)) != 0 &&
-            (base256 < cost[Base256Run] || (base256 == cost[Base256Run] && row.run > 0))) {
+            (base256 < cost[Base256Run] ||
+             (base256 == cost[Base256Run] && row.run > 0 && row.run < longBase256Run))) {
             cost[Base256Run] = base256;
             row.run = 0;
             decided.latched |= bitOf(Scheme::Base256);

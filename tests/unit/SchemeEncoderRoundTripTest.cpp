@@ -223,6 +223,17 @@ TEST(SchemeEncoderRoundTrip, ShiftedValuesAndLengthFieldsEndEverywhere) {
             expectDecodes(*encoded, message, std::string(nameOf(encodation)) + ", " + std::to_string(length));
         }
     }
+    // Zeros cost as much in ASCII as in Base 256, so a field may as well begin anywhere after the
+    // first high byte; only the field that began there is long enough to drop its second length
+    // byte, which minimal needs to fit 64 x 64 at all.
+    ByteVector zerosAndHighBytes(278, 0);
+    for (const size_t at : {size_t{0}, size_t{260}, size_t{265}, size_t{270}}) {
+        zerosAndHighBytes[at] = 0xD8;
+    }
+    const auto minimal = encode(Encodation::Minimal, zerosAndHighBytes);
+    ASSERT_TRUE(minimal.has_value());
+    EXPECT_EQ(minimal->symbolIndex, 15);
+    expectDecodes(*minimal, zerosAndHighBytes, "minimal, long field after a high byte");
 }
 
 TEST(SchemeEncoderRoundTrip, MacroHeaderAndTrailerBecomeOneCodeword) {
