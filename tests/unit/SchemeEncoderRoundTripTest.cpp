@@ -91,22 +91,38 @@ uint8_t latchOf(Encodation encodation) {
     }
 }
 
+Scheme schemeOf(Encodation encodation) {
+    switch (encodation) {
+        case Encodation::C40:
+            return Scheme::C40;
+        case Encodation::Text:
+            return Scheme::Text;
+        case Encodation::X12:
+            return Scheme::X12;
+        case Encodation::Edifact:
+            return Scheme::Edifact;
+        default:
+            return Scheme::Base256;
+    }
+}
+
 TEST(SchemeEncoderRoundTrip, ForcedSchemeLatchesAndCarriesEveryByte) {
     struct Case {
         Encodation encodation;
         ByteVector message;
+        bool resumes;  // bytes the scheme cannot carry in the middle: ASCII, then the scheme again
     };
     const Case cases[] = {
-        {Encodation::C40, bytes("ABC DEF 123")},
-        {Encodation::C40, ByteVector{'A', 'b', 'C', 0, 31, '!', '~', 127, 128, 0xE9, 255, '9'}},
-        {Encodation::Text, bytes("hello world 42")},
-        {Encodation::Text, bytes("Mixed Case, Punctuation; {braces} and `ticks`")},
-        {Encodation::X12, bytes("ISA*00*123>ABC\r")},
-        {Encodation::X12, bytes("ABC*def*GHI>jk\r99")},  // small letters in ASCII, X12 resumed
-        {Encodation::Edifact, bytes("UNH+1+ORDERS:D:96A:UN'")},
-        {Encodation::Edifact, bytes("BGM+220+order no 42'DTM+4:20261223:102'")},  // small letters
-        {Encodation::Base256, ByteVector{0, 1, 2, 128, 255, 'A', '1', '2'}},
-        {Encodation::Base256, bytes("plain text through base 256")},
+        {Encodation::C40, bytes("ABC DEF 123"), false},
+        {Encodation::C40, ByteVector{'A', 'b', 'C', 0, 31, '!', '~', 127, 128, 0xE9, 255, '9'}, false},
+        {Encodation::Text, bytes("hello world 42"), false},
+        {Encodation::Text, bytes("Mixed Case, Punctuation; {braces} and `ticks`"), false},
+        {Encodation::X12, bytes("ISA*00*123>ABC\r"), false},
+        {Encodation::X12, bytes("ABC*def*GHI>jk\r99"), true},
+        {Encodation::Edifact, bytes("UNH+1+ORDERS:D:96A:UN'"), false},
+        {Encodation::Edifact, bytes("BGM+220+order no 42'DTM+4:20261223:102'"), true},
+        {Encodation::Base256, ByteVector{0, 1, 2, 128, 255, 'A', '1', '2'}, false},
+        {Encodation::Base256, bytes("plain text through base 256"), false},
     };
     for (const Case& c : cases) {
         const std::string label =
@@ -115,6 +131,14 @@ TEST(SchemeEncoderRoundTrip, ForcedSchemeLatchesAndCarriesEveryByte) {
         ASSERT_TRUE(encoded.has_value()) << label;
         EXPECT_EQ(encoded->codewords.front(), latchOf(c.encodation)) << label;
         expectDecodes(*encoded, c.message, label);
+
+        const auto plan = dmx::searchEncodation({c.message, {}, 0, {}, schemeOf(c.encodation)});
+        ASSERT_TRUE(plan.has_value()) << label;
+        const auto afterAscii = std::adjacent_find(
+            plan->segments.begin(), plan->segments.end(), [&c](const dmx::Segment& a, const dmx::Segment& b) {
+                return a.scheme == Scheme::Ascii && b.scheme == schemeOf(c.encodation);
+            });
+        EXPECT_EQ(afterAscii != plan->segments.end(), c.resumes) << label;
     }
 }
 
