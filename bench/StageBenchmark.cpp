@@ -13,6 +13,7 @@
 #include "compaction/DataMatrixCompactorManager.h"
 #include "compaction/DataMatrixTextCompactor.h"
 #include "compaction/DataMatrixX12Compactor.h"
+#include "compaction/SchemeEncoder.h"
 #include "symbol/DataMatrixImageBuilder.h"
 #include "symbol/DataMatrixMatrixBuilder.h"
 #include "symbol/DataMatrixReedSolomon.h"
@@ -94,6 +95,21 @@ void compactAuto(benchmark::State& state, const ByteVector& message) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(message.size()));
 }
 
+// The shortest codeword sequence over all six schemes, measured beside the automatic choice.
+void compactMinimal(benchmark::State& state, const ByteVector& message) {
+    for (auto _ : state) {
+        ByteVector codewords;
+        int32_t symbolIndex = -1;
+        try {
+            dmx::encodeInScheme(dmx::Encodation::Minimal, {message, false, {}, {}}, codewords, symbolIndex);
+        } catch (...) {
+            // Too long for every symbol: the refusal is what is measured.
+        }
+        benchmark::DoNotOptimize(symbolIndex);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(message.size()));
+}
+
 // A field-table construction and the error correction of one symbol, as the driver runs them.
 void reedSolomon(benchmark::State& state) {
     const ByteVector data = codewordsOf(state.range(0), false);
@@ -167,6 +183,11 @@ void registerAll() {
         const std::string name = std::string("CompactAuto/") + info.letter + "_" + std::string(info.name);
         benchmark::RegisterBenchmark(name.c_str(), [info](benchmark::State& state) {
             compactAuto(state, makeMessage(info.id, info.standardLength));
+        });
+        const std::string minimal =
+            std::string("CompactMinimal/") + info.letter + "_" + std::string(info.name);
+        benchmark::RegisterBenchmark(minimal.c_str(), [info](benchmark::State& state) {
+            compactMinimal(state, makeMessage(info.id, info.standardLength));
         });
     }
     auto* reedSolomonStage = benchmark::RegisterBenchmark("ReedSolomon", reedSolomon);

@@ -1,12 +1,16 @@
 // The five compactors and the automatic choice of the compaction manager, on the fuzz input as the
 // message. Each successful stream must fill its symbol exactly; where ISO/IEC 16022 fixes the
 // outcome from the message alone (lengths that always fit, streams that must coincide between
-// encodations with the same values) the compactors must agree with it.
+// encodations with the same values) the compactors must agree with it. Then every chosen scheme
+// and the minimal encodation, with and without GS1, in a choice of symbol sizes taken from the
+// input: each stream fills an allowed symbol, and minimal needs no later symbol than any of them
+// (nor than the automatic choice among the squares).
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <span>
 
 #include "compaction/DataMatrixAsciiCompactor.h"
 #include "compaction/DataMatrixByteCompactor.h"
@@ -14,8 +18,10 @@
 #include "compaction/DataMatrixCompactorManager.h"
 #include "compaction/DataMatrixTextCompactor.h"
 #include "compaction/DataMatrixX12Compactor.h"
+#include "compaction/SchemeEncoder.h"
 #include "plugin/DataMatrixEncoderException.h"
 #include "symbol/DataMatrixSymbolTable.h"
+#include "symbol/SymbolSizeChoice.h"
 
 namespace {
 
@@ -176,6 +182,78 @@ void checkManager(const ByteVector& message, const std::array<Outcome, 5>& outco
     }
 }
 
+// The allowed sizes, from the input's first and last bytes: one of the shapes or one fixed size.
+dmx::SymbolSizeChoice sizesFor(const ByteVector& message) {
+    if (message.empty()) {
+        return {};
+    }
+    const auto pick = static_cast<uint8_t>(message.front() ^ message.size());
+    switch (pick % 5) {
+        case 1:
+            return dmx::SymbolSizeChoice::ofShape(dmx::SymbolShape::Rectangle);
+        case 2:
+            return dmx::SymbolSizeChoice::ofShape(dmx::SymbolShape::Any);
+        case 3:
+            return dmx::SymbolSizeChoice::ofShape(dmx::SymbolShape::Dmre);
+        case 4:
+            return dmx::SymbolSizeChoice::fixed(message.back() % DataMatrixSymbolTable::symbolCount);
+        default:
+            return {};
+    }
+}
+
+// The chosen symbol's place among the allowed sizes, or -1 when none holds the message.
+int64_t placeIn(dmx::Encodation encodation, const ByteVector& message, bool gs1,
+                dmx::SymbolSizeChoice sizes) {
+    static constexpr uint8_t fnc1First[] = {fnc1};
+    const std::span<const uint8_t> prefix =
+        gs1 ? std::span<const uint8_t>(fnc1First) : std::span<const uint8_t>();
+    ByteVector codewords = {7};
+    int32_t symbolIndex = -9;
+    try {
+        dmx::encodeInScheme(encodation, {message, gs1, prefix, sizes}, codewords, symbolIndex);
+    } catch (const dmx::DataMatrixEncoderException& e) {
+        if (e.getErrorCode() != dmx::DataMatrixEncoderException::MESSAGE_TOO_BIG ||
+            codewords != ByteVector{7} || symbolIndex != -9) {
+            fail("scheme encoder", "failure other than too big, or outputs changed", message.size());
+        }
+        return -1;
+    }
+    if (!sizes.allows(symbolIndex) || static_cast<int64_t>(codewords.size()) != capacity(symbolIndex) ||
+        (!prefix.empty() && codewords.front() != fnc1)) {
+        fail("scheme encoder", "stream does not fill an allowed symbol after the prefix, index",
+             static_cast<size_t>(symbolIndex));
+    }
+    const std::span<const int32_t> order = sizes.candidates();
+    return std::find(order.begin(), order.end(), symbolIndex) - order.begin();
+}
+
+void checkSchemes(const ByteVector& message, const std::array<Outcome, 5>& outcomes) {
+    const dmx::SymbolSizeChoice sizes = sizesFor(message);
+    for (const bool gs1 : {false, true}) {
+        const int64_t minimal = placeIn(dmx::Encodation::Minimal, message, gs1, sizes);
+        for (const dmx::Encodation scheme :
+             {dmx::Encodation::Ascii, dmx::Encodation::C40, dmx::Encodation::Text, dmx::Encodation::X12,
+              dmx::Encodation::Edifact, dmx::Encodation::Base256}) {
+            const int64_t alone = placeIn(scheme, message, gs1, sizes);
+            if (alone >= 0 && (minimal < 0 || minimal > alone)) {
+                fail("minimal", "later symbol than a scheme alone, scheme", static_cast<size_t>(scheme));
+            }
+        }
+    }
+    // Among the squares the automatic choice is one of the ways minimal considers.
+    int32_t best = -1;
+    for (const Outcome& o : outcomes) {
+        if (o.successful && (best < 0 || o.symbolIndex < best)) {
+            best = o.symbolIndex;
+        }
+    }
+    const int64_t minimal = placeIn(dmx::Encodation::Minimal, message, false, {});
+    if (best >= 0 && (minimal < 0 || minimal > best)) {
+        fail("minimal", "larger square than the automatic choice, index", static_cast<size_t>(best));
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -206,6 +284,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         checkSameValues(x12, c40);
     }
     checkManager(message, outcomes);
+    checkSchemes(message, outcomes);
 
     dmx::DataMatrixAsciiCompactor gs1Compactor;
     gs1Compactor.gs1Mode = true;

@@ -299,6 +299,13 @@ void writeCompactorSeeds(const fs::path& folder) {
         {"zeros-1555", Bytes(1555, 0)},
         {"zeros-1556", Bytes(1556, 0)},
         {"high-779", Bytes(779, 0xFF)},
+        {"edifact", bytesOf("UNH+1+ORDERS:D:96A:UN'BGM+220+42'")},
+        {"macro-05", bytesOf("[)>\x1E"
+                             "05\x1D"
+                             "1JUN1234\x1E\x04")},
+        {"gs1-separators", bytesOf("0109501101530003"
+                                   "10ABC123@21XYZ@3712")},
+        {"mixed-schemes", bytesOf("ABC*123>DEF\rabc def 0123456789 \xc3\xa9t\xc3\xa9 UNB+UNOA:1")},
     };
     for (const auto& [name, message] : messages) {
         write(folder, name, message);
