@@ -69,6 +69,15 @@ std::vector<SymbolCase> makeCases() {
     cases.push_back({"centred-in-larger-image", standard(200.0, 1.0, 0.5, 0.02), "Centred"});
     cases.push_back({"one-pixel-modules", standardDefaults(72.0), "One pixel per module at 72"});
     cases.push_back({"largest-symbol", standard(300.0, 0.0, 0.0, 0.0067), std::string(3000, '7'), "", false});
+    cases.push_back({"rectangle-minimal",
+                     standard(300.0, 0.0, 0.0, 0.01)
+                         .addBytes("symbolShape", "rectangle")
+                         .addBytes("encodation", "minimal"),
+                     "RECTANGLE 16X48 minimal encodation 0123456789"});
+    cases.push_back(
+        {"dmre-edifact",
+         standard(300.0, 0.0, 0.0, 0.01).addBytes("symbolSize", "26x64").addBytes("encodation", "edifact"),
+         "UNH+1+ORDERS:D:96A:UN:EAN008'BGM+220+4711'DTM+137:20261223:102'", "", true, false});
     return cases;
 }
 

@@ -10,7 +10,8 @@ namespace dmxtest {
 
 // One encode request of the fixed set that every build (native, -m32, Windows) renders to a PBM file
 // and that the Linux side decodes: the five encodations, GS1, all three parameter sets, the module
-// and image sizes that exercise the pixel arithmetic, and the largest symbol.
+// and image sizes that exercise the pixel arithmetic, the largest symbol, and the symbol options
+// (a rectangle, a DMRE size, EDIFACT and minimal encodation).
 struct SymbolCase {
     std::string name;  // the image file is name + ".pbm"
     ParamRecords params;
@@ -18,8 +19,9 @@ struct SymbolCase {
     // For a GS1 element string, what a reader reports: the data without parentheses, FNC1 after a
     // variable-length field as byte 29, the leading FNC1 omitted. Empty otherwise.
     std::string gs1Decoded = {};
-    // zxing-cpp 1.4 cannot read the 144 x 144 interleaving; libdmtx reads every symbol.
+    // zxing-cpp 1.4 cannot read the 144 x 144 interleaving; libdmtx 0.7.7 knows no DMRE size.
     bool zxingReads = true;
+    bool dmtxReads = true;
 };
 
 const std::vector<SymbolCase>& symbolCases();

@@ -73,14 +73,19 @@ TEST_P(ForeignSymbol, IsTheNativeImageAndDecodesToItsMessage) {
         const std::optional<dmxtest::DecodedSymbol> zxing = dmxtest::decodeWithZxing(image);
         ASSERT_TRUE(zxing.has_value()) << "zxing-cpp finds no symbol";
         EXPECT_EQ(std::string(zxing->bytes.begin(), zxing->bytes.end()), expected);
-        EXPECT_EQ(zxing->symbologyIdentifier, gs1 ? "]d2" : "]d1");
+        // zxing-cpp 1.4 gives DMRE symbols an identifier of their own.
+        if (symbolCase.dmtxReads) {
+            EXPECT_EQ(zxing->symbologyIdentifier, gs1 ? "]d2" : "]d1");
+        }
     }
-    // libdmtx drops FNC1.
-    std::string expectedByDmtx = expected;
-    std::erase(expectedByDmtx, '\x1d');
-    const std::optional<dmxtest::DecodedSymbol> dmtx = dmxtest::decodeWithDmtx(image);
-    ASSERT_TRUE(dmtx.has_value()) << "libdmtx finds no symbol";
-    EXPECT_EQ(std::string(dmtx->bytes.begin(), dmtx->bytes.end()), expectedByDmtx);
+    if (symbolCase.dmtxReads) {
+        // libdmtx drops FNC1.
+        std::string expectedByDmtx = expected;
+        std::erase(expectedByDmtx, '\x1d');
+        const std::optional<dmxtest::DecodedSymbol> dmtx = dmxtest::decodeWithDmtx(image);
+        ASSERT_TRUE(dmtx.has_value()) << "libdmtx finds no symbol";
+        EXPECT_EQ(std::string(dmtx->bytes.begin(), dmtx->bytes.end()), expectedByDmtx);
+    }
 #endif
 }
 
