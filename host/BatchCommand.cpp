@@ -1,7 +1,7 @@
+#include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <iostream>
-#include <limits>
 #include <system_error>
 #include <thread>
 
@@ -10,12 +10,14 @@
 #include "CommandLine.h"
 #include "Commands.h"
 #include "EncodeSettings.h"
+#include "FileError.h"
 #include "HostError.h"
 #include "ImageWriter.h"
-#include "InputReader.h"
+#include "Interruption.h"
 #include "NumberParsing.h"
 #include "OutputFile.h"
 #include "ParameterMapping.h"
+#include "ParameterNames.h"
 #include "Platform.h"
 #include "PluginLocator.h"
 #include "PluginSession.h"
@@ -25,8 +27,11 @@ namespace {
 
 const char* const batchHelp = R"(Usage: pmphost batch [OPTION]... INPUT --out-dir DIR
 Encode each line of INPUT ('-': standard input) as its own Data Matrix symbol
-and write one image per message into DIR, named by line number, zero-padded to
-the width of the last one (1.png ... 9.png; 01.png ... 12.png).
+and write one image per message into DIR, named by line number. When INPUT is
+a regular file its lines are counted first and the names zero-padded to the
+width of the last one (1.png ... 9.png; 01.png ... 12.png); from a pipe, whose
+end is not known in advance, the names are the plain line numbers (1.png ...
+10.png). Images are written while the input is still being read.
 
 A line ends at LF or CR LF; with -0 messages end at NUL bytes instead and may
 hold any other byte. A separator at the end of INPUT starts no message.
@@ -39,28 +44,89 @@ Options:
   -f, --format FORMAT    png, svg or pbm (default png)
       --plugin PATH      the plug-in library to load (default: $PMPHOST_PLUGIN,
                          else the plug-in installed or built beside pmphost)
+  -q, --quiet            print no warnings
   -h, --help             show this help and exit
 
 Generation parameters: the options of 'pmphost encode' (--gs1, --resolution,
 --width, --height, --module, --module-px, --param, --raw-params) apply to every
 message.
 
-A progress bar is drawn on standard error when it is a terminal. The summary
-lists each message that failed with its line number and the reason.
+A progress bar is drawn on standard error when it is a terminal. The summary,
+on standard error, lists each message that failed with its line number and the
+reason. The batch stops at the first failure of DIR that every further image
+would meet (no space left, a read-only file system, no permission), and on
+SIGINT or SIGTERM: the encodes under way finish, no temporary file is left, and
+the summary says how many images were written.
 
 Exit status: 0 every message written, 1 input or output error (or an image
 that could not be written), 2 usage error, 3 the plug-in cannot be loaded,
-4 the plug-in could not encode at least one message.
+4 the plug-in could not encode at least one message, 130 stopped by SIGINT,
+143 stopped by SIGTERM.
 
 Example:
   pmphost batch -j 4 --gs1 labels.txt --out-dir labels
 )";
 
+// The line whose image would have the input file's name in the output folder, if any.
+std::optional<size_t> lineNamedLikeInput(const std::filesystem::path& inputPath,
+                                         const std::filesystem::path& outDir, size_t lastLine,
+                                         ImageFormat format) {
+    const std::filesystem::path inputFolder = inputPath.has_parent_path() ? inputPath.parent_path() : ".";
+    if (!isSameFile(inputFolder, outDir)) {
+        return std::nullopt;
+    }
+    const std::string stem = inputPath.stem().string();
+    size_t line = 0;
+    const auto [end, error] = std::from_chars(stem.data(), stem.data() + stem.size(), line);
+    if (error != std::errc() || end != stem.data() + stem.size() || line == 0 || line > lastLine ||
+        batchOutputPath(outDir, line, lastLine, format).filename() != inputPath.filename()) {
+        return std::nullopt;
+    }
+    return line;
+}
+
+// The summary, on standard error with every other message, so that it is seen when the images'
+// names or the standard output go elsewhere.
+void printSummary(const BatchSummary& summary, const std::string& outDir) {
+    if (summary.stoppedBy) {
+        std::fprintf(stderr, "pmphost: batch stopped: %s\n", summary.stoppedBy->c_str());
+    }
+    if (summary.signal != 0) {
+        std::fprintf(stderr, "pmphost: batch stopped: interrupted by %s\n", signalName(summary.signal));
+    }
+    if (summary.stoppedBy || summary.signal != 0) {
+        std::fprintf(stderr, "stopped with %zu images written into %s", summary.written, outDir.c_str());
+    } else {
+        const size_t finished = summary.written + summary.failures.size();
+        std::fprintf(stderr, "encoded %zu of %zu messages into %s", summary.written, finished,
+                     outDir.c_str());
+    }
+    if (summary.failures.empty()) {
+        std::fputc('\n', stderr);
+        return;
+    }
+    std::fprintf(stderr, "; %zu failed:\n", summary.failures.size());
+    for (const auto& [line, reason] : summary.failures) {
+        std::fprintf(stderr, "  line %zu: %s\n", line, summary.reasons[reason].c_str());
+    }
+}
+
+ExitStatus statusOf(const BatchSummary& summary) {
+    if (summary.signal != 0) {
+        return summary.signal == SIGTERM ? ExitStatus::terminated : ExitStatus::interrupted;
+    }
+    if (summary.stoppedBy || summary.writeFailed) {
+        return ExitStatus::inputOutput;
+    }
+    return summary.failures.empty() ? ExitStatus::success : ExitStatus::encodeFailed;
+}
+
 }  // namespace
 
 ExitStatus runBatch(const std::vector<std::string>& arguments) {
     std::vector<OptionSpec> accepted = {{'h', "help", false}, {0, "out-dir", true},  {'0', "null", false},
-                                        {'j', "jobs", true},  {'f', "format", true}, {0, "plugin", true}};
+                                        {'j', "jobs", true},  {'f', "format", true}, {0, "plugin", true},
+                                        {'q', "quiet", false}};
     accepted.insert(accepted.end(), EncodeSettings::options().begin(), EncodeSettings::options().end());
     const CommandLine line(accepted, arguments);
     if (line.has("help")) {
@@ -88,55 +154,43 @@ ExitStatus runBatch(const std::vector<std::string>& arguments) {
     const auto jobs =
         line.value("jobs") ? static_cast<size_t>(parseInteger(*line.value("jobs"), 1, 1024, "jobs")) : cores;
     const ParameterList parameters = buildParameters(EncodeSettings::fromCommandLine(line));
+    if (!line.has("quiet")) {
+        warnOfUnreadParameters(parameters, stderr);
+    }
 
-    const std::vector<BatchMessage> messages =
-        splitMessages(readAllBytes(input, std::numeric_limits<size_t>::max()), line.has("null"));
+    // From here on a signal ends the batch in order, with its summary.
+    const InterruptionWatch interruption;
+    BatchInput messages(input, line.has("null"), InterruptionWatch::wakeDescriptor());
     // Loaded before the folder is made, so a plug-in that cannot be used leaves nothing behind.
     const PluginSession session(locatePlugin(line.value("plugin")));
     std::error_code error;
     std::filesystem::create_directories(*outDir, error);
-    if (error || !std::filesystem::is_directory(*outDir)) {
-        throw InputOutputError("cannot create the folder " + *outDir + (error ? ": " + error.message() : ""));
+    if (error) {
+        throw FileError("cannot create the folder " + *outDir, error);
     }
-    if (input != "-" && !messages.empty()) {
-        const std::filesystem::path inputPath(input);
-        const std::filesystem::path inputFolder = inputPath.has_parent_path() ? inputPath.parent_path() : ".";
-        if (isSameFile(inputFolder, *outDir)) {
-            for (const BatchMessage& message : messages) {
-                if (batchOutputPath(*outDir, message.line, messages.back().line, *format).filename() ==
-                    inputPath.filename()) {
-                    throw UsageError("the image of line " + std::to_string(message.line) +
-                                     " would replace the input " + input);
-                }
-            }
+    if (!std::filesystem::is_directory(*outDir)) {
+        throw InputOutputError("cannot create the folder " + *outDir + ": a file of that name exists");
+    }
+    if (input != "-" && messages.count()) {
+        if (const std::optional<size_t> clash =
+                lineNamedLikeInput(input, *outDir, *messages.count(), *format)) {
+            throw UsageError("the image of line " + std::to_string(*clash) + " would replace the input " +
+                             input);
         }
     }
 
     const BatchRunner runner(session.plugin(), parameters, *writer, *format, *outDir);
     std::optional<ProgressBar> progress;
     if (platform::isTerminal(stderr)) {
-        progress.emplace(stderr, messages.size());
+        progress.emplace(stderr, messages.count());
     }
-    const std::vector<BatchOutcome> outcomes = runner.run(messages, jobs, progress ? &*progress : nullptr);
-
-    size_t written = 0;
-    bool writeFailed = false;
-    for (const BatchOutcome& outcome : outcomes) {
-        written += outcome.status == BatchOutcome::Status::written ? 1 : 0;
-        writeFailed = writeFailed || outcome.status == BatchOutcome::Status::writeFailed;
+    const BatchSummary summary = runner.run(messages, jobs, progress ? &*progress : nullptr);
+    printSummary(summary, *outDir);
+    // The summary is the batch's report: when it cannot be written, the batch has failed.
+    if (std::fflush(stderr) != 0 || std::ferror(stderr) != 0) {
+        return ExitStatus::inputOutput;
     }
-    std::cout << "encoded " << written << " of " << messages.size() << " messages into " << *outDir;
-    if (written == messages.size()) {
-        std::cout << '\n';
-        return ExitStatus::success;
-    }
-    std::cout << "; " << messages.size() - written << " failed:\n";
-    for (size_t index = 0; index < outcomes.size(); ++index) {
-        if (outcomes[index].status != BatchOutcome::Status::written) {
-            std::cout << "  line " << messages[index].line << ": " << outcomes[index].reason << '\n';
-        }
-    }
-    return writeFailed ? ExitStatus::inputOutput : ExitStatus::encodeFailed;
+    return statusOf(summary);
 }
 
 }  // namespace pmphost

@@ -2,18 +2,31 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
 
+#include "FileError.h"
 #include "HostError.h"
+#include "Interruption.h"
 #include "MonoBitmap.h"
 #include "OutputFile.h"
 #include "ResultText.h"
 
 namespace pmphost {
+
+// What became of one message.
+struct BatchRunner::Outcome {
+    enum class Status { written, encodeFailed, writeFailed, folderFailed, abandoned };
+    Status status = Status::encodeFailed;
+    std::string reason;  // why, when it failed
+};
+
 namespace {
 
 // Joins every started thread when the scope ends, also when starting one more has failed.
@@ -49,12 +62,58 @@ class ThreadGroup {
 
 constexpr std::chrono::milliseconds progressInterval{50};
 
+// Failures of the output folder itself, which every further image in it would meet again.
+bool isFolderFailure(std::error_code code) {
+    if (code.category() != std::generic_category()) {
+        return false;
+    }
+    switch (code.value()) {
+        case ENOSPC:
+        case EROFS:
+        case EACCES:
+        case EPERM:
+        case ENOENT:   // the folder was removed
+        case ENOTDIR:  // or replaced by a file
+#if defined(EDQUOT)
+        case EDQUOT:
+#endif
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The outcomes as the threads report them, under one lock.
+class Tally {
+  public:
+    void add(size_t line, const std::string& reason, bool writeFailed) {
+        const auto [entry, added] = reasonIndex.try_emplace(reason, summary.reasons.size());
+        if (added) {
+            summary.reasons.push_back(reason);
+        }
+        summary.failures.emplace_back(line, entry->second);
+        summary.writeFailed = summary.writeFailed || writeFailed;
+    }
+    // The first reason to stop is the one reported; the failures it causes on other threads at
+    // the same time are not listed one by one.
+    void stop(const std::string& reason) {
+        if (!summary.stoppedBy) {
+            summary.stoppedBy = reason;
+        }
+    }
+    BatchSummary& result() { return summary; }
+
+  private:
+    BatchSummary summary;
+    std::unordered_map<std::string, size_t> reasonIndex;
+};
+
 }  // namespace
 
 std::filesystem::path batchOutputPath(const std::filesystem::path& folder, size_t line, size_t lastLine,
                                       ImageFormat format) {
     const std::string number = std::to_string(line);
-    const size_t width = std::to_string(lastLine).size();
+    const size_t width = lastLine == 0 ? 0 : std::to_string(lastLine).size();
     const std::string padded = std::string(width > number.size() ? width - number.size() : 0, '0') + number;
     return folder / (padded + extensionOf(format));
 }
@@ -69,15 +128,13 @@ BatchRunner::BatchRunner(const pmp::Interface& pluginInterface, const ParameterL
       folder(std::move(outFolder)),
       pixelsPerInch(parameterList.firstDouble("Resolution")) {}
 
-std::vector<BatchOutcome> BatchRunner::run(const std::vector<BatchMessage>& messages, size_t jobs,
-                                           ProgressBar* progress) const {
-    std::vector<BatchOutcome> outcomes(messages.size());
-    if (messages.empty()) {
-        return outcomes;
+BatchSummary BatchRunner::run(BatchInput& input, size_t jobs, ProgressBar* progress) const {
+    if (input.count() == 0) {
+        return {};
     }
     // One encoder object per thread, all made before any work starts.
     std::vector<std::unique_ptr<pmp::Encoder>> encoders;
-    const size_t threadCount = std::clamp<size_t>(jobs, 1, messages.size());
+    const size_t threadCount = std::clamp<size_t>(jobs, 1, input.count().value_or(jobs));
     for (size_t index = 0; index < threadCount; ++index) {
         encoders.push_back(std::make_unique<pmp::Encoder>(plugin));
         if (encoders.back()->result() != PMP_OK) {
@@ -85,32 +142,76 @@ std::vector<BatchOutcome> BatchRunner::run(const std::vector<BatchMessage>& mess
                                   describeResult(encoders.back()->result()));
         }
     }
-    const size_t lastLine = messages.back().line;
-    std::atomic<size_t> next{0};
+    const size_t lastLine = input.count().value_or(0);
+    std::mutex inputLock;
+    std::mutex tallyLock;
+    Tally tally;
+    std::atomic<bool> stopping{false};
     std::atomic<size_t> done{0};
+    std::atomic<size_t> working{0};
     auto shownAt = std::chrono::steady_clock::now();
     const auto work = [&](const pmp::Encoder& encoder, ProgressBar* shows) {
-        for (size_t index = next++; index < messages.size(); index = next++) {
-            outcomes[index] = encodeOne(encoder, messages[index], lastLine);
+        for (;;) {
+            std::optional<BatchMessage> message;
+            {
+                const std::lock_guard<std::mutex> reading(inputLock);
+                if (stopping || InterruptionWatch::signalCaught() != 0) {
+                    break;
+                }
+                try {
+                    message = input.next();
+                } catch (const FileError& error) {
+                    stopping = true;
+                    const std::lock_guard<std::mutex> counting(tallyLock);
+                    tally.stop(error.what());
+                }
+            }
+            if (!message) {
+                break;
+            }
+            const Outcome outcome = encodeOne(encoder, *message, lastLine);
+            {
+                const std::lock_guard<std::mutex> counting(tallyLock);
+                switch (outcome.status) {
+                    case Outcome::Status::written:
+                        ++tally.result().written;
+                        break;
+                    case Outcome::Status::encodeFailed:
+                    case Outcome::Status::writeFailed:
+                        tally.add(message->line, outcome.reason,
+                                  outcome.status == Outcome::Status::writeFailed);
+                        break;
+                    case Outcome::Status::folderFailed:
+                        stopping = true;
+                        tally.stop(outcome.reason);
+                        break;
+                    case Outcome::Status::abandoned:
+                        break;
+                }
+            }
             ++done;
             if (shows != nullptr && std::chrono::steady_clock::now() - shownAt >= progressInterval) {
                 shows->show(done.load());
                 shownAt = std::chrono::steady_clock::now();
             }
         }
+        --working;
     };
     {
         // The calling thread takes the first encoder itself, so the batch completes even when no
         // other thread can be started.
         ThreadGroup group(encoders.size() - 1);
         for (size_t index = 1; index < encoders.size(); ++index) {
+            ++working;
             if (!group.tryStart([&, current = encoders[index].get()] { work(*current, nullptr); })) {
+                --working;
                 break;
             }
         }
+        ++working;
         work(*encoders.front(), progress);
         if (progress != nullptr) {
-            while (done.load() < messages.size()) {
+            while (working.load() > 0) {
                 progress->show(done.load());
                 std::this_thread::sleep_for(progressInterval);
             }
@@ -118,15 +219,19 @@ std::vector<BatchOutcome> BatchRunner::run(const std::vector<BatchMessage>& mess
             progress->finish();
         }
     }
-    return outcomes;
+    BatchSummary& summary = tally.result();
+    std::sort(summary.failures.begin(), summary.failures.end());
+    summary.signal = InterruptionWatch::signalCaught();
+    return std::move(summary);
 }
 
-BatchOutcome BatchRunner::encodeOne(const pmp::Encoder& encoder, const BatchMessage& message,
-                                    size_t lastLine) const {
-    BatchOutcome outcome;
+BatchRunner::Outcome BatchRunner::encodeOne(const pmp::Encoder& encoder, const BatchMessage& message,
+                                            size_t lastLine) const {
+    Outcome outcome;
     try {
-        if (message.bytes.size() > std::numeric_limits<uint32_t>::max()) {
-            outcome.reason = "longer than a message can be";
+        if (message.tooLong) {
+            outcome.reason = "longer than " + std::to_string(BatchInput::longestMessage) +
+                             " bytes, more than any Data Matrix symbol holds: not sent to the plug-in";
             return outcome;
         }
         pmp::Image image;
@@ -138,12 +243,21 @@ BatchOutcome BatchRunner::encodeOne(const pmp::Encoder& encoder, const BatchMess
             return outcome;
         }
         const MonoBitmap bitmap = MonoBitmap::fromRecord(image.record());
+        // After a signal the encodes under way finish, but no more images are started.
+        if (InterruptionWatch::signalCaught() != 0) {
+            outcome.status = Outcome::Status::abandoned;
+            return outcome;
+        }
         OutputFile file(batchOutputPath(folder, message.line, lastLine, format));
-        writer.write(bitmap, pixelsPerInch, file.stream());
+        file.write([&](std::ostream& out) { writer.write(bitmap, pixelsPerInch, out); });
         file.commit();
-        outcome.status = BatchOutcome::Status::written;
+        outcome.status = Outcome::Status::written;
+    } catch (const FileError& error) {
+        outcome.status =
+            isFolderFailure(error.code()) ? Outcome::Status::folderFailed : Outcome::Status::writeFailed;
+        outcome.reason = error.what();
     } catch (const InputOutputError& error) {
-        outcome.status = BatchOutcome::Status::writeFailed;
+        outcome.status = Outcome::Status::writeFailed;
         outcome.reason = error.what();
     } catch (const std::exception& error) {
         outcome.reason = error.what();

@@ -13,6 +13,7 @@
 #include "MonoBitmap.h"
 #include "OutputFile.h"
 #include "ParameterMapping.h"
+#include "ParameterNames.h"
 #include "Platform.h"
 #include "PluginLocator.h"
 #include "PluginSession.h"
@@ -38,6 +39,7 @@ Input and output:
                          the image goes to standard output)
       --plugin PATH      the plug-in library to load (default: $PMPHOST_PLUGIN,
                          else the plug-in installed or built beside pmphost)
+  -q, --quiet            print no warnings
 
 Generation parameters (lengths in units, the inch for the image files):
       --gs1              DATA is a GS1 element string: (01)09501101530003(10)AB1
@@ -81,7 +83,7 @@ std::string stripNewline(std::string bytes) {
 ExitStatus runEncode(const std::vector<std::string>& arguments) {
     std::vector<OptionSpec> accepted = {
         {'h', "help", false},  {'i', "input", true},        {'o', "output", true}, {'f', "format", true},
-        {0, "preview", false}, {0, "strip-newline", false}, {0, "plugin", true}};
+        {0, "preview", false}, {0, "strip-newline", false}, {0, "plugin", true},   {'q', "quiet", false}};
     accepted.insert(accepted.end(), EncodeSettings::options().begin(), EncodeSettings::options().end());
     const CommandLine line(accepted, arguments);
     if (line.has("help")) {
@@ -130,6 +132,9 @@ ExitStatus runEncode(const std::vector<std::string>& arguments) {
     }
     const EncodeSettings settings = EncodeSettings::fromCommandLine(line);
     const ParameterList parameters = buildParameters(settings);
+    if (!line.has("quiet")) {
+        warnOfUnreadParameters(parameters, stderr);
+    }
 
     std::string message =
         input ? readAllBytes(*input, std::numeric_limits<uint32_t>::max()) : line.operands().front();
@@ -154,14 +159,10 @@ ExitStatus runEncode(const std::vector<std::string>& arguments) {
 
     if (toStandardOutput) {
         platform::setBinaryMode(stdout);
-        writer->write(bitmap, pixelsPerInch, std::cout);
-        std::cout.flush();
-        if (!std::cout) {
-            throw InputOutputError("cannot write to standard output");
-        }
+        writeToStandardOutput([&](std::ostream& out) { writer->write(bitmap, pixelsPerInch, out); });
     } else if (output) {
         OutputFile file(*output);
-        writer->write(bitmap, pixelsPerInch, file.stream());
+        file.write([&](std::ostream& out) { writer->write(bitmap, pixelsPerInch, out); });
         file.commit();
     }
     if (preview) {
