@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -125,8 +126,9 @@ ProcessResult PmphostProcess::finish(std::chrono::seconds limit) {
     }
     const auto deadline = std::chrono::steady_clock::now() + limit;
     int status = 0;
+    rusage usage{};
     for (;;) {
-        const pid_t ended = waitpid(child, &status, WNOHANG);
+        const pid_t ended = wait4(child, &status, WNOHANG, &usage);
         if (ended == child || (ended < 0 && errno != EINTR)) {
             break;
         }
@@ -139,6 +141,7 @@ ProcessResult PmphostProcess::finish(std::chrono::seconds limit) {
     }
     child = 0;
     result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+    result.peakResidentKilobytes = usage.ru_maxrss;
     result.out = readFile(scratch / "out");
     result.err = readFile(scratch / "err");
     return result;

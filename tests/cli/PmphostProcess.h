@@ -15,6 +15,7 @@ struct ProcessResult {
     int exitStatus = -1;  // the exit status, or minus the signal that ended the program
     std::string out;
     std::string err;
+    long peakResidentKilobytes = 0;  // the program's largest resident memory
 };
 
 struct ProcessOptions {
