@@ -179,6 +179,7 @@ ExitStatus runBatch(const std::vector<std::string>& arguments) {
         }
     }
 
+    platform::keepFreedMemory();
     const BatchRunner runner(session.plugin(), parameters, *writer, *format, *outDir);
     std::optional<ProgressBar> progress;
     if (platform::isTerminal(stderr)) {

@@ -14,6 +14,9 @@
 #else
 #include <poll.h>
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #endif
 
 namespace pmphost::platform {
@@ -42,6 +45,8 @@ std::optional<std::filesystem::path> executableDirectory() {
         buffer.resize(buffer.size() * 2);
     }
 }
+
+void keepFreedMemory() {}
 
 std::FILE* openForWriting(const std::filesystem::path& path, bool createNew) {
     const int flags = _O_WRONLY | _O_CREAT | _O_BINARY | (createNew ? _O_EXCL : _O_TRUNC);
@@ -118,20 +123,19 @@ std::optional<std::filesystem::path> executableDirectory() {
 }
 
 std::FILE* openForWriting(const std::filesystem::path& path, bool createNew) {
-    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (createNew ? O_EXCL : O_TRUNC);
-    const int descriptor = open(path.c_str(), flags, 0666);
-    if (descriptor < 0) {
-        return nullptr;
+    // "x": O_EXCL, as C11 has it; "e": O_CLOEXEC.
+    std::FILE* file = std::fopen(path.c_str(), createNew ? "wbxe" : "wbe");
+    if (file != nullptr) {
+        std::setvbuf(file, nullptr, _IONBF, 0);
     }
-    std::FILE* file = fdopen(descriptor, "wb");
-    if (file == nullptr) {
-        const int reason = errno;
-        close(descriptor);
-        errno = reason;
-        return nullptr;
-    }
-    std::setvbuf(file, nullptr, _IONBF, 0);
     return file;
+}
+
+void keepFreedMemory() {
+#if defined(__GLIBC__)
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+#endif
 }
 
 int openForReading(const std::string& name) {

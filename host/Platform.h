@@ -20,6 +20,12 @@ void setBinaryMode(std::FILE* stream);
 // The folder of the running program, when the system can tell.
 std::optional<std::filesystem::path> executableDirectory();
 
+// Lets the C library keep memory that is freed and soon allocated again (on glibc: no trimming of
+// the heap below 64 MiB, no separate mappings below 32 MiB). A batch allocates and frees libpng's
+// and zlib's state of about 260 KB per image; handed back each time, it comes back as 64 page
+// faults per image, a quarter of the time of a one-thread batch. Elsewhere nothing changes.
+void keepFreedMemory();
+
 // Opens a file for writing without buffering in the C library. createNew fails with EEXIST when the
 // file exists (so a temporary name is never shared); otherwise an existing file is truncated. Null,
 // with errno set, on failure.

@@ -1,0 +1,14 @@
+# The C++ runtime (libstdc++, libgcc) linked into the plug-in and pmphost on Linux, as the MinGW
+# builds already do. Loading libstdc++.so means relocating it: of the 2.5 million instructions of a
+# cold 'pmphost encode', 1.8 million were the dynamic linker's work on it. With the runtime inside,
+# the plug-in still exports only its entry point (--exclude-libs,ALL hides the runtime's symbols),
+# and no C++ object or exception crosses its C interface, so a host's own runtime never meets it.
+# Sanitizer builds keep the shared runtime, which the sanitizers' own runtime expects.
+option(DMX_STATIC_CXX_RUNTIME "Link libstdc++ and libgcc statically into the plug-in and pmphost on Linux" ON)
+
+function(dmx_link_cxx_runtime_statically target)
+    if(DMX_STATIC_CXX_RUNTIME AND CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT DMX_SANITIZE
+       AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+        target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
+    endif()
+endfunction()
