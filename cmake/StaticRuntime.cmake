@@ -1,6 +1,6 @@
 # The C++ runtime (libstdc++, libgcc) linked into the plug-in and pmphost on Linux, as the MinGW
-# builds already do. Loading libstdc++.so means relocating it: of the 2.5 million instructions of a
-# cold 'pmphost encode', 1.8 million were the dynamic linker's work on it. With the runtime inside,
+# builds already do. Loading libstdc++.so means relocating it: of the 2.6 million instructions of a
+# cold 'pmphost encode', 1.9 million were the dynamic linker's, nearly all on libstdc++.so. With the runtime inside,
 # the plug-in still exports only its entry point (--exclude-libs,ALL hides the runtime's symbols),
 # and no C++ object or exception crosses its C interface, so a host's own runtime never meets it.
 # Sanitizer builds keep the shared runtime, which the sanitizers' own runtime expects.
