@@ -1,5 +1,4 @@
 #include <charconv>
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -113,7 +112,7 @@ void printSummary(const BatchSummary& summary, const std::string& outDir) {
 
 ExitStatus statusOf(const BatchSummary& summary) {
     if (summary.signal != 0) {
-        return summary.signal == SIGTERM ? ExitStatus::terminated : ExitStatus::interrupted;
+        return exitStatusOf(summary.signal);
     }
     if (summary.stoppedBy || summary.writeFailed) {
         return ExitStatus::inputOutput;
@@ -158,9 +157,11 @@ ExitStatus runBatch(const std::vector<std::string>& arguments) {
         warnOfUnreadParameters(parameters, stderr);
     }
 
+    // Opening a FIFO waits for its writer, and counting a long file takes a while: both before the
+    // signals are watched, so that Ctrl+C ends them at once (there is nothing to clean up yet).
+    BatchInput messages(input, line.has("null"));
     // From here on a signal ends the batch in order, with its summary.
     const InterruptionWatch interruption;
-    BatchInput messages(input, line.has("null"), InterruptionWatch::wakeDescriptor());
     // Loaded before the folder is made, so a plug-in that cannot be used leaves nothing behind.
     const PluginSession session(locatePlugin(line.value("plugin")));
     std::error_code error;

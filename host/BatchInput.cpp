@@ -11,12 +11,11 @@ namespace {
 constexpr size_t bufferSize = 65536;
 }
 
-BatchInput::BatchInput(const std::string& name, bool nulSeparated, int wakeDescriptor)
+BatchInput::BatchInput(const std::string& name, bool nulSeparated)
     : label(name == "-" ? std::string("standard input") : name),
       separator(nulSeparated ? '\0' : '\n'),
       descriptor(platform::openForReading(name)),
       ownsDescriptor(name != "-"),
-      wake(wakeDescriptor),
       buffer(bufferSize) {
     if (descriptor < 0) {
         throw FileError("cannot open " + name, errnoCode(errno));
@@ -52,11 +51,12 @@ void BatchInput::closeIfOwned() {
     }
 }
 
-bool BatchInput::refill() {
+bool BatchInput::refill(int wakeDescriptor) {
     if (finished) {
         return false;
     }
-    const platform::ReadResult read = platform::readOrWake(descriptor, buffer.data(), buffer.size(), wake);
+    const platform::ReadResult read =
+        platform::readOrWake(descriptor, buffer.data(), buffer.size(), wakeDescriptor);
     if (read.error != 0) {
         throw FileError("cannot read " + label, errnoCode(read.error));
     }
@@ -70,7 +70,7 @@ bool BatchInput::refill() {
 size_t BatchInput::countMessages() {
     size_t messages = 0;
     bool inMessage = false;  // bytes seen since the last separator
-    while (refill()) {
+    while (refill(-1)) {
         for (const char* at = buffer.data() + begin; at < buffer.data() + end;) {
             const void* found = std::memchr(at, separator, static_cast<size_t>(buffer.data() + end - at));
             if (found == nullptr) {
@@ -85,11 +85,11 @@ size_t BatchInput::countMessages() {
     return messages + (inMessage ? 1 : 0);
 }
 
-std::optional<BatchMessage> BatchInput::next() {
+std::optional<BatchMessage> BatchInput::next(int wakeDescriptor) {
     BatchMessage message;
     bool inMessage = false;
     for (;;) {
-        if (begin == end && !refill()) {
+        if (begin == end && !refill(wakeDescriptor)) {
             // An interruption drops the message it cut short.
             if (!inMessage || woken) {
                 return std::nullopt;

@@ -27,20 +27,20 @@ class BatchInput {
 
     // Opens the input; a regular file (standard input too, when it is one) is read through once to
     // count its messages, then read again from where it stood. Throws FileError.
-    BatchInput(const std::string& name, bool nulSeparated, int wakeDescriptor);
+    BatchInput(const std::string& name, bool nulSeparated);
     BatchInput(const BatchInput&) = delete;
     BatchInput& operator=(const BatchInput&) = delete;
     ~BatchInput();
 
     // The number of messages, when the input could be counted before reading it.
     std::optional<size_t> count() const { return counted; }
-    // The next message, or nothing at the end of the input or when the wake descriptor became
-    // readable (an interruption) while waiting for input. Throws FileError.
-    std::optional<BatchMessage> next();
+    // The next message, or nothing at the end of the input or when wakeDescriptor (if not -1)
+    // became readable (an interruption) while waiting for input. Throws FileError.
+    std::optional<BatchMessage> next(int wakeDescriptor);
 
   private:
     // Reads more bytes into the buffer; false at the end of the input or when woken.
-    bool refill();
+    bool refill(int wakeDescriptor);
     size_t countMessages();
     void closeIfOwned();
 
@@ -48,7 +48,6 @@ class BatchInput {
     char separator;
     int descriptor;
     bool ownsDescriptor;  // not standard input
-    int wake;
     std::optional<size_t> counted;
     std::vector<char> buffer;
     size_t begin = 0;  // the unread bytes of the buffer are [begin, end)

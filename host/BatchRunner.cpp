@@ -159,7 +159,7 @@ BatchSummary BatchRunner::run(BatchInput& input, size_t jobs, ProgressBar* progr
                     break;
                 }
                 try {
-                    message = input.next();
+                    message = input.next(InterruptionWatch::wakeDescriptor());
                 } catch (const FileError& error) {
                     stopping = true;
                     const std::lock_guard<std::mutex> counting(tallyLock);

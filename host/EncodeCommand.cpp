@@ -10,6 +10,7 @@
 #include "HostError.h"
 #include "ImageWriter.h"
 #include "InputReader.h"
+#include "Interruption.h"
 #include "MonoBitmap.h"
 #include "OutputFile.h"
 #include "ParameterMapping.h"
@@ -161,8 +162,18 @@ ExitStatus runEncode(const std::vector<std::string>& arguments) {
         platform::setBinaryMode(stdout);
         writeToStandardOutput([&](std::ostream& out) { writer->write(bitmap, pixelsPerInch, out); });
     } else if (output) {
+        // A signal while a temporary file is written removes it and leaves the target as it was.
+        // A FIFO or a device is written in place, and a blocked write to it must stay interruptible.
+        // (The watch outlives the file, so the file is removed before the handlers are restored.)
+        std::optional<InterruptionWatch> interruption;
         OutputFile file(*output);
+        if (file.replacesTarget()) {
+            interruption.emplace();
+        }
         file.write([&](std::ostream& out) { writer->write(bitmap, pixelsPerInch, out); });
+        if (const int signal = InterruptionWatch::signalCaught(); interruption && signal != 0) {
+            throw InterruptedError(signal);
+        }
         file.commit();
     }
     if (preview) {

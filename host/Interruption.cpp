@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <string>
 #include <utility>
 
 #if defined(_WIN32)
@@ -129,5 +130,12 @@ int InterruptionWatch::signalCaught() {
 const char* signalName(int signal) {
     return signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : "a signal";
 }
+
+ExitStatus exitStatusOf(int signal) {
+    return signal == SIGTERM ? ExitStatus::terminated : ExitStatus::interrupted;
+}
+
+InterruptedError::InterruptedError(int signal)
+    : HostError(exitStatusOf(signal), std::string("interrupted by ") + signalName(signal)) {}
 
 }  // namespace pmphost

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ExitStatus.h"
+#include "HostError.h"
+
 namespace pmphost {
 
 // SIGINT and SIGTERM (on Windows: Ctrl+C, Ctrl+Break and closing the console) noticed instead of
@@ -24,5 +27,14 @@ class InterruptionWatch {
 
 // The name of a signal that InterruptionWatch catches ("SIGINT"), for messages.
 const char* signalName(int signal);
+
+// The exit status of a command stopped by the signal: 128 + its number, as shells report it.
+ExitStatus exitStatusOf(int signal);
+
+// A command stopped by a signal: "interrupted by SIGINT", with exitStatusOf(signal).
+class InterruptedError : public HostError {
+  public:
+    explicit InterruptedError(int signal);
+};
 
 }  // namespace pmphost

@@ -29,6 +29,8 @@ class OutputFile {
     void write(const std::function<void(std::ostream&)>& produce);
     // Throws FileError when the bytes cannot be completed or the rename fails.
     void commit();
+    // True when the bytes go to a temporary file (false: a FIFO or a device, written in place).
+    bool replacesTarget() const { return !temporary.empty(); }
 
   private:
     std::filesystem::path target;       // as given, for messages

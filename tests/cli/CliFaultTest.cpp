@@ -79,7 +79,8 @@ void expectEveryImageDecodes(const std::filesystem::path& folder, size_t limit =
         const std::optional<RasterImage> image = readImage(folder / name, why);
         ASSERT_TRUE(image.has_value()) << name << ": " << why;
         if (decoded++ < limit) {
-            EXPECT_EQ(decodeImage(*image), std::string("message ") + std::to_string(std::stoul(name))) << name;
+            EXPECT_EQ(decodeImage(*image), std::string("message ") + std::to_string(std::stoul(name)))
+                << name;
         }
     }
 }
@@ -337,6 +338,22 @@ TEST(Interruption, SignalMidBatchEndsItWithTheSummaryAndNoTemporaryFile) {
         EXPECT_EQ(temporaryFiles(outDir), std::vector<std::string>{});
         expectEveryImageDecodes(outDir);
     }
+}
+
+TEST(Interruption, EncodeInterruptedWhileWritingLeavesNoFile) {
+    ScratchFolder folder;
+    // 2000-pixel modules: an image of 24 000 x 24 000 pixels, long enough to write to be caught.
+    PmphostProcess encode({"encode", "--module-px", "2000", "-o", (folder / "big.png").string(), "x"});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (temporaryFiles(folder.path()).empty() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_FALSE(temporaryFiles(folder.path()).empty()) << "the image was never written";
+    ASSERT_EQ(kill(encode.pid(), SIGINT), 0);
+    const ProcessResult run = encode.finish();
+    EXPECT_EQ(run.exitStatus, 130) << run.err;
+    EXPECT_EQ(run.err, "pmphost: interrupted by SIGINT\n");
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{});
 }
 
 TEST(StreamedInput, ImageNamesArePaddedWhenTheInputIsCounted) {
