@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "MessageClasses.h"
 #include "compaction/DataMatrixAsciiCompactor.h"
@@ -33,6 +34,24 @@ ByteVector codewordsOf(int64_t symbolIndex, bool withErrorCorrection) {
         withErrorCorrection ? DataMatrixSymbolTable::totalCodewords : DataMatrixSymbolTable::dataCodewords,
         symbolIndex);
     return makeMessage(MessageClass::Binary, count);
+}
+
+// "rows x cols" of the symbol.
+std::string sizeLabel(int64_t symbolIndex) {
+    const auto row = static_cast<size_t>(symbolIndex);
+    return std::to_string(DataMatrixSymbolTable::rows[row]) + "x" +
+           std::to_string(DataMatrixSymbolTable::cols[row]);
+}
+
+// Every square, and one ISO rectangle (16 x 48) and one DMRE size (26 x 64), the largest of each.
+std::vector<int64_t> measuredSymbols() {
+    std::vector<int64_t> indices;
+    for (int64_t index = 0; index <= DataMatrixSymbolTable::largestSquare; ++index) {
+        indices.push_back(index);
+    }
+    indices.push_back(DataMatrixSymbolTable::firstDmre - 1);
+    indices.push_back(DataMatrixSymbolTable::symbolCount - 1);
+    return indices;
 }
 
 void buildMatrix(int64_t symbolIndex, dmx::DataMatrixMatrix& matrix) {
@@ -86,7 +105,7 @@ void reedSolomon(benchmark::State& state) {
         reedSolomon.addErrorCorrection(codewords, static_cast<int32_t>(state.range(0)));
         benchmark::DoNotOptimize(codewords.data());
     }
-    state.SetLabel(std::to_string(DataMatrixSymbolTable::rows[static_cast<size_t>(state.range(0))]) + "x");
+    state.SetLabel(sizeLabel(state.range(0)));
 }
 
 void placement(benchmark::State& state) {
@@ -96,13 +115,18 @@ void placement(benchmark::State& state) {
         dmx::DataMatrixMatrixBuilder().build(codewords, static_cast<int32_t>(state.range(0)), matrix);
         benchmark::DoNotOptimize(matrix.modules.get());
     }
-    state.SetLabel(std::to_string(DataMatrixSymbolTable::rows[static_cast<size_t>(state.range(0))]) + "x");
+    state.SetLabel(sizeLabel(state.range(0)));
 }
 
-void setImageCounters(benchmark::State& state, int64_t side) {
-    const int64_t bytes = (side + 7) / 8 * side;
+void setImageCounters(benchmark::State& state, int64_t width, int64_t height) {
+    const int64_t bytes = (width + 7) / 8 * height;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * bytes);
-    state.counters["side"] = static_cast<double>(side);
+    if (width == height) {
+        state.counters["side"] = static_cast<double>(width);
+    } else {
+        state.counters["width"] = static_cast<double>(width);
+        state.counters["height"] = static_cast<double>(height);
+    }
 }
 
 // Symbol index, module size and image side (0: the default size); the image is freed in the loop.
@@ -116,7 +140,8 @@ void render(benchmark::State& state) {
             dmx::DataMatrixImageBuilder().build(matrix, side, side, moduleSize);
         benchmark::DoNotOptimize(image->pixels);
     }
-    setImageCounters(state, side > 0 ? side : (matrix.cols + 2) * moduleSize);
+    setImageCounters(state, side > 0 ? side : (matrix.cols + 2) * moduleSize,
+                     side > 0 ? side : (matrix.rows + 2) * moduleSize);
 }
 
 // The bandwidth rendering is measured against: allocate an image buffer, fill it, free it.
@@ -129,7 +154,7 @@ void memsetBaseline(benchmark::State& state) {
         benchmark::DoNotOptimize(buffer.get());
         benchmark::ClobberMemory();
     }
-    setImageCounters(state, side);
+    setImageCounters(state, side, side);
 }
 
 void registerAll() {
@@ -144,12 +169,13 @@ void registerAll() {
             compactAuto(state, makeMessage(info.id, info.standardLength));
         });
     }
-    benchmark::RegisterBenchmark("ReedSolomon", reedSolomon)
-        ->DenseRange(0, DataMatrixSymbolTable::largestSquare);
-    benchmark::RegisterBenchmark("Placement", placement)->DenseRange(0, DataMatrixSymbolTable::largestSquare);
-    // Every square symbol at the measured module size of 4 pixels, default image size.
+    auto* reedSolomonStage = benchmark::RegisterBenchmark("ReedSolomon", reedSolomon);
+    auto* placementStage = benchmark::RegisterBenchmark("Placement", placement);
+    // At the measured module size of 4 pixels, default image size.
     auto* symbols = benchmark::RegisterBenchmark("Render/symbol", render);
-    for (int64_t index = 0; index <= DataMatrixSymbolTable::largestSquare; ++index) {
+    for (const int64_t index : measuredSymbols()) {
+        reedSolomonStage->Arg(index);
+        placementStage->Arg(index);
         symbols->Args({index, 4, 0});
     }
     // The 144 x 144 symbol into an 8000 x 8000 image at module sizes 1 to 40, and the side series

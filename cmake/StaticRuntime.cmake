@@ -6,9 +6,14 @@
 # Sanitizer builds keep the shared runtime, which the sanitizers' own runtime expects.
 option(DMX_STATIC_CXX_RUNTIME "Link libstdc++ and libgcc statically into the plug-in and pmphost on Linux" ON)
 
+set(DMX_CXX_RUNTIME_LINKED_IN OFF)
+if(DMX_STATIC_CXX_RUNTIME AND CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT DMX_SANITIZE
+   AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    set(DMX_CXX_RUNTIME_LINKED_IN ON)
+endif()
+
 function(dmx_link_cxx_runtime_statically target)
-    if(DMX_STATIC_CXX_RUNTIME AND CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT DMX_SANITIZE
-       AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    if(DMX_CXX_RUNTIME_LINKED_IN)
         target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
     endif()
 endfunction()

@@ -15,6 +15,7 @@
 #include "Interruption.h"
 #include "NumberParsing.h"
 #include "OutputFile.h"
+#include "OutputStyle.h"
 #include "ParameterMapping.h"
 #include "ParameterNames.h"
 #include "Platform.h"
@@ -40,15 +41,17 @@ Options:
   -0, --null             messages are separated by NUL bytes, not lines
   -j, --jobs N           encode on N threads, one encoder each (default: the
                          number of processor cores)
-  -f, --format FORMAT    png, svg or pbm (default png)
+  -f, --format FORMAT    png, svg, pbm, eps or pdf (default png)
       --plugin PATH      the plug-in library to load (default: $PMPHOST_PLUGIN,
                          else the plug-in installed or built beside pmphost)
   -q, --quiet            print no warnings
   -h, --help             show this help and exit
 
-Generation parameters: the options of 'pmphost encode' (--gs1, --resolution,
---width, --height, --module, --module-px, --param, --raw-params) apply to every
-message.
+Generation parameters and image style: the options of 'pmphost encode' (--gs1,
+--gs1-strict, --resolution, --width, --height, --module, --module-px, --param,
+--raw-params, --fg, --bg, --quiet-zone, --rotate, --invert) apply to every
+message. The GS1 warnings are shown with their line numbers after the batch; a
+message that --gs1-strict refuses is a failed line.
 
 A progress bar is drawn on standard error when it is a terminal. The summary,
 on standard error, lists each message that failed with its line number and the
@@ -59,8 +62,8 @@ the summary says how many images were written.
 
 Exit status: 0 every message written, 1 input or output error (or an image
 that could not be written), 2 usage error, 3 the plug-in cannot be loaded,
-4 the plug-in could not encode at least one message, 130 stopped by SIGINT,
-143 stopped by SIGTERM.
+4 the plug-in could not encode at least one message (or --gs1-strict refused
+it), 130 stopped by SIGINT, 143 stopped by SIGTERM.
 
 Example:
   pmphost batch -j 4 --gs1 labels.txt --out-dir labels
@@ -82,6 +85,13 @@ std::optional<size_t> lineNamedLikeInput(const std::filesystem::path& inputPath,
         return std::nullopt;
     }
     return line;
+}
+
+// The GS1 warnings of every message, in line order.
+void printWarnings(const BatchSummary& summary) {
+    for (const auto& [line, warning] : summary.warnings) {
+        std::fprintf(stderr, "pmphost: warning: line %zu: %s\n", line, summary.reasons[warning].c_str());
+    }
 }
 
 // The summary, on standard error with every other message, so that it is seen when the images'
@@ -127,6 +137,7 @@ ExitStatus runBatch(const std::vector<std::string>& arguments) {
                                         {'j', "jobs", true},  {'f', "format", true}, {0, "plugin", true},
                                         {'q', "quiet", false}};
     accepted.insert(accepted.end(), EncodeSettings::options().begin(), EncodeSettings::options().end());
+    accepted.insert(accepted.end(), OutputStyle::options().begin(), OutputStyle::options().end());
     const CommandLine line(accepted, arguments);
     if (line.has("help")) {
         std::fputs(batchHelp, stdout);
@@ -146,14 +157,16 @@ ExitStatus runBatch(const std::vector<std::string>& arguments) {
     const std::string formatName = line.value("format").value_or("png");
     const std::optional<ImageFormat> format = formatNamed(formatName);
     if (!format) {
-        throw UsageError("unknown format '" + formatName + "': use png, svg or pbm");
+        throw UsageError("unknown format '" + formatName + "': use png, svg, pbm, eps or pdf");
     }
-    const std::unique_ptr<ImageWriter> writer = makeImageWriter(*format);
+    const std::unique_ptr<ImageWriter> writer = makeImageWriter(*format, OutputStyle::fromCommandLine(line));
     const size_t cores = std::max(1u, std::thread::hardware_concurrency());
     const auto jobs =
         line.value("jobs") ? static_cast<size_t>(parseInteger(*line.value("jobs"), 1, 1024, "jobs")) : cores;
-    const ParameterList parameters = buildParameters(EncodeSettings::fromCommandLine(line));
-    if (!line.has("quiet")) {
+    const EncodeSettings settings = EncodeSettings::fromCommandLine(line);
+    const ParameterList parameters = buildParameters(settings);
+    const bool quiet = line.has("quiet");
+    if (!quiet) {
         warnOfUnreadParameters(parameters, stderr);
     }
 
@@ -181,12 +194,15 @@ ExitStatus runBatch(const std::vector<std::string>& arguments) {
     }
 
     platform::keepFreedMemory();
-    const BatchRunner runner(session.plugin(), parameters, *writer, *format, *outDir);
+    const BatchRunner runner(session.plugin(), parameters, *writer, *format, *outDir, settings.gs1Checking());
     std::optional<ProgressBar> progress;
     if (platform::isTerminal(stderr)) {
         progress.emplace(stderr, messages.count());
     }
     const BatchSummary summary = runner.run(messages, jobs, progress ? &*progress : nullptr);
+    if (!quiet) {
+        printWarnings(summary);
+    }
     printSummary(summary, *outDir);
     // The summary is the batch's report: when it cannot be written, the batch has failed.
     if (std::fflush(stderr) != 0 || std::ferror(stderr) != 0) {

@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "FileError.h"
+#include "Gs1Refusal.h"
 #include "HostError.h"
 #include "Interruption.h"
 #include "MonoBitmap.h"
@@ -24,7 +25,8 @@ namespace pmphost {
 struct BatchRunner::Outcome {
     enum class Status { written, encodeFailed, writeFailed, folderFailed, abandoned };
     Status status = Status::encodeFailed;
-    std::string reason;  // why, when it failed
+    std::string reason;                 // why, when it failed
+    std::vector<std::string> warnings;  // what the GS1 checks found
 };
 
 namespace {
@@ -87,12 +89,11 @@ bool isFolderFailure(std::error_code code) {
 class Tally {
   public:
     void add(size_t line, const std::string& reason, bool writeFailed) {
-        const auto [entry, added] = reasonIndex.try_emplace(reason, summary.reasons.size());
-        if (added) {
-            summary.reasons.push_back(reason);
-        }
-        summary.failures.emplace_back(line, entry->second);
+        summary.failures.emplace_back(line, indexOf(reason));
         summary.writeFailed = summary.writeFailed || writeFailed;
+    }
+    void warn(size_t line, const std::string& warning) {
+        summary.warnings.emplace_back(line, indexOf(warning));
     }
     // The first reason to stop is the one reported; the failures it causes on other threads at
     // the same time are not listed one by one.
@@ -104,6 +105,14 @@ class Tally {
     BatchSummary& result() { return summary; }
 
   private:
+    size_t indexOf(const std::string& text) {
+        const auto [entry, added] = reasonIndex.try_emplace(text, summary.reasons.size());
+        if (added) {
+            summary.reasons.push_back(text);
+        }
+        return entry->second;
+    }
+
     BatchSummary summary;
     std::unordered_map<std::string, size_t> reasonIndex;
 };
@@ -120,13 +129,14 @@ std::filesystem::path batchOutputPath(const std::filesystem::path& folder, size_
 
 BatchRunner::BatchRunner(const pmp::Interface& pluginInterface, const ParameterList& parameterList,
                          const ImageWriter& imageWriter, ImageFormat imageFormat,
-                         std::filesystem::path outFolder)
+                         std::filesystem::path outFolder, Gs1Checking gs1)
     : plugin(pluginInterface),
       parameters(parameterList),
       writer(imageWriter),
       format(imageFormat),
       folder(std::move(outFolder)),
-      pixelsPerInch(parameterList.firstDouble("Resolution")) {}
+      pixelsPerInch(parameterList.firstDouble("Resolution")),
+      gs1Checking(gs1) {}
 
 BatchSummary BatchRunner::run(BatchInput& input, size_t jobs, ProgressBar* progress) const {
     if (input.count() == 0) {
@@ -172,6 +182,9 @@ BatchSummary BatchRunner::run(BatchInput& input, size_t jobs, ProgressBar* progr
             const Outcome outcome = encodeOne(encoder, *message, lastLine);
             {
                 const std::lock_guard<std::mutex> counting(tallyLock);
+                for (const std::string& warning : outcome.warnings) {
+                    tally.warn(message->line, warning);
+                }
                 switch (outcome.status) {
                     case Outcome::Status::written:
                         ++tally.result().written;
@@ -220,7 +233,10 @@ BatchSummary BatchRunner::run(BatchInput& input, size_t jobs, ProgressBar* progr
         }
     }
     BatchSummary& summary = tally.result();
+    // Stable: the warnings of one line stay in the order the checks found them.
     std::sort(summary.failures.begin(), summary.failures.end());
+    std::stable_sort(summary.warnings.begin(), summary.warnings.end(),
+                     [](const auto& first, const auto& second) { return first.first < second.first; });
     summary.signal = InterruptionWatch::signalCaught();
     return std::move(summary);
 }
@@ -234,12 +250,21 @@ BatchRunner::Outcome BatchRunner::encodeOne(const pmp::Encoder& encoder, const B
                              " bytes, more than any Data Matrix symbol holds: not sent to the plug-in";
             return outcome;
         }
+        Gs1Review gs1Review = reviewGs1Message(message.bytes, gs1Checking);
+        outcome.warnings = std::move(gs1Review.warnings);
+        if (gs1Review.refusal) {
+            outcome.reason = *gs1Review.refusal;
+            return outcome;
+        }
         pmp::Image image;
         const int32_t result = encoder.encode(parameters.data(), parameters.count(),
                                               reinterpret_cast<const uint8_t*>(message.bytes.data()),
                                               static_cast<uint32_t>(message.bytes.size()), image);
         if (result != PMP_OK) {
             outcome.reason = describeResult(result);
+            if (result == PMP_BAD_DATA && gs1Checking != Gs1Checking::off) {
+                outcome.reason += "; refused: " + describeGs1Refusal(encoder, parameters, message.bytes);
+            }
             return outcome;
         }
         const MonoBitmap bitmap = MonoBitmap::fromRecord(image.record());

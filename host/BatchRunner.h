@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BatchInput.h"
+#include "Gs1Lint.h"
 #include "ImageFormat.h"
 #include "ImageWriter.h"
 #include "ParameterList.h"
@@ -16,12 +17,14 @@
 
 namespace pmphost {
 
-// What a batch came to. A failed message is kept as its line and the index of its reason among
-// the distinct reasons, so that a long input with many failures costs little memory per failure.
+// What a batch came to. A failed message, and a GS1 warning, is kept as its line and the index of
+// its text among the distinct texts, so that a long input with many failures costs little memory
+// per failure.
 struct BatchSummary {
     size_t written = 0;
-    std::vector<std::string> reasons;
+    std::vector<std::string> reasons;                 // the distinct texts of failures and warnings
     std::vector<std::pair<size_t, size_t>> failures;  // (line, index into reasons), by line
+    std::vector<std::pair<size_t, size_t>> warnings;  // the GS1 checks' findings, by line
     bool writeFailed = false;                         // an image could not be written
     // Why the batch ended before its input did: its output folder failed in a way that every
     // further image would repeat (no space, read-only, no permission), or reading the input failed.
@@ -40,7 +43,7 @@ std::filesystem::path batchOutputPath(const std::filesystem::path& folder, size_
 class BatchRunner {
   public:
     BatchRunner(const pmp::Interface& plugin, const ParameterList& parameters, const ImageWriter& writer,
-                ImageFormat format, std::filesystem::path folder);
+                ImageFormat format, std::filesystem::path folder, Gs1Checking gs1Checking = Gs1Checking::off);
 
     // Runs the batch until the input ends, the folder fails for good, or an InterruptionWatch
     // sees a signal. Throws PluginLoadError when an encoder cannot be made.
@@ -56,6 +59,7 @@ class BatchRunner {
     ImageFormat format;
     std::filesystem::path folder;
     std::optional<double> pixelsPerInch;
+    Gs1Checking gs1Checking;
 };
 
 }  // namespace pmphost

@@ -7,12 +7,15 @@
 #include "CommandLine.h"
 #include "Commands.h"
 #include "EncodeSettings.h"
+#include "Gs1Lint.h"
+#include "Gs1Refusal.h"
 #include "HostError.h"
 #include "ImageWriter.h"
 #include "InputReader.h"
 #include "Interruption.h"
 #include "MonoBitmap.h"
 #include "OutputFile.h"
+#include "OutputStyle.h"
 #include "ParameterMapping.h"
 #include "ParameterNames.h"
 #include "Platform.h"
@@ -35,15 +38,29 @@ Input and output:
       --strip-newline    remove one trailing newline (LF or CR LF) of the input
   -o, --output FILE      write the image to FILE ('-': standard output); the
                          file appears only when it is complete
-  -f, --format FORMAT    png, svg or pbm (default: from the extension of FILE)
+  -f, --format FORMAT    png, svg, pbm, eps or pdf (default: from the extension
+                         of FILE)
       --preview          draw the symbol in the terminal (on standard error when
                          the image goes to standard output)
       --plugin PATH      the plug-in library to load (default: $PMPHOST_PLUGIN,
                          else the plug-in installed or built beside pmphost)
   -q, --quiet            print no warnings
 
+Image style (the symbol's pixels stay as the plug-in drew them):
+      --fg COLOR         dark colour, RRGGBB or RRGGBBAA hex ('#' optional; short
+                         RGB and RGBA too; default 000)
+      --bg COLOR         light colour, as --fg (default fff)
+      --quiet-zone N     light margin of N modules around the symbol, in place of
+                         the plug-in's one module (not with --width, --height)
+      --rotate DEGREES   0, 90, 180 or 270, clockwise
+      --invert           light modules on a dark ground
+
 Generation parameters (lengths in units, the inch for the image files):
-      --gs1              DATA is a GS1 element string: (01)09501101530003(10)AB1
+      --gs1              DATA is a GS1 element string: (01)09501101530003(10)AB1;
+                         a warning names each fault the GS1 checks find (check
+                         digits, dates, characters, lengths, unknown or
+                         repeated AIs)
+      --gs1-strict       with --gs1: a message with a warning is not encoded
       --resolution R     pixels per unit (default 300)
       --width W          image width in units (default 0: the symbol with its
                          one-module quiet zone)
@@ -60,13 +77,15 @@ Generation parameters (lengths in units, the inch for the image files):
   -h, --help             show this help and exit
 
 Exit status: 0 success, 1 input or output error, 2 usage error, 3 the plug-in
-cannot be loaded, 4 the plug-in cannot encode the message.
+cannot be loaded, 4 the plug-in cannot encode the message (or --gs1-strict
+refuses it).
 
 Examples:
   pmphost encode -o hello.png 'Hello, world'
   pmphost encode --gs1 -o label.svg '(01)09501101530003(17)251231(10)AB1'
   pmphost encode --module-px 2 --resolution 600 -i data.bin -o data.pbm
   printf 'Hello' | pmphost encode -i - --preview
+  pmphost encode --fg '#003366' --bg ffffff00 --quiet-zone 4 -o label.pdf 'Hello'
 )";
 
 std::string stripNewline(std::string bytes) {
@@ -86,6 +105,7 @@ ExitStatus runEncode(const std::vector<std::string>& arguments) {
         {'h', "help", false},  {'i', "input", true},        {'o', "output", true}, {'f', "format", true},
         {0, "preview", false}, {0, "strip-newline", false}, {0, "plugin", true},   {'q', "quiet", false}};
     accepted.insert(accepted.end(), EncodeSettings::options().begin(), EncodeSettings::options().end());
+    accepted.insert(accepted.end(), OutputStyle::options().begin(), OutputStyle::options().end());
     const CommandLine line(accepted, arguments);
     if (line.has("help")) {
         std::fputs(encodeHelp, stdout);
@@ -112,13 +132,14 @@ ExitStatus runEncode(const std::vector<std::string>& arguments) {
     if (input && output && *input != "-" && !toStandardOutput && isSameFile(*input, *output)) {
         throw UsageError("the output " + *output + " is the input file");
     }
+    const OutputStyle style = OutputStyle::fromCommandLine(line);
     std::unique_ptr<ImageWriter> writer;
     if (output) {
         std::optional<ImageFormat> format;
         if (auto name = line.value("format")) {
             format = formatNamed(*name);
             if (!format) {
-                throw UsageError("unknown format '" + *name + "': use png, svg or pbm");
+                throw UsageError("unknown format '" + *name + "': use png, svg, pbm, eps or pdf");
             }
         } else if (toStandardOutput) {
             throw UsageError("give --format for standard output");
@@ -126,14 +147,15 @@ ExitStatus runEncode(const std::vector<std::string>& arguments) {
             format = formatOfPath(*output);
             if (!format) {
                 throw UsageError("cannot tell the format of " + *output +
-                                 ": use .png, .svg, .pbm or --format");
+                                 ": use .png, .svg, .pbm, .eps, .pdf or --format");
             }
         }
-        writer = makeImageWriter(*format);
+        writer = makeImageWriter(*format, style);
     }
     const EncodeSettings settings = EncodeSettings::fromCommandLine(line);
     const ParameterList parameters = buildParameters(settings);
-    if (!line.has("quiet")) {
+    const bool quiet = line.has("quiet");
+    if (!quiet) {
         warnOfUnreadParameters(parameters, stderr);
     }
 
@@ -141,6 +163,13 @@ ExitStatus runEncode(const std::vector<std::string>& arguments) {
         input ? readAllBytes(*input, std::numeric_limits<uint32_t>::max()) : line.operands().front();
     if (line.has("strip-newline")) {
         message = stripNewline(std::move(message));
+    }
+    const Gs1Review gs1Review = reviewGs1Message(message, settings.gs1Checking());
+    for (const std::string& warning : quiet ? std::vector<std::string>() : gs1Review.warnings) {
+        std::cerr << "pmphost: warning: " << warning << '\n';
+    }
+    if (gs1Review.refusal) {
+        throw EncodeError("cannot encode: " + *gs1Review.refusal);
     }
 
     const PluginSession session(locatePlugin(line.value("plugin")));
@@ -153,6 +182,9 @@ ExitStatus runEncode(const std::vector<std::string>& arguments) {
                                           reinterpret_cast<const uint8_t*>(message.data()),
                                           static_cast<uint32_t>(message.size()), image);
     if (result != PMP_OK) {
+        if (result == PMP_BAD_DATA && settings.gs1) {
+            std::cerr << "pmphost: refused: " << describeGs1Refusal(encoder, parameters, message) << '\n';
+        }
         throw EncodeError("cannot encode: " + describeResult(result));
     }
     const MonoBitmap bitmap = MonoBitmap::fromRecord(image.record());

@@ -9,8 +9,9 @@ namespace pmphost {
 
 const std::vector<OptionSpec>& EncodeSettings::options() {
     static const std::vector<OptionSpec> accepted = {
-        {0, "gs1", false},   {0, "resolution", true}, {0, "width", true}, {0, "height", true},
-        {0, "module", true}, {0, "module-px", true},  {0, "param", true}, {0, "raw-params", false},
+        {0, "gs1", false},      {0, "gs1-strict", false}, {0, "resolution", true},
+        {0, "width", true},     {0, "height", true},      {0, "module", true},
+        {0, "module-px", true}, {0, "param", true},       {0, "raw-params", false},
     };
     return accepted;
 }
@@ -18,6 +19,10 @@ const std::vector<OptionSpec>& EncodeSettings::options() {
 EncodeSettings EncodeSettings::fromCommandLine(const CommandLine& line) {
     EncodeSettings settings;
     settings.gs1 = line.has("gs1");
+    settings.gs1Strict = line.has("gs1-strict");
+    if (settings.gs1Strict && !settings.gs1) {
+        throw UsageError("--gs1-strict checks GS1 element strings: give --gs1 too");
+    }
     if (auto text = line.value("resolution")) {
         settings.resolution = parseReal(*text, false, "resolution");
     }

@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "Gs1Lint.h"
 
 namespace pmphost {
 
 // The options that become generation parameters, shared by encode and batch.
 struct EncodeSettings {
     bool gs1 = false;
+    bool gs1Strict = false;     // refuse a GS1 message that the GS1 checks warn about
     double resolution = 300.0;  // pixels per unit (the unit is the inch for the image files)
     double width = 0.0;         // units; 0: the symbol with its one-module quiet zone
     double height = 0.0;
@@ -19,6 +21,10 @@ struct EncodeSettings {
     std::optional<int32_t> modulePixels;     // whole pixels, parameter set 0
     std::vector<std::string> rawParameters;  // NAME:KIND=VALUE, sent exactly
     bool rawOnly = false;                    // send the raw parameters alone
+
+    Gs1Checking gs1Checking() const {
+        return !gs1 ? Gs1Checking::off : gs1Strict ? Gs1Checking::refuse : Gs1Checking::warn;
+    }
 
     // The options above, for a subcommand's option table.
     static const std::vector<OptionSpec>& options();

@@ -7,8 +7,11 @@
 namespace pmphost {
 namespace {
 
-const std::pair<ImageFormat, const char*> formatNames[] = {
-    {ImageFormat::png, "png"}, {ImageFormat::svg, "svg"}, {ImageFormat::pbm, "pbm"}};
+const std::pair<ImageFormat, const char*> formatNames[] = {{ImageFormat::png, "png"},
+                                                           {ImageFormat::svg, "svg"},
+                                                           {ImageFormat::pbm, "pbm"},
+                                                           {ImageFormat::eps, "eps"},
+                                                           {ImageFormat::pdf, "pdf"}};
 
 }  // namespace
 

@@ -6,9 +6,9 @@
 
 namespace pmphost {
 
-enum class ImageFormat { png, svg, pbm };
+enum class ImageFormat { png, svg, pbm, eps, pdf };
 
-// "png", "svg" or "pbm", in any letter case.
+// "png", "svg", "pbm", "eps" or "pdf", in any letter case.
 std::optional<ImageFormat> formatNamed(const std::string& name);
 // The format the file name's extension names.
 std::optional<ImageFormat> formatOfPath(const std::filesystem::path& path);

@@ -1,28 +1,60 @@
 #include "ImageWriter.h"
 
+#include <cmath>
+
 #include "HostError.h"
 #include "PbmWriter.h"
+#include "StyledImageWriter.h"
 #include "SvgWriter.h"
 #if defined(PMPHOST_HAVE_PNG)
 #include "PngWriter.h"
 #endif
+#if defined(PMPHOST_HAVE_CAIRO)
+#include "VectorWriter.h"
+#endif
 
 namespace pmphost {
+namespace {
 
-std::unique_ptr<ImageWriter> makeImageWriter(ImageFormat format) {
+std::unique_ptr<ImageWriter> makeFormatWriter(ImageFormat format, const ImageColours& colours) {
     switch (format) {
         case ImageFormat::png:
 #if defined(PMPHOST_HAVE_PNG)
-            return std::make_unique<PngWriter>();
+            return std::make_unique<PngWriter>(colours);
 #else
             throw UsageError("this pmphost was built without libpng and cannot write PNG; use SVG or PBM");
 #endif
         case ImageFormat::svg:
-            return std::make_unique<SvgWriter>();
+            return std::make_unique<SvgWriter>(colours);
         case ImageFormat::pbm:
+            if (!colours.isBlackOnWhite()) {
+                throw UsageError("PBM holds black and white only: use PNG or SVG for --fg and --bg");
+            }
             return std::make_unique<PbmWriter>();
+        case ImageFormat::eps:
+        case ImageFormat::pdf:
+#if defined(PMPHOST_HAVE_CAIRO)
+            return std::make_unique<VectorWriter>(
+                format == ImageFormat::eps ? VectorWriter::Kind::eps : VectorWriter::Kind::pdf, colours);
+#else
+            throw UsageError("this pmphost was built without cairo and cannot write EPS or PDF; use SVG");
+#endif
     }
     throw UsageError("unknown image format");
+}
+
+}  // namespace
+
+bool isUsableResolution(std::optional<double> pixelsPerInch) {
+    return pixelsPerInch && std::isfinite(*pixelsPerInch) && *pixelsPerInch > 0.0;
+}
+
+std::unique_ptr<ImageWriter> makeImageWriter(ImageFormat format, const OutputStyle& style) {
+    std::unique_ptr<ImageWriter> writer = makeFormatWriter(format, style.colours);
+    if (!style.reshapesImage()) {
+        return writer;
+    }
+    return std::make_unique<StyledImageWriter>(std::move(writer), style);
 }
 
 }  // namespace pmphost

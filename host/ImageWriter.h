@@ -6,6 +6,7 @@
 
 #include "ImageFormat.h"
 #include "MonoBitmap.h"
+#include "OutputStyle.h"
 
 namespace pmphost {
 
@@ -18,7 +19,11 @@ class ImageWriter {
                        std::ostream& out) const = 0;
 };
 
-// The writer of a format; throws UsageError for a format this build cannot write.
-std::unique_ptr<ImageWriter> makeImageWriter(ImageFormat format);
+// A resolution the writers can give a physical size by: finite and above zero.
+bool isUsableResolution(std::optional<double> pixelsPerInch);
+
+// The writer of a format, drawing in the style's colours and shape; throws UsageError for a
+// format this build cannot write or colours the format cannot hold.
+std::unique_ptr<ImageWriter> makeImageWriter(ImageFormat format, const OutputStyle& style = {});
 
 }  // namespace pmphost

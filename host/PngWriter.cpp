@@ -47,7 +47,8 @@ uint32_t pixelsPerMetre(double pixelsPerInch) {
 }
 
 // Only plain values live in this frame, so a longjmp out of libpng skips no destructor.
-bool writePng(const MonoBitmap& bitmap, uint32_t perMetre, std::ostream& out, PngFailure& failure) {
+bool writePng(const MonoBitmap& bitmap, const ImageColours& colours, uint32_t perMetre, std::ostream& out,
+              PngFailure& failure) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, onPngError, onPngWarning);
     if (png == nullptr) {
         std::snprintf(failure.text, sizeof failure.text, "out of memory");
@@ -61,9 +62,21 @@ bool writePng(const MonoBitmap& bitmap, uint32_t perMetre, std::ostream& out, Pn
     png_set_write_fn(png, &out, onPngWrite, onPngFlush);
     // libpng's default limit is 1,000,000 pixels a side; the caller already keeps to PNG's own limit.
     png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
+    const bool gray = colours.isBlackOnWhite();
     png_set_IHDR(png, info, static_cast<png_uint_32>(bitmap.width()),
-                 static_cast<png_uint_32>(bitmap.height()), 1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
+                 static_cast<png_uint_32>(bitmap.height()), 1,
+                 gray ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (!gray) {
+        const Rgba& dark = colours.dark;
+        const Rgba& light = colours.light;
+        png_color palette[2] = {{dark.red, dark.green, dark.blue}, {light.red, light.green, light.blue}};
+        png_set_PLTE(png, info, palette, 2);
+        if (!dark.isOpaque() || !light.isOpaque()) {
+            png_byte opacity[2] = {dark.alpha, light.alpha};
+            png_set_tRNS(png, info, opacity, 2, nullptr);
+        }
+    }
     if (perMetre > 0) {
         png_set_pHYs(png, info, perMetre, perMetre, PNG_RESOLUTION_METER);
     }
@@ -80,12 +93,12 @@ bool writePng(const MonoBitmap& bitmap, uint32_t perMetre, std::ostream& out, Pn
 
 void PngWriter::write(const MonoBitmap& bitmap, std::optional<double> pixelsPerInch,
                       std::ostream& out) const {
-    const bool known = pixelsPerInch && std::isfinite(*pixelsPerInch) && *pixelsPerInch > 0.0;
     if (bitmap.width() > PNG_UINT_31_MAX || bitmap.height() > PNG_UINT_31_MAX) {
         throw InputOutputError("cannot write the PNG image: larger than PNG allows");
     }
     PngFailure failure;
-    if (!writePng(bitmap, known ? pixelsPerMetre(*pixelsPerInch) : 0, out, failure) || !out) {
+    const uint32_t perMetre = isUsableResolution(pixelsPerInch) ? pixelsPerMetre(*pixelsPerInch) : 0;
+    if (!writePng(bitmap, colours, perMetre, out, failure) || !out) {
         throw InputOutputError(failure.text[0] == '\0'
                                    ? std::string("cannot write the PNG image")
                                    : std::string("cannot write the PNG image: ") + failure.text);

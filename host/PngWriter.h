@@ -1,15 +1,23 @@
 #pragma once
 
+#include "ImageColours.h"
 #include "ImageWriter.h"
 
 namespace pmphost {
 
-// PNG through libpng: 1-bit grayscale, which is the plug-in's own bit layout (1 = white), with the
-// resolution in the pHYs chunk (pixels per metre) when it is known.
+// PNG through libpng, with the resolution in the pHYs chunk (pixels per metre) when it is known.
+// Black on white is 1-bit grayscale, which is the plug-in's own bit layout (1 = white); other
+// colours are a 1-bit palette of the same layout (entry 0 dark, 1 light), with their opacities in
+// a tRNS chunk when either is not opaque.
 class PngWriter : public ImageWriter {
   public:
+    explicit PngWriter(const ImageColours& colours = {}) : colours(colours) {}
+
     void write(const MonoBitmap& bitmap, std::optional<double> pixelsPerInch,
                std::ostream& out) const override;
+
+  private:
+    ImageColours colours;
 };
 
 }  // namespace pmphost

@@ -2,34 +2,13 @@
 
 #include <charconv>
 #include <cmath>
-#include <map>
 #include <string>
-#include <utility>
-#include <vector>
 
+#include "DarkRectangles.h"
 #include "HostError.h"
 
 namespace pmphost {
 namespace {
-
-using Run = std::pair<size_t, size_t>;  // [first, last + 1) of dark pixels in a row
-
-std::vector<Run> darkRuns(const MonoBitmap& bitmap, size_t y) {
-    std::vector<Run> runs;
-    size_t x = 0;
-    while (x < bitmap.width()) {
-        if (!bitmap.isDark(x, y)) {
-            ++x;
-            continue;
-        }
-        const size_t start = x;
-        while (x < bitmap.width() && bitmap.isDark(x, y)) {
-            ++x;
-        }
-        runs.emplace_back(start, x);
-    }
-    return runs;
-}
 
 // Shortest round-trip text, independent of the locale.
 std::string number(double value) {
@@ -38,10 +17,37 @@ std::string number(double value) {
     return std::string(text, result.ptr);
 }
 
-void appendRectangle(std::string& path, const Run& run, size_t top, size_t bottom) {
-    const size_t width = run.second - run.first;
-    path += 'M' + std::to_string(run.first) + ' ' + std::to_string(top) + 'h' + std::to_string(width) + 'v' +
-            std::to_string(bottom - top) + 'h' + '-' + std::to_string(width) + 'z';
+void appendRectangle(std::string& path, const PixelBox& box) {
+    const std::string width = std::to_string(box.width());
+    path += 'M' + std::to_string(box.left) + ' ' + std::to_string(box.top) + 'h' + width + 'v' +
+            std::to_string(box.height()) + 'h' + '-' + width + 'z';
+}
+
+// The shortest hex form: #rgb when each channel is a doubled digit (as #fff), else #rrggbb.
+std::string hexColour(const Rgba& colour) {
+    static const char digits[] = "0123456789abcdef";
+    const uint8_t channels[] = {colour.red, colour.green, colour.blue};
+    bool doubled = true;
+    for (const uint8_t channel : channels) {
+        doubled = doubled && channel % 17 == 0;
+    }
+    std::string text = "#";
+    for (const uint8_t channel : channels) {
+        if (!doubled) {
+            text += digits[channel >> 4];
+        }
+        text += digits[channel & 15];
+    }
+    return text;
+}
+
+// fill, and fill-opacity to three decimals when the colour is not opaque.
+std::string fillOf(const Rgba& colour) {
+    std::string fill = "fill=\"" + hexColour(colour) + '"';
+    if (!colour.isOpaque()) {
+        fill += " fill-opacity=\"" + number(std::round(colour.alpha / 255.0 * 1000.0) / 1000.0) + '"';
+    }
+    return fill;
 }
 
 }  // namespace
@@ -52,34 +58,26 @@ void SvgWriter::write(const MonoBitmap& bitmap, std::optional<double> pixelsPerI
     const std::string height = std::to_string(bitmap.height());
     std::string physicalWidth = width;
     std::string physicalHeight = height;
-    if (pixelsPerInch && std::isfinite(*pixelsPerInch) && *pixelsPerInch > 0.0) {
+    if (isUsableResolution(pixelsPerInch)) {
         physicalWidth = number(static_cast<double>(bitmap.width()) / *pixelsPerInch) + "in";
         physicalHeight = number(static_cast<double>(bitmap.height()) / *pixelsPerInch) + "in";
     }
 
     std::string path;
-    std::map<Run, size_t> open;  // run -> first row it covers
-    for (size_t y = 0; y <= bitmap.height(); ++y) {
-        const std::vector<Run> runs = y < bitmap.height() ? darkRuns(bitmap, y) : std::vector<Run>();
-        std::map<Run, size_t> next;
-        for (const Run& run : runs) {
-            const auto found = open.find(run);
-            next.emplace(run, found != open.end() ? found->second : y);
-        }
-        for (const auto& [run, top] : open) {
-            if (next.find(run) == next.end()) {
-                appendRectangle(path, run, top, y);
-            }
-        }
-        open = std::move(next);
+    for (const PixelBox& rectangle : darkRectangles(bitmap)) {
+        appendRectangle(path, rectangle);
     }
 
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         << "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" << physicalWidth
         << "\" height=\"" << physicalHeight << "\" viewBox=\"0 0 " << width << ' ' << height
-        << "\" shape-rendering=\"crispEdges\">\n"
-        << "<rect width=\"" << width << "\" height=\"" << height << "\" fill=\"#fff\"/>\n"
-        << "<path fill=\"#000\" d=\"" << path << "\"/>\n"
+        << "\" shape-rendering=\"crispEdges\">\n";
+    // A transparent background is no element at all, rather than one painted invisible.
+    if (!colours.light.isTransparent()) {
+        out << "<rect width=\"" << width << "\" height=\"" << height << "\" " << fillOf(colours.light)
+            << "/>\n";
+    }
+    out << "<path " << fillOf(colours.dark) << " d=\"" << path << "\"/>\n"
         << "</svg>\n";
     if (!out) {
         throw InputOutputError("cannot write the SVG image");

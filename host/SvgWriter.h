@@ -1,16 +1,22 @@
 #pragma once
 
+#include "ImageColours.h"
 #include "ImageWriter.h"
 
 namespace pmphost {
 
-// SVG: a light background and the dark pixels as one path of rectangles, each a horizontal run
-// of dark pixels merged with the same run on the rows below, so a module is one rectangle. The
-// view box counts pixels; width and height are in inches when the resolution is known.
+// SVG: a background rectangle in the light colour (left out when that is fully transparent) and
+// the dark pixels as one path of rectangles (see darkRectangles). The view box counts pixels;
+// width and height are in inches when the resolution is known.
 class SvgWriter : public ImageWriter {
   public:
+    explicit SvgWriter(const ImageColours& colours = {}) : colours(colours) {}
+
     void write(const MonoBitmap& bitmap, std::optional<double> pixelsPerInch,
                std::ostream& out) const override;
+
+  private:
+    ImageColours colours;
 };
 
 }  // namespace pmphost

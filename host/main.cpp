@@ -9,6 +9,7 @@
 
 #include "Commands.h"
 #include "HostError.h"
+#include "corvane_pmp.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ int main(int argc, char** argv) {
             return withStandardOutputChecked(ExitStatus::success);
         }
         if (command == "--version") {
-            std::printf("pmphost %s\n", PMPHOST_VERSION);
+            std::printf("pmphost %s\n", PMP_PLUGIN_VERSION_STRING);
             return withStandardOutputChecked(ExitStatus::success);
         }
         throw UsageError(command.empty() ? "no command given" : "unknown command '" + command + "'");

@@ -50,6 +50,14 @@ extern "C" {
 
 /* ---- Constants ------------------------------------------------------------------------------ */
 
+/* The release of this package (plug-in, headers, pmphost); the build checks that it is the
+ * project's version. It is not what PMPGetWorldVersion reports: the plug-in's identity texts stay
+ * the same from release to release, so that hosts recognise it. */
+#define PMP_PLUGIN_VERSION_MAJOR 1
+#define PMP_PLUGIN_VERSION_MINOR 0
+#define PMP_PLUGIN_VERSION_PATCH 0
+#define PMP_PLUGIN_VERSION_STRING "1.0.0"
+
 /* The only interface version GetCorvanePMPInterface accepts. */
 #define PMP_INTERFACE_VERSION 0x7000
 /* Object type code of an encoder: the characters 'encd', 'e' in the most significant byte. */

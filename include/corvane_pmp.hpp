@@ -15,9 +15,15 @@
  *
  * Lifetimes nest: images before their encoder, encoders before the world, all before the library
  * is unloaded.
+ *
+ * Needs C++17 (std::optional); hosts in C or older C++ use corvane_pmp.h alone, which is C99.
  */
 #ifndef CORVANE_PMP_HPP
 #define CORVANE_PMP_HPP
+
+#if (defined(_MSVC_LANG) ? _MSVC_LANG : __cplusplus) < 201703L
+#error "corvane_pmp.hpp needs C++17 or later; C and older C++ hosts include corvane_pmp.h alone"
+#endif
 
 #include <cstdint>
 #include <optional>

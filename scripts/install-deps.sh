@@ -1,14 +1,44 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing:
-#   scripts/install-deps.sh build   what the Release build of the plug-in and pmphost needs
-#   scripts/install-deps.sh         everything the whole test suite needs as well
+#   scripts/install-deps.sh build     what the Release build of the plug-in and pmphost needs
+#   scripts/install-deps.sh package   that, and what scripts/package-deb.sh needs
+#   scripts/install-deps.sh           everything the whole test suite needs as well
 set -euo pipefail
-packages=(cmake ninja-build g++ pkg-config libpng-dev libgtest-dev libbenchmark-dev)
-if [ "${1:-all}" != build ]; then
-    packages+=(clang lld libclang-rt-14-dev libzxing-dev libdmtx-dev valgrind binutils)
+mode=${1:-all}
+packages=(cmake ninja-build g++ pkg-config libpng-dev libcairo2-dev libgtest-dev libbenchmark-dev)
+# The Debian package: dpkg-shlibdeps reads its dependencies from the binaries, which CPack finds
+# with file.
+if [ "$mode" != build ]; then
+    packages+=(dpkg-dev file)
+fi
+if [ "$mode" = all ]; then
+    packages+=(clang lld libclang-rt-14-dev libzxing-dev libdmtx-dev ghostscript valgrind binutils)
     # Cross builds (scripts/test-cross.sh): -m32, MinGW-w64 with the posix thread model, wine for both.
     packages+=(g++-multilib g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine wine64 wine32:i386)
+    # pmphost.exe's PNG output: zlib for MinGW-w64, libpng built from Debian's source package
+    # (scripts/build-cross-libpng.sh), its PNG read back by Netpbm.
+    packages+=(libz-mingw-w64-dev netpbm)
 fi
+
+# apt-get source needs deb-src entries: the same archives as the binary packages.
+update_needed=0
+enable_source_packages() {
+    if grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+        return
+    fi
+    echo "adding deb-src entries for the Debian archives already in use"
+    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+        sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
+            >/etc/apt/sources.list.d/debian-src.sources
+    else
+        sed -n 's/^deb /deb-src /p' /etc/apt/sources.list >/etc/apt/sources.list.d/debian-src.list
+    fi
+    update_needed=1
+}
+if [ "$mode" = all ]; then
+    enable_source_packages
+fi
+
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
@@ -18,6 +48,11 @@ if [ ${#missing[@]} -gt 0 ]; then
     if [[ " ${missing[*]}" == *:i386* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
         dpkg --add-architecture i386
     fi
+    update_needed=1
+fi
+if [ "$update_needed" = 1 ]; then
     apt-get update -qq
+fi
+if [ ${#missing[@]} -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi

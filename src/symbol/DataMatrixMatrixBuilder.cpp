@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -16,15 +17,27 @@ namespace dmx {
 
 namespace {
 
-// A fixed module reads its value from a constant codeword in front of the real ones: light
-// (-2) from 0x00, dark (-1) from 0xFF. Every module is then one lookup, one shift and one store.
-constexpr size_t fixedSlots = 2;
-static_assert(PlacementEntry::fixedLight + static_cast<int>(fixedSlots) == 0);
-static_assert(PlacementEntry::fixedDark + static_cast<int>(fixedSlots) == 1);
+// The codewords are spread into one byte per bit, 0 or 1, behind a light and a dark byte, so that
+// every module is one lookup at its entry's bit index and one store.
+constexpr size_t fixedSlots = PlacementEntry::fixedSlots;
+static_assert(PlacementEntry(PlacementEntry::fixedLight, 0).bitIndex() == 0);
+static_assert(PlacementEntry(PlacementEntry::fixedDark, 0).bitIndex() == 8);
 
-constexpr size_t maxTotalCodewords = static_cast<size_t>(
-    *std::max_element(DataMatrixSymbolTable::totalCodewords.begin(),
-                      DataMatrixSymbolTable::totalCodewords.begin() + DataMatrixSymbolTable::squareCount));
+constexpr size_t maxTotalCodewords = static_cast<size_t>(*std::max_element(
+    DataMatrixSymbolTable::totalCodewords.begin(), DataMatrixSymbolTable::totalCodewords.end()));
+
+using SpreadByte = std::array<uint8_t, 8>;
+
+// spread[v][k]: bit k of the byte v.
+constexpr std::array<SpreadByte, 256> spread = [] {
+    std::array<SpreadByte, 256> bits{};
+    for (size_t value = 0; value < bits.size(); ++value) {
+        for (size_t k = 0; k < 8; ++k) {
+            bits[value][k] = static_cast<uint8_t>((value >> k) & 1);
+        }
+    }
+    return bits;
+}();
 
 }  // namespace
 
@@ -41,17 +54,19 @@ void DataMatrixMatrixBuilder::build(const ByteVector& codewords, int32_t symbolI
         throw std::length_error("codeword sequence shorter than the symbol");
     }
 
-    std::array<uint8_t, fixedSlots + maxTotalCodewords> values;
-    values[0] = 0x00;
-    values[1] = 0xFF;
-    std::copy_n(codewords.begin(), total, values.begin() + fixedSlots);
+    std::array<uint8_t, 8 * (fixedSlots + maxTotalCodewords)> bits;
+    const auto spreadInto = [&bits](size_t slot, uint8_t value) {
+        std::memcpy(bits.data() + 8 * slot, spread[value].data(), 8);
+    };
+    spreadInto(0, 0x00);
+    spreadInto(1, 0xFF);
+    for (size_t k = 0; k < total; ++k) {
+        spreadInto(fixedSlots + k, codewords[k]);
+    }
 
     auto modules = std::make_unique_for_overwrite<uint8_t[]>(table.size());
-    // Indexed by the entry's codeword as it stands, the fixed ones reaching the slots before it.
-    const uint8_t* const byCodeword = values.data() + fixedSlots;
     for (size_t i = 0; i < table.size(); ++i) {
-        const PlacementEntry entry = table[i];
-        modules[i] = static_cast<uint8_t>((byCodeword[entry.codeword] >> entry.bit) & 1);
+        modules[i] = bits[table[i].bitIndex()];
     }
 
     matrix.modules = std::move(modules);

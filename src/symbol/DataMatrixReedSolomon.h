@@ -14,7 +14,7 @@ class DataMatrixReedSolomon {
     DataMatrixReedSolomon();
     virtual ~DataMatrixReedSolomon() = default;
 
-    // Appends the interleaved error-correction codewords of symbolIndex (0 to 29) to the
+    // Appends the interleaved error-correction codewords of symbolIndex (0 to 47) to the
     // dataCodewords data codewords in codewords.
     virtual void addErrorCorrection(ByteVector& codewords, int32_t symbolIndex);
 

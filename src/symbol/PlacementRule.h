@@ -10,62 +10,62 @@
 
 namespace dmx {
 
-// The ECC 200 symbol character placement of ISO/IEC 16022 for the square symbols: data regions
-// with their finder and alignment patterns, the diagonal sweep of the codewords through the mapping
-// matrix with its corner shapes, and the fixed corner fill. constexpr, so the tables are built by
-// the compiler; the tests run the same rule at run time.
+// The ECC 200 symbol character placement of ISO/IEC 16022 for a symbol of rows x cols modules
+// (the squares, the rectangles and the DMRE sizes of ISO/IEC 21471 alike): data regions with their
+// finder and alignment patterns, the diagonal sweep of the codewords through the nrow x ncol
+// mapping matrix with its four corner shapes, and the fixed corner fill. constexpr, so the tables
+// are built by the compiler; the tests run the same rule at run time.
 class PlacementRule {
   public:
-    // Data regions per side of a square symbol of side modules.
-    static constexpr int32_t regionsPerSide(int32_t side) {
-        return side <= 26 ? 1 : side <= 52 ? 2 : side <= 104 ? 4 : 6;
+    // Data regions along a symbol side of that many modules. Rows and columns follow the same
+    // steps in every size of both standards (a rectangle's rows are at most 26: one region down).
+    static constexpr int32_t regionsAlong(int32_t modules) {
+        return modules <= 26 ? 1 : modules <= 52 ? 2 : modules <= 104 ? 4 : 6;
     }
-    // Side of the mapping matrix: the region interiors together.
-    static constexpr int32_t mappingSide(int32_t side) { return side - 2 * regionsPerSide(side); }
+    // Extent of the mapping matrix along a symbol side: the region interiors together.
+    static constexpr int32_t mappingExtent(int32_t modules) { return modules - 2 * regionsAlong(modules); }
 
-    // Sweeps the codewords through the mapping matrix of a square symbol of side modules:
-    // mappingSide(side) squared entries, each 8 x codeword + shift, or a fixed corner module.
-    static constexpr void sweep(int32_t side, std::span<int32_t> mapping) {
+    // Sweeps the codewords through the mapping matrix of a rows x cols symbol:
+    // mappingExtent(rows) x mappingExtent(cols) entries, rows from the top, each 8 x codeword +
+    // shift, or a fixed corner module.
+    static constexpr void sweep(int32_t rows, int32_t cols, std::span<int32_t> mapping) {
         for (int32_t& module : mapping) {
             module = empty;
         }
-        Sweep{mapping, mappingSide(side)}.run();
+        Sweep{mapping, mappingExtent(rows), mappingExtent(cols)}.run();
     }
 
-    // Fills table (side x side entries, rows from the top) from the swept mapping matrix, adding the
+    // Fills table (rows x cols entries, rows from the top) from the swept mapping matrix, adding the
     // finder and alignment patterns around the data regions.
-    static constexpr void frame(int32_t side, std::span<const int32_t> mapping,
+    static constexpr void frame(int32_t rows, int32_t cols, std::span<const int32_t> mapping,
                                 std::span<PlacementEntry> table) {
-        const int32_t n = mappingSide(side);
-        const int32_t regionInterior = n / regionsPerSide(side);
-        const int32_t regionSide = regionInterior + 2;
-        for (int32_t r = 0; r < side; ++r) {
-            const int32_t lr = r % regionSide;
-            const int32_t mappingRow = r / regionSide * regionInterior + lr - 1;
-            for (int32_t c = 0; c < side; ++c) {
-                const int32_t lc = c % regionSide;
-                PlacementEntry& entry = table[index(r * side + c)];
-                if (lr == regionSide - 1 || lc == 0) {
+        const Axis down(rows);
+        const Axis across(cols);
+        for (int32_t r = 0; r < rows; ++r) {
+            const int32_t lr = down.local(r);
+            for (int32_t c = 0; c < cols; ++c) {
+                const int32_t lc = across.local(c);
+                PlacementEntry& entry = table[index(r * cols + c)];
+                if (lr == down.framed - 1 || lc == 0) {
                     entry = dark;
                 } else if (lr == 0) {
                     entry = lc % 2 == 0 ? dark : light;
-                } else if (lc == regionSide - 1) {
+                } else if (lc == across.framed - 1) {
                     entry = lr % 2 == 1 ? dark : light;
                 } else {
-                    const int32_t mappingCol = c / regionSide * regionInterior + lc - 1;
-                    entry = toEntry(mapping[index(mappingRow * n + mappingCol)]);
+                    entry = toEntry(mapping[index(down.mapped(r) * across.extent + across.mapped(c))]);
                 }
             }
         }
     }
 
-    // The table of a square symbol of side modules, for checks.
-    static std::vector<PlacementEntry> tableFor(int32_t side) {
-        const int32_t n = mappingSide(side);
-        std::vector<int32_t> mapping(static_cast<size_t>(n) * static_cast<size_t>(n));
-        std::vector<PlacementEntry> table(static_cast<size_t>(side) * static_cast<size_t>(side));
-        sweep(side, mapping);
-        frame(side, mapping, table);
+    // The table of a rows x cols symbol, for checks.
+    static std::vector<PlacementEntry> tableFor(int32_t rows, int32_t cols) {
+        std::vector<int32_t> mapping(static_cast<size_t>(mappingExtent(rows)) *
+                                     static_cast<size_t>(mappingExtent(cols)));
+        std::vector<PlacementEntry> table(static_cast<size_t>(rows) * static_cast<size_t>(cols));
+        sweep(rows, cols, mapping);
+        frame(rows, cols, mapping, table);
         return table;
     }
 
@@ -81,26 +81,52 @@ class PlacementRule {
         if (module < 0) {
             return module == PlacementEntry::fixedDark ? dark : light;
         }
-        return {static_cast<int16_t>(module / 8), static_cast<int16_t>(module % 8)};
+        return {module / 8, module % 8};
     }
 
-    // The sweep over the n x n mapping matrix.
+    // The regions along one symbol side: each interior framed by one module on either side.
+    struct Axis {
+        int32_t extent;    // of the mapping matrix
+        int32_t interior;  // of one region
+        int32_t framed;    // of one region with its frame
+
+        explicit constexpr Axis(int32_t modules)
+            : extent(mappingExtent(modules)),
+              interior(extent / regionsAlong(modules)),
+              framed(interior + 2) {}
+
+        // Position within its framed region.
+        constexpr int32_t local(int32_t module) const { return module % framed; }
+        // Mapping matrix position of a module inside a region interior.
+        constexpr int32_t mapped(int32_t module) const {
+            return module / framed * interior + local(module) - 1;
+        }
+    };
+
+    // The sweep over the nrow x ncol mapping matrix.
     struct Sweep {
         std::span<int32_t> mapping;
-        int32_t n;
+        int32_t nrow;
+        int32_t ncol;
         int32_t codeword = 0;
 
-        constexpr int32_t& at(int32_t row, int32_t col) { return mapping[index(row * n + col)]; }
+        constexpr int32_t& at(int32_t row, int32_t col) { return mapping[index(row * ncol + col)]; }
 
         // Bit number 1 (most significant) to 8 of the current codeword, at a wrapped position.
         constexpr void place(int32_t row, int32_t col, int32_t bitNumber) {
             if (row < 0) {
-                row += n;
-                col += 4 - ((n + 4) % 8);
+                row += nrow;
+                col += 4 - ((nrow + 4) % 8);
             }
             if (col < 0) {
-                col += n;
-                row += 4 - ((n + 4) % 8);
+                col += ncol;
+                row += 4 - ((ncol + 4) % 8);
+            }
+            // Intended, beyond the wrapping of ISO/IEC 16022: in the DMRE sizes 26 x 40 and
+            // 26 x 48 the column wrap of a nominal shape at the left edge lands below the mapping
+            // matrix, and the position continues from its top. No other size reaches this.
+            if (row >= nrow) {
+                row -= nrow;
             }
             at(row, col) = codeword * 8 + 8 - bitNumber;
         }
@@ -131,62 +157,95 @@ class PlacementRule {
         }
 
         constexpr void cornerShape1() {
-            placeCodeword({{{n - 1, 0},
-                            {n - 1, 1},
-                            {n - 1, 2},
-                            {0, n - 2},
-                            {0, n - 1},
-                            {1, n - 1},
-                            {2, n - 1},
-                            {3, n - 1}}});
+            placeCodeword({{{nrow - 1, 0},
+                            {nrow - 1, 1},
+                            {nrow - 1, 2},
+                            {0, ncol - 2},
+                            {0, ncol - 1},
+                            {1, ncol - 1},
+                            {2, ncol - 1},
+                            {3, ncol - 1}}});
         }
 
         constexpr void cornerShape2() {
-            placeCodeword({{{n - 3, 0},
-                            {n - 2, 0},
-                            {n - 1, 0},
-                            {0, n - 4},
-                            {0, n - 3},
-                            {0, n - 2},
-                            {0, n - 1},
-                            {1, n - 1}}});
+            placeCodeword({{{nrow - 3, 0},
+                            {nrow - 2, 0},
+                            {nrow - 1, 0},
+                            {0, ncol - 4},
+                            {0, ncol - 3},
+                            {0, ncol - 2},
+                            {0, ncol - 1},
+                            {1, ncol - 1}}});
+        }
+
+        constexpr void cornerShape3() {
+            placeCodeword({{{nrow - 3, 0},
+                            {nrow - 2, 0},
+                            {nrow - 1, 0},
+                            {0, ncol - 2},
+                            {0, ncol - 1},
+                            {1, ncol - 1},
+                            {2, ncol - 1},
+                            {3, ncol - 1}}});
+        }
+
+        constexpr void cornerShape4() {
+            placeCodeword({{{nrow - 1, 0},
+                            {nrow - 1, ncol - 1},
+                            {0, ncol - 3},
+                            {0, ncol - 2},
+                            {0, ncol - 1},
+                            {1, ncol - 3},
+                            {1, ncol - 2},
+                            {1, ncol - 1}}});
+        }
+
+        // The corner shapes, in the order the standard tests them at each turn of the sweep.
+        constexpr void corners(int32_t row, int32_t col) {
+            if (row == nrow && col == 0) {
+                cornerShape1();
+            }
+            if (row == nrow - 2 && col == 0 && ncol % 4 != 0) {
+                cornerShape2();
+            }
+            if (row == nrow - 2 && col == 0 && ncol % 8 == 4) {
+                cornerShape3();
+            }
+            if (row == nrow + 4 && col == 2 && ncol % 8 == 0) {
+                cornerShape4();
+            }
         }
 
         constexpr void run() {
             int32_t row = 4;
             int32_t col = 0;
             do {
-                if (row == n && col == 0) {
-                    cornerShape1();
-                }
-                if (row == n - 2 && col == 0 && n % 4 != 0) {
-                    cornerShape2();
-                }
+                corners(row, col);
                 do {
-                    if (row < n && col >= 0 && at(row, col) == empty) {
+                    if (row < nrow && col >= 0 && at(row, col) == empty) {
                         nominal(row, col);
                     }
                     row -= 2;
                     col += 2;
-                } while (row >= 0 && col < n);
+                } while (row >= 0 && col < ncol);
                 row += 1;
                 col += 3;
                 do {
-                    if (row >= 0 && col < n && at(row, col) == empty) {
+                    if (row >= 0 && col < ncol && at(row, col) == empty) {
                         nominal(row, col);
                     }
                     row += 2;
                     col -= 2;
-                } while (row < n && col >= 0);
+                } while (row < nrow && col >= 0);
                 row += 3;
                 col += 1;
-            } while (row < n || col < n);
+            } while (row < nrow || col < ncol);
 
-            if (at(n - 1, n - 1) == empty) {
-                at(n - 1, n - 1) = PlacementEntry::fixedDark;
-                at(n - 2, n - 2) = PlacementEntry::fixedDark;
-                at(n - 1, n - 2) = PlacementEntry::fixedLight;
-                at(n - 2, n - 1) = PlacementEntry::fixedLight;
+            if (at(nrow - 1, ncol - 1) == empty) {
+                at(nrow - 1, ncol - 1) = PlacementEntry::fixedDark;
+                at(nrow - 2, ncol - 2) = PlacementEntry::fixedDark;
+                at(nrow - 1, ncol - 2) = PlacementEntry::fixedLight;
+                at(nrow - 2, ncol - 1) = PlacementEntry::fixedLight;
             }
         }
     };

@@ -7,11 +7,11 @@
 
 namespace dmx {
 
-// The 24 placement tables of the square symbols, built at compile time by PlacementRule and shared
+// The placement tables of the 48 symbol sizes, built at compile time by PlacementRule and shared
 // read-only by every encode: rows x cols entries each, rows from the top, each row from the left.
 class PlacementTables {
   public:
-    // The table of a square symbol index 0 to 23; empty for any other index.
+    // The table of a symbol index 0 to 47; empty for any other index.
     static std::span<const PlacementEntry> tableFor(int32_t symbolIndex);
 };
 

@@ -57,6 +57,29 @@ std::vector<BatchCase> batchCases() {
            "17251231"
            "10LOT7"}},
          {{2, "[result 3, PMP_BAD_DATA]"}, {4, "[result 3, PMP_BAD_DATA]"}}},
+        {"OutputOptionsApplyToEveryImage",
+         {"--format", "svg", "--fg", "#234", "--quiet-zone", "3", "--rotate", "180", "-j", "2"},
+         "turned\n" + tooBig + "\nand coloured\n",
+         ".svg",
+         {{1, "turned"}, {3, "and coloured"}},
+         {{2, tooBigReason}}},
+        {"Gs1StrictFailsTheLinesWithWarnings",
+         {"--gs1", "--gs1-strict", "--format", "pbm", "-j", "2"},
+         "(01)09501101530003\n(01)09501101530004\n(17)251231(10)LOT7\n(10)A~\n",
+         ".pbm",
+         {{1,
+           "]d2"
+           "0109501101530003"},
+          {3,
+           "]d2"
+           "17251231"
+           "10LOT7"}},
+         {{2,
+           "does not pass the GS1 checks (--gs1-strict): (01) at byte 17 (element 1): check digit 4 should "
+           "be "
+           "3"},
+          {4,
+           "does not pass the GS1 checks (--gs1-strict): (10) at byte 5 (element 1): '~' is not in GS1's"}}},
     };
 }
 
@@ -74,9 +97,11 @@ TEST_P(Batch, WritesTheGoodMessagesAndReportsExactlyTheBadOnes) {
 
     const size_t total = batch.good.size() + batch.bad.size();
     EXPECT_EQ(run.out, "") << "the summary belongs on standard error";
+    // The GS1 warnings come first, then the summary.
     std::istringstream report(run.err);
     std::string header;
-    std::getline(report, header);
+    while (std::getline(report, header) && header.rfind("pmphost: warning: line ", 0) == 0) {
+    }
     EXPECT_EQ(header, "encoded " + std::to_string(batch.good.size()) + " of " + std::to_string(total) +
                           " messages into " + outDir.string() + "; " + std::to_string(batch.bad.size()) +
                           " failed:");

@@ -38,6 +38,26 @@ std::vector<FailureCase> failureCases() {
         {"UnknownExtension", {"encode", "-o", "@OUT.gif", "x"}, usage, "cannot tell the format"},
         {"UnknownFormat", {"encode", "-o", "@OUT", "--format", "jpeg", "x"}, usage, "unknown format 'jpeg'"},
         {"StandardOutputWithoutFormat", {"encode", "-o", "-", "x"}, usage, "give --format"},
+        {"ColourWithANonHexDigit",
+         {"encode", "-o", "@OUT.png", "--fg", "#12345g", "x"},
+         usage,
+         "invalid foreground colour '#12345g': 'g' is not a hex digit"},
+        {"ColourOfFiveDigits",
+         {"encode", "-o", "@OUT.png", "--bg", "12345", "x"},
+         usage,
+         "invalid background colour"},
+        {"RotationNotAQuarterTurn",
+         {"encode", "-o", "@OUT.png", "--rotate", "45", "x"},
+         usage,
+         "expected 0, 90, 180 or 270"},
+        {"NegativeQuietZone",
+         {"encode", "-o", "@OUT.png", "--quiet-zone", "-1", "x"},
+         usage,
+         "invalid quiet zone '-1'"},
+        {"QuietZoneWithAnImageWidth",
+         {"encode", "-o", "@OUT.png", "--quiet-zone", "2", "--width", "1", "x"},
+         usage,
+         "--width would be ignored"},
         {"OutputIsTheInput",
          {"encode", "-i", "@IN", "-o", "@IN", "--format", "png"},
          usage,
@@ -67,6 +87,10 @@ std::vector<FailureCase> failureCases() {
          {"encode", "-o", "@OUT", "--raw-params", "--gs1", "x"},
          usage,
          "--gs1 would be ignored"},
+        {"Gs1StrictWithoutGs1",
+         {"encode", "-o", "@OUT", "--gs1-strict", "(01)09501101530003"},
+         usage,
+         "--gs1-strict checks GS1 element strings: give --gs1 too"},
         // Files.
         {"MissingInput", {"encode", "-o", "@OUT", "-i", "@IN.missing"}, inputOutput, "cannot open"},
         {"OutputFolderMissing",
@@ -101,6 +125,26 @@ std::vector<FailureCase> failureCases() {
          "pmphost: cannot encode: not a valid GS1 element string: check the Application Identifiers and "
          "their "
          "data [result 3, PMP_BAD_DATA]\n"},
+        {"Gs1RefusedWithTheFaultTheChecksFind",
+         {"encode", "-o", "@OUT", "--gs1", "(01)123"},
+         encodeFailed,
+         "pmphost: warning: (01) at byte 4 (element 1): 3 digits, AI 01 takes 14\n"
+         "pmphost: refused: (01) at byte 4 (element 1): 3 digits, AI 01 takes 14\n"
+         "pmphost: cannot encode: not a valid GS1 element string"},
+        // Found by encoding the string up to the end of an element: the GS1 checks find no fault.
+        {"Gs1RefusedAtTheElementThePluginDoesNotTake",
+         {"encode", "-o", "@OUT", "--gs1",
+          "(10)A(21)B(240)C(241)D(250)E(251)F(7006)250101(254)G(400)H(401)I(403)J(420)K"},
+         encodeFailed,
+         "pmphost: refused: (7006) at byte 34 (element 7): the plug-in does not take this element\n"
+         "pmphost: cannot encode: not a valid GS1 element string"},
+        {"Gs1StrictRefusesAStringWithAWarning",
+         {"encode", "-o", "@OUT", "--gs1", "--gs1-strict", "(01)09501101530004"},
+         encodeFailed,
+         "pmphost: warning: (01) at byte 17 (element 1): check digit 4 should be 3\n"
+         "pmphost: cannot encode: the element string does not pass the GS1 checks (--gs1-strict): (01) at "
+         "byte 17 "
+         "(element 1): check digit 4 should be 3\n"},
         {"ParameterOfTheWrongKind",
          {"encode", "-o", "@OUT", "--param", "Resolution:int=300", "x"},
          encodeFailed,

@@ -17,7 +17,14 @@ size_t bytesPerRow(int32_t width) {
     return static_cast<size_t>((width + 7) / 8);
 }
 
-RasterImage blankImage(int32_t width, int32_t height) {
+std::string readText(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+RasterImage RasterImage::blank(int32_t width, int32_t height) {
     RasterImage image;
     image.width = width;
     image.height = height;
@@ -25,25 +32,20 @@ RasterImage blankImage(int32_t width, int32_t height) {
     return image;
 }
 
-void makeDark(RasterImage& image, int32_t x, int32_t y) {
-    image.bits[bytesPerRow(image.width) * static_cast<size_t>(y) + static_cast<size_t>(x / 8)] &=
+void RasterImage::setDark(int32_t x, int32_t y) {
+    bits[bytesPerRow(width) * static_cast<size_t>(y) + static_cast<size_t>(x / 8)] &=
         static_cast<uint8_t>(~(0x80u >> (x % 8)));
 }
 
-std::string readText(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+bool RasterImage::isDark(int32_t x, int32_t y) const {
+    return ((bits[bytesPerRow(width) * static_cast<size_t>(y) + static_cast<size_t>(x / 8)] >> (7 - x % 8)) &
+            1) == 0;
 }
 
-struct PngHeader {
-    png_uint_32 width = 0, height = 0;
-    int bitDepth = 0, colorType = 0;
-    png_uint_32 xPerMetre = 0, yPerMetre = 0;
-    int unit = -1;
-};
+namespace {
 
 // Plain values only in this frame: libpng leaves it by longjmp on a broken file.
-bool readPngRows(std::FILE* file, PngHeader& header, std::vector<uint8_t>& rows) {
+bool readPngAsRgba(std::FILE* file, ColourImage& image) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
     if (info == nullptr || setjmp(png_jmpbuf(png)) != 0) {
@@ -52,17 +54,37 @@ bool readPngRows(std::FILE* file, PngHeader& header, std::vector<uint8_t>& rows)
     }
     png_init_io(png, file);
     png_read_info(png, info);
-    png_get_IHDR(png, info, &header.width, &header.height, &header.bitDepth, &header.colorType, nullptr,
-                 nullptr, nullptr);
-    png_get_pHYs(png, info, &header.xPerMetre, &header.yPerMetre, &header.unit);
-    const size_t rowBytes = png_get_rowbytes(png, info);
-    if (header.bitDepth == 1 && header.colorType == PNG_COLOR_TYPE_GRAY && header.width > 0 &&
-        header.width < 100000 && header.height < 100000 && rowBytes == (header.width + 7) / 8) {
-        rows.resize(rowBytes * header.height);
-        for (png_uint_32 y = 0; y < header.height; ++y) {
-            png_read_row(png, rows.data() + rowBytes * y, nullptr);
+    png_uint_32 width = 0;
+    png_uint_32 height = 0;
+    png_get_IHDR(png, info, &width, &height, &image.bitDepth, &image.colourType, nullptr, nullptr, nullptr);
+    image.hasTransparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    png_uint_32 xPerMetre = 0;
+    png_uint_32 yPerMetre = 0;
+    int unit = -1;
+    if (png_get_pHYs(png, info, &xPerMetre, &yPerMetre, &unit) != 0 && unit == PNG_RESOLUTION_METER &&
+        xPerMetre == yPerMetre && xPerMetre > 0) {
+        image.pixelsPerInch = xPerMetre * 0.0254;
+    }
+    if (width == 0 || width >= 100000 || height >= 100000) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    // Whatever is stored becomes 8-bit RGBA: palettes and small depths expanded, tRNS as alpha.
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    png_read_update_info(png, info);
+    image.width = static_cast<int32_t>(width);
+    image.height = static_cast<int32_t>(height);
+    image.rgba.resize(static_cast<size_t>(width) * height * 4);
+    if (png_get_rowbytes(png, info) == static_cast<size_t>(width) * 4) {
+        for (png_uint_32 y = 0; y < height; ++y) {
+            png_read_row(png, image.rgba.data() + static_cast<size_t>(width) * 4 * y, nullptr);
         }
         png_read_end(png, nullptr);
+    } else {
+        image.rgba.clear();
     }
     png_destroy_read_struct(&png, &info, nullptr);
     return true;
@@ -70,42 +92,40 @@ bool readPngRows(std::FILE* file, PngHeader& header, std::vector<uint8_t>& rows)
 
 }  // namespace
 
-bool RasterImage::isDark(int32_t x, int32_t y) const {
-    return ((bits[bytesPerRow(width) * static_cast<size_t>(y) + static_cast<size_t>(x / 8)] >> (7 - x % 8)) &
-            1) == 0;
-}
-
-std::optional<RasterImage> readPng(const std::filesystem::path& path, std::string& why) {
+std::optional<ColourImage> readPngColours(const std::filesystem::path& path, std::string& why) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
         why = "cannot open " + path.string();
         return std::nullopt;
     }
-    PngHeader header;
-    std::vector<uint8_t> rows;
-    const bool read = readPngRows(file, header, rows);
+    ColourImage image;
+    const bool read = readPngAsRgba(file, image);
     std::fclose(file);
-    if (!read) {
-        why = "libpng cannot read " + path.string();
+    if (!read || image.rgba.empty()) {
+        why = "libpng cannot read " + path.string() + " as RGBA";
         return std::nullopt;
     }
-    if (rows.empty()) {
-        why = "not a 1-bit grayscale PNG: bit depth " + std::to_string(header.bitDepth) + ", colour type " +
-              std::to_string(header.colorType);
+    return image;
+}
+
+std::optional<RasterImage> readPng(const std::filesystem::path& path, std::string& why) {
+    const std::optional<ColourImage> colours = readPngColours(path, why);
+    if (!colours) {
         return std::nullopt;
     }
-    RasterImage image = blankImage(static_cast<int32_t>(header.width), static_cast<int32_t>(header.height));
-    // PNG's 1-bit gray has 1 = white like the plug-in; only the pixels inside the width are compared.
+    if (colours->bitDepth != 1 || colours->colourType != PNG_COLOR_TYPE_GRAY) {
+        why = "not a 1-bit grayscale PNG: bit depth " + std::to_string(colours->bitDepth) + ", colour type " +
+              std::to_string(colours->colourType);
+        return std::nullopt;
+    }
+    RasterImage image = RasterImage::blank(colours->width, colours->height);
+    image.pixelsPerInch = colours->pixelsPerInch;
     for (int32_t y = 0; y < image.height; ++y) {
         for (int32_t x = 0; x < image.width; ++x) {
-            const size_t at = bytesPerRow(image.width) * static_cast<size_t>(y) + static_cast<size_t>(x / 8);
-            if (((rows[at] >> (7 - x % 8)) & 1) == 0) {
-                makeDark(image, x, y);
+            if (colours->at(x, y)[0] == 0) {
+                image.setDark(x, y);
             }
         }
-    }
-    if (header.unit == PNG_RESOLUTION_METER && header.xPerMetre == header.yPerMetre && header.xPerMetre > 0) {
-        image.pixelsPerInch = header.xPerMetre * 0.0254;
     }
     return image;
 }
@@ -126,7 +146,7 @@ std::optional<RasterImage> readPbm(const std::filesystem::path& path, std::strin
               " x " + std::to_string(height);
         return std::nullopt;
     }
-    RasterImage image = blankImage(width, height);
+    RasterImage image = RasterImage::blank(width, height);
     for (int32_t y = 0; y < height; ++y) {
         for (int32_t x = 0; x < width; ++x) {
             // PBM: 1 = black.
@@ -134,7 +154,7 @@ std::optional<RasterImage> readPbm(const std::filesystem::path& path, std::strin
                       packed[bytesPerRow(width) * static_cast<size_t>(y) + static_cast<size_t>(x / 8)]) >>
                   (7 - x % 8)) &
                  1) != 0) {
-                makeDark(image, x, y);
+                image.setDark(x, y);
             }
         }
     }
@@ -145,7 +165,9 @@ namespace {
 
 const std::regex svgElement(R"re(<svg [^>]*width="([0-9.e+-]+)(in)?" height="([0-9.e+-]+)(in)?" )re"
                             R"re(viewBox="0 0 ([0-9]+) ([0-9]+)")re");
-const std::regex darkPath(R"re(<path fill="#000" d="([^"]*)"/>)re");
+const std::regex darkPath(R"re(<path (fill="[^"]*"(?: fill-opacity="[^"]*")?) d="([^"]*)"/>)re");
+const std::regex backgroundRectangle(
+    R"re(<rect width="[0-9]+" height="[0-9]+" (fill="[^"]*"(?: fill-opacity="[^"]*")?)/>)re");
 // Each subpath must be an axis-parallel rectangle: M x y, then h, v, h, z in turn.
 const std::regex rectangle(R"re(M(\d+) (\d+)h(\d+)v(\d+)h-(\d+)z)re");
 
@@ -177,7 +199,7 @@ std::vector<SvgRectangle> svgRectangles(const std::filesystem::path& path) {
     if (!std::regex_search(text, pathElement, darkPath)) {
         return {};
     }
-    return parseRectangles(pathElement[1]).value_or(std::vector<SvgRectangle>());
+    return parseRectangles(pathElement[2]).value_or(std::vector<SvgRectangle>());
 }
 
 std::optional<RasterImage> rasterizeSvg(const std::filesystem::path& path, std::string& why) {
@@ -187,7 +209,7 @@ std::optional<RasterImage> rasterizeSvg(const std::filesystem::path& path, std::
         why = "no <svg> element with width, height and viewBox in " + path.string();
         return std::nullopt;
     }
-    RasterImage image = blankImage(std::stoi(svg[5]), std::stoi(svg[6]));
+    RasterImage image = RasterImage::blank(std::stoi(svg[5]), std::stoi(svg[6]));
     if (svg[2].matched) {
         image.pixelsPerInch = image.width / std::stod(svg[1]);
     }
@@ -196,9 +218,9 @@ std::optional<RasterImage> rasterizeSvg(const std::filesystem::path& path, std::
         why = "no dark <path> in " + path.string();
         return std::nullopt;
     }
-    const std::optional<std::vector<SvgRectangle>> rectangles = parseRectangles(pathElement[1]);
+    const std::optional<std::vector<SvgRectangle>> rectangles = parseRectangles(pathElement[2]);
     if (!rectangles) {
-        why = "the path holds something other than rectangles: " + pathElement[1].str().substr(0, 80);
+        why = "the path holds something other than rectangles: " + pathElement[2].str().substr(0, 80);
         return std::nullopt;
     }
     for (const SvgRectangle& r : *rectangles) {
@@ -208,11 +230,26 @@ std::optional<RasterImage> rasterizeSvg(const std::filesystem::path& path, std::
         }
         for (int32_t y = r.top; y < r.top + r.height; ++y) {
             for (int32_t x = r.left; x < r.left + r.width; ++x) {
-                makeDark(image, x, y);
+                image.setDark(x, y);
             }
         }
     }
     return image;
+}
+
+std::optional<SvgFills> svgFills(const std::filesystem::path& path) {
+    const std::string text = readText(path);
+    std::smatch pathElement;
+    if (!std::regex_search(text, pathElement, darkPath)) {
+        return std::nullopt;
+    }
+    SvgFills fills;
+    fills.dark = pathElement[1];
+    std::smatch rectangleElement;
+    if (std::regex_search(text, rectangleElement, backgroundRectangle)) {
+        fills.background = rectangleElement[1];
+    }
+    return fills;
 }
 
 std::optional<RasterImage> readImage(const std::filesystem::path& path, std::string& why) {

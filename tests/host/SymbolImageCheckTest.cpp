@@ -9,6 +9,11 @@
 #include "LoadedPlugin.h"
 #include "RequestMix.h"
 #include "SymbolImageCheck.h"
+#include "SymbolPipeline.h"
+#include "compaction/DataMatrixPadder.h"
+#include "symbol/DataMatrixImageBuilder.h"
+#include "symbol/DataMatrixMatrix.h"
+#include "symbol/DataMatrixSymbolTable.h"
 
 namespace {
 
@@ -108,6 +113,26 @@ TEST(SymbolImageCheck, AcceptsARenderedSymbolAndReportsEachCorruption) {
         Image broken = good;
         corrupt(broken);
         EXPECT_NE(broken.fault(), "") << label;
+    }
+}
+
+// Every size as the renderer draws it, in its default image and centred in a wider and taller one
+// with odd leftovers: the rectangles and DMRE sizes pass like the squares.
+TEST(SymbolImageCheck, AcceptsEverySymbolSize) {
+    using dmx::DataMatrixSymbolTable;
+    for (int32_t index = 0; index < DataMatrixSymbolTable::symbolCount; ++index) {
+        dmx::ByteVector pads;
+        dmx::DataMatrixPadder().pad(pads, index);
+        dmx::DataMatrixMatrix matrix;
+        dmxtest::buildMatrix(pads, index, matrix);
+        for (const int32_t extra : {0, 7}) {
+            const int32_t width = extra == 0 ? 0 : (matrix.cols + 2) * 2 + extra;
+            const int32_t height = extra == 0 ? 0 : (matrix.rows + 2) * 2 + extra + 2;
+            const auto image = dmx::DataMatrixImageBuilder().build(matrix, width, height, 2);
+            ImageResultRecord record{};
+            image->copyTo(record);
+            EXPECT_EQ(dmxtest::symbolImageFault(record), "") << index << ", " << width << " x " << height;
+        }
     }
 }
 

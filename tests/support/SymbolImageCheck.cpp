@@ -7,9 +7,22 @@
 namespace dmxtest {
 namespace {
 
-// Side lengths in modules of the square ECC 200 symbols.
-constexpr std::array<int64_t, 24> squareSides = {10, 12, 14, 16, 18, 20, 22, 24, 26,  32,  36,  40,
-                                                 44, 48, 52, 64, 72, 80, 88, 96, 104, 120, 132, 144};
+// Rows and columns in modules of the ECC 200 symbols: the squares, the rectangles of ISO/IEC 16022
+// and the DMRE sizes of ISO/IEC 21471.
+struct Size {
+    int64_t rows;
+    int64_t cols;
+    friend bool operator==(const Size&, const Size&) = default;
+};
+
+constexpr std::array<Size, 48> symbolSizes = {{
+    {10, 10}, {12, 12}, {14, 14}, {16, 16}, {18, 18},   {20, 20},   {22, 22},   {24, 24},
+    {26, 26}, {32, 32}, {36, 36}, {40, 40}, {44, 44},   {48, 48},   {52, 52},   {64, 64},
+    {72, 72}, {80, 80}, {88, 88}, {96, 96}, {104, 104}, {120, 120}, {132, 132}, {144, 144},
+    {8, 18},  {8, 32},  {12, 26}, {12, 36}, {16, 36},   {16, 48},   {8, 48},    {8, 64},
+    {8, 80},  {8, 96},  {8, 120}, {8, 144}, {12, 64},   {12, 88},   {16, 64},   {20, 36},
+    {20, 44}, {20, 64}, {22, 48}, {24, 48}, {24, 64},   {26, 40},   {26, 48},   {26, 64},
+}};
 
 class Bitmap {
   public:
@@ -84,21 +97,26 @@ std::string symbolImageFault(const ImageResultRecord& image) {
     if (right < 0) {
         return "no dark pixel";
     }
-    const int64_t side = right - left;
-    if (bottom - top != side) {
-        return describe("symbol is not square", side, bottom - top);
-    }
+    const int64_t width = right - left;
+    const int64_t height = bottom - top;
     // The top edge alternates from a dark corner, so its first dark run is one module wide.
     int64_t m = 0;
     while (left + m < right && bitmap.dark(left + m, top)) {
         ++m;
     }
-    if (side % m != 0 || std::find(squareSides.begin(), squareSides.end(), side / m) == squareSides.end()) {
-        return describe("no square symbol size: side, module", side, m);
+    if (m == 0) {
+        return describe("light top-left corner of the dark pixels at", left, top);
     }
-    const int64_t modules = side / m;
-    for (int64_t r = 0; r < modules; ++r) {
-        for (int64_t c = 0; c < modules; ++c) {
+    if (width % m != 0 || height % m != 0) {
+        return describe("symbol not of whole modules: width, height", width, height);
+    }
+    if (std::find(symbolSizes.begin(), symbolSizes.end(), Size{height / m, width / m}) == symbolSizes.end()) {
+        return describe("no symbol size: rows, columns", height / m, width / m);
+    }
+    const int64_t rows = height / m;
+    const int64_t cols = width / m;
+    for (int64_t r = 0; r < rows; ++r) {
+        for (int64_t c = 0; c < cols; ++c) {
             const int64_t x = left + c * m;
             const int64_t y = top + r * m;
             if (!bitmap.uniform(x, y, m)) {
@@ -107,10 +125,10 @@ std::string symbolImageFault(const ImageResultRecord& image) {
             // Solid edges: left column and bottom row. Alternating: the top row from a dark
             // corner, the right column from a dark bottom corner (every side is even).
             const bool dark = bitmap.dark(x, y);
-            if ((c == 0 || r == modules - 1) && !dark) {
+            if ((c == 0 || r == rows - 1) && !dark) {
                 return describe("light module in a solid finder edge at column, row", c, r);
             }
-            const bool alternating = c != 0 && r != modules - 1 && (r == 0 || c == modules - 1);
+            const bool alternating = c != 0 && r != rows - 1 && (r == 0 || c == cols - 1);
             if (alternating && dark != (r == 0 ? c % 2 == 0 : r % 2 == 1)) {
                 return describe("broken alternating edge at column, row", c, r);
             }
@@ -121,7 +139,7 @@ std::string symbolImageFault(const ImageResultRecord& image) {
     if (left < m || top < m || rightMargin < m || bottomMargin < m) {
         return describe("margin below one module: left, top", left, top);
     }
-    if (left != (bitmap.width - side) / 2 || top != (bitmap.height - side) / 2) {
+    if (left != (bitmap.width - width) / 2 || top != (bitmap.height - height) / 2) {
         return describe("symbol not centred: left, top", left, top);
     }
     return {};

@@ -10,7 +10,7 @@
 namespace dmxtest {
 
 // The encoder's stages after compaction, for tests that bring their own data codewords: padded
-// data codewords of symbolIndex (0 to 23) -> error correction -> module placement.
+// data codewords of symbolIndex (0 to 47) -> error correction -> module placement.
 void buildMatrix(const dmx::ByteVector& dataCodewords, int32_t symbolIndex, dmx::DataMatrixMatrix& matrix);
 
 // The matrix in an image of the default size (one module of quiet zone), moduleSize pixels a module.

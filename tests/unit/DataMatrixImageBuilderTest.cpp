@@ -191,6 +191,51 @@ TEST(ImageBuilder, RequestsThatCannotBeDrawnAreRefused) {
     }
 }
 
+// An 8 x 18 symbol: square modules, the default size one module of quiet zone around 18 x 8
+// modules, the margins checked on each axis against its own extent, centred as the squares.
+TEST(ImageBuilder, RectangleKeepsSquareModulesAndChecksEachAxis) {
+    struct Case {
+        int32_t width;
+        int32_t height;
+        std::string outcome;
+        int32_t imageWidth = 0;
+        int32_t imageHeight = 0;
+        int32_t left = 0;
+        int32_t top = 0;
+    };
+    const Case cases[] = {
+        {0, 0, "image", 80, 40, 4, 4},
+        {80, 40, "image", 80, 40, 4, 4},
+        {0, 100, "image", 80, 100, 4, 34},
+        {101, 0, "image", 101, 40, 14, 4},
+        {79, 40, "IMAGE_TOO_SMALL"},
+        {80, 39, "IMAGE_TOO_SMALL"},
+        // Room for the symbol turned on its side only.
+        {40, 80, "IMAGE_TOO_SMALL"},
+    };
+    DataMatrixMatrix matrix;
+    dmx::DataMatrixMatrixBuilder().build(dmx::ByteVector(12, 0x00), 24, matrix);
+    ASSERT_EQ(matrix.cols, 18);
+    ASSERT_EQ(matrix.rows, 8);
+    for (const Case& c : cases) {
+        const std::string label = std::to_string(c.width) + " x " + std::to_string(c.height);
+        ASSERT_EQ(outcomeOf(matrix, c.width, c.height, 4), c.outcome) << label;
+        if (c.outcome != "image") {
+            continue;
+        }
+        const auto image = DataMatrixImageBuilder().build(matrix, c.width, c.height, 4);
+        ASSERT_EQ(image->width, c.imageWidth) << label;
+        ASSERT_EQ(image->height, c.imageHeight) << label;
+        // The finder's corner (bottom-left) and the last module of the top track (light, top right).
+        EXPECT_FALSE(isLight(*image, c.left, c.top + 31)) << label;
+        EXPECT_TRUE(isLight(*image, c.left, c.top + 32)) << label;
+        EXPECT_TRUE(isLight(*image, c.left + 71, c.top)) << label;
+        EXPECT_FALSE(isLight(*image, c.left + 71, c.top + 4)) << label;
+        EXPECT_TRUE(isLight(*image, c.left + 72, c.top + 4)) << label;
+        EXPECT_EQ(bytesOf(*image), referenceRendering(matrix, c.imageWidth, c.imageHeight, 4)) << label;
+    }
+}
+
 TEST(ImageBuilder, RunRenderingEqualsThePerPixelRule) {
     std::mt19937 random(11);
     for (int32_t trial = 0; trial < 400; ++trial) {

@@ -53,7 +53,7 @@ TEST(MatrixBuilder, WorkedExampleOfTheSmallestSymbol) {
 // With all codewords 0x00 only the fixed dark modules are dark; with all 0xFF only the fixed light
 // ones stay light. With one codeword set, exactly its eight modules join them.
 TEST(MatrixBuilder, EveryModuleShowsItsTableEntry) {
-    for (int32_t index = 0; index < DataMatrixSymbolTable::squareCount; ++index) {
+    for (int32_t index = 0; index < DataMatrixSymbolTable::symbolCount; ++index) {
         const auto table = dmx::PlacementTables::tableFor(index);
         const size_t probe = totalOf(index) / 2;
         ByteVector oneSet(totalOf(index), 0);
@@ -64,13 +64,13 @@ TEST(MatrixBuilder, EveryModuleShowsItsTableEntry) {
         };
         const Case cases[] = {
             {ByteVector(totalOf(index), 0x00),
-             [](const PlacementEntry& e, size_t) { return e.codeword == PlacementEntry::fixedDark; }},
+             [](const PlacementEntry& e, size_t) { return e.codeword() == PlacementEntry::fixedDark; }},
             {ByteVector(totalOf(index), 0xFF),
-             [](const PlacementEntry& e, size_t) { return e.codeword != PlacementEntry::fixedLight; }},
+             [](const PlacementEntry& e, size_t) { return e.codeword() != PlacementEntry::fixedLight; }},
             {oneSet,
              [](const PlacementEntry& e, size_t p) {
-                 return e.codeword == PlacementEntry::fixedDark ||
-                        (e.codeword == static_cast<int16_t>(p) && ((0xA5 >> e.bit) & 1) != 0);
+                 return e.codeword() == PlacementEntry::fixedDark ||
+                        (e.codeword() == static_cast<int32_t>(p) && ((0xA5 >> e.bit()) & 1) != 0);
              }},
         };
         for (const Case& c : cases) {
@@ -90,7 +90,7 @@ TEST(MatrixBuilder, IndexWithoutTableLeavesTheMatrixUntouched) {
     const uint8_t* modules = matrix.modules.get();
     const std::vector<std::string> before = rowsOf(matrix);
     const ByteVector plenty(2178, 0x55);
-    for (const int32_t index : {-1, 24, 25, 26, 27, 28, 29, 30, INT32_MIN, INT32_MAX}) {
+    for (const int32_t index : {-1, DataMatrixSymbolTable::symbolCount, INT32_MIN, INT32_MAX}) {
         try {
             DataMatrixMatrixBuilder().build(plenty, index, matrix);
             ADD_FAILURE() << index << " accepted";
@@ -103,7 +103,7 @@ TEST(MatrixBuilder, IndexWithoutTableLeavesTheMatrixUntouched) {
 }
 
 TEST(MatrixBuilder, ShortCodewordSequenceIsRefusedNotOverread) {
-    for (const int32_t index : {0, 12, 23}) {
+    for (const int32_t index : {0, 12, 23, 24, 47}) {
         DataMatrixMatrix matrix;
         const ByteVector shortByOne(totalOf(index) - 1, 0xFF);
         EXPECT_THROW(DataMatrixMatrixBuilder().build(shortByOne, index, matrix), std::length_error) << index;
@@ -134,6 +134,12 @@ TEST(MatrixBuilder, RebuildingReplacesTheWholeMatrix) {
     EXPECT_EQ(rowsOf(reused), rowsOf(fresh));
     builder.build(largest, 23, reused);
     EXPECT_EQ(reused.cols, 144);
+    // A rectangle after a square: both dimensions follow the new symbol.
+    builder.build(largest, 47, reused);
+    EXPECT_EQ(reused.rows, 26);
+    EXPECT_EQ(reused.cols, 64);
+    builder.build(smallest, 0, reused);
+    EXPECT_EQ(rowsOf(reused), rowsOf(fresh));
 }
 
 }  // namespace

@@ -91,16 +91,19 @@ TEST(GenParam, CopiesAreDeepAndPointAtTheirOwnBytes) {
 }
 
 TEST(GenParam, FromHostRecordOwnsItsBytesAndDropsTheHostPointer) {
-    std::string hostBytes = std::string("Paper\0Meta", 10);
-    GenParamRecord record = dmxtest::makeRecord("Type", PMP_KIND_BYTES);
-    record.value.bytesValue = reinterpret_cast<const uint8_t*>(hostBytes.data());
-    record.size = static_cast<uint32_t>(hostBytes.size());
+    // One byte is the shortest value that has bytes to copy.
+    for (const std::string& value : {std::string("Paper\0Meta", 10), std::string("7")}) {
+        std::string hostBytes = value;
+        GenParamRecord record = dmxtest::makeRecord("Type", PMP_KIND_BYTES);
+        record.value.bytesValue = reinterpret_cast<const uint8_t*>(hostBytes.data());
+        record.size = static_cast<uint32_t>(hostBytes.size());
 
-    const GenParam param(record);
-    hostBytes.assign(hostBytes.size(), 'x');
-    EXPECT_EQ(std::string(param.asBytes().begin(), param.asBytes().end()), std::string("Paper\0Meta", 10));
-    EXPECT_EQ(bytesPointer(param), param.asBytes().data());
-    EXPECT_EQ(param.hostRecord().size, 10u);
+        const GenParam param(record);
+        hostBytes.assign(hostBytes.size(), 'x');
+        EXPECT_EQ(std::string(param.asBytes().begin(), param.asBytes().end()), value);
+        EXPECT_EQ(bytesPointer(param), param.asBytes().data());
+        EXPECT_EQ(param.hostRecord().size, value.size());
+    }
 }
 
 TEST(GenParam, FromHostRecordWithEmptyOrMissingBytes) {

@@ -1,4 +1,4 @@
-// The placement tables of the 24 square symbols against the placement rule, its invariants, an
+// The placement tables of the 48 symbol sizes against the placement rule, its invariants, an
 // independent transcription of the ISO/IEC 16022 placement procedure and the worked examples.
 #include <gtest/gtest.h>
 
@@ -23,12 +23,36 @@ using dmx::PlacementTables;
 constexpr PlacementEntry dark{PlacementEntry::fixedDark, 0};
 constexpr PlacementEntry light{PlacementEntry::fixedLight, 0};
 
-int32_t sideOf(int32_t index) {
-    return DataMatrixSymbolTable::rows[static_cast<size_t>(index)];
+// A symbol size and the interior of one of its data regions, all in modules.
+struct Layout {
+    int32_t rows;
+    int32_t cols;
+    int32_t regionRows;
+    int32_t regionCols;
+};
+
+// The squares by the region rule of ISO/IEC 16022; the rectangles of ISO/IEC 16022 and the DMRE
+// sizes of ISO/IEC 21471 as their size tables give them.
+Layout layoutOf(int32_t index) {
+    constexpr std::array<Layout, 24> rectangles = {{
+        {8, 18, 6, 16},   {8, 32, 6, 14},   {12, 26, 10, 24}, {12, 36, 10, 16}, {16, 36, 14, 16},
+        {16, 48, 14, 22}, {8, 48, 6, 22},   {8, 64, 6, 14},   {8, 80, 6, 18},   {8, 96, 6, 22},
+        {8, 120, 6, 18},  {8, 144, 6, 22},  {12, 64, 10, 14}, {12, 88, 10, 20}, {16, 64, 14, 14},
+        {20, 36, 18, 16}, {20, 44, 18, 20}, {20, 64, 18, 14}, {22, 48, 20, 22}, {24, 48, 22, 22},
+        {24, 64, 22, 14}, {26, 40, 24, 18}, {26, 48, 24, 22}, {26, 64, 24, 14},
+    }};
+    if (index >= DataMatrixSymbolTable::squareCount) {
+        return rectangles[static_cast<size_t>(index - DataMatrixSymbolTable::squareCount)];
+    }
+    const int32_t side = DataMatrixSymbolTable::rows[static_cast<size_t>(index)];
+    const int32_t regions = side <= 26 ? 1 : side <= 52 ? 2 : side <= 104 ? 4 : 6;
+    const int32_t interior = (side - 2 * regions) / regions;
+    return {side, side, interior, interior};
 }
 
 PlacementEntry entryAt(int32_t index, int32_t row, int32_t col) {
-    return PlacementTables::tableFor(index)[static_cast<size_t>(row * sideOf(index) + col)];
+    const int32_t cols = DataMatrixSymbolTable::cols[static_cast<size_t>(index)];
+    return PlacementTables::tableFor(index)[static_cast<size_t>(row * cols + col)];
 }
 
 std::string describe(const PlacementEntry& entry) {
@@ -38,18 +62,18 @@ std::string describe(const PlacementEntry& entry) {
     if (entry == light) {
         return "L";
     }
-    return std::to_string(entry.codeword) + "." + std::to_string(entry.bit);
+    return std::to_string(entry.codeword()) + "." + std::to_string(entry.bit());
 }
 
-// The symbol character placement procedure as ISO/IEC 16022 writes it, over any mapping matrix,
-// with all four corner cases, and the data regions framed by finder and alignment patterns.
+// The symbol character placement procedure as ISO/IEC 16022 writes it, over an nrow x ncol
+// mapping matrix, with all four corner cases, and the data regions framed by finder and alignment
+// patterns.
 class ReferencePlacement {
   public:
-    explicit ReferencePlacement(int32_t side) : side(side) {
-        regions = side <= 26 ? 1 : side <= 52 ? 2 : side <= 104 ? 4 : 6;
-        interior = (side - 2 * regions) / regions;
-        n = interior * regions;
-        mapping.assign(static_cast<size_t>(n * n), 0);
+    explicit ReferencePlacement(const Layout& layout) : layout(layout) {
+        nrow = layout.rows / (layout.regionRows + 2) * layout.regionRows;
+        ncol = layout.cols / (layout.regionCols + 2) * layout.regionCols;
+        mapping.assign(static_cast<size_t>(nrow * ncol), 0);
         sweep();
     }
 
@@ -58,8 +82,8 @@ class ReferencePlacement {
 
     std::vector<PlacementEntry> table() const {
         std::vector<PlacementEntry> result;
-        for (int32_t r = 0; r < side; ++r) {
-            for (int32_t c = 0; c < side; ++c) {
+        for (int32_t r = 0; r < layout.rows; ++r) {
+            for (int32_t c = 0; c < layout.cols; ++c) {
                 result.push_back(symbolModule(r, c));
             }
         }
@@ -67,25 +91,29 @@ class ReferencePlacement {
     }
 
   private:
-    int32_t side;
-    int32_t regions;
-    int32_t interior;
-    int32_t n;
+    Layout layout;
+    int32_t nrow;
+    int32_t ncol;
     // 0 empty, 1 dark, 2 light (corner fill), else 10 x codeword number (from 1) + bit number (1-8).
     std::vector<int32_t> mapping;
 
-    int32_t& at(int32_t row, int32_t col) { return mapping[static_cast<size_t>(row * n + col)]; }
+    int32_t& at(int32_t row, int32_t col) { return mapping[static_cast<size_t>(row * ncol + col)]; }
 
     void module(int32_t row, int32_t col, int32_t chr, int32_t bit) {
         if (row < 0) {
-            row += n;
-            col += 4 - ((n + 4) % 8);
+            row += nrow;
+            col += 4 - ((nrow + 4) % 8);
         }
         if (col < 0) {
-            col += n;
-            row += 4 - ((n + 4) % 8);
+            col += ncol;
+            row += 4 - ((ncol + 4) % 8);
         }
-        ASSERT_TRUE(row >= 0 && row < n && col >= 0 && col < n);
+        // Only the DMRE sizes 26 x 40 and 26 x 48 reach this: the column wrap of a nominal shape at
+        // the left edge lands below the matrix, and the position wraps on to the top.
+        if (row >= nrow) {
+            row -= nrow;
+        }
+        ASSERT_TRUE(row >= 0 && row < nrow && col >= 0 && col < ncol);
         ASSERT_EQ(at(row, col), 0) << "module placed twice";
         at(row, col) = 10 * chr + bit;
     }
@@ -114,113 +142,117 @@ class ReferencePlacement {
         int32_t row = 4;
         int32_t col = 0;
         do {
-            if (row == n && col == 0) {
+            if (row == nrow && col == 0) {
                 corner(1,
-                       {{{n - 1, 0},
-                         {n - 1, 1},
-                         {n - 1, 2},
-                         {0, n - 2},
-                         {0, n - 1},
-                         {1, n - 1},
-                         {2, n - 1},
-                         {3, n - 1}}},
+                       {{{nrow - 1, 0},
+                         {nrow - 1, 1},
+                         {nrow - 1, 2},
+                         {0, ncol - 2},
+                         {0, ncol - 1},
+                         {1, ncol - 1},
+                         {2, ncol - 1},
+                         {3, ncol - 1}}},
                        chr++);
             }
-            if (row == n - 2 && col == 0 && n % 4 != 0) {
+            if (row == nrow - 2 && col == 0 && ncol % 4 != 0) {
                 corner(2,
-                       {{{n - 3, 0},
-                         {n - 2, 0},
-                         {n - 1, 0},
-                         {0, n - 4},
-                         {0, n - 3},
-                         {0, n - 2},
-                         {0, n - 1},
-                         {1, n - 1}}},
+                       {{{nrow - 3, 0},
+                         {nrow - 2, 0},
+                         {nrow - 1, 0},
+                         {0, ncol - 4},
+                         {0, ncol - 3},
+                         {0, ncol - 2},
+                         {0, ncol - 1},
+                         {1, ncol - 1}}},
                        chr++);
             }
-            if (row == n - 2 && col == 0 && n % 8 == 4) {
+            if (row == nrow - 2 && col == 0 && ncol % 8 == 4) {
                 corner(3,
-                       {{{n - 3, 0},
-                         {n - 2, 0},
-                         {n - 1, 0},
-                         {0, n - 2},
-                         {0, n - 1},
-                         {1, n - 1},
-                         {2, n - 1},
-                         {3, n - 1}}},
+                       {{{nrow - 3, 0},
+                         {nrow - 2, 0},
+                         {nrow - 1, 0},
+                         {0, ncol - 2},
+                         {0, ncol - 1},
+                         {1, ncol - 1},
+                         {2, ncol - 1},
+                         {3, ncol - 1}}},
                        chr++);
             }
-            if (row == n + 4 && col == 2 && n % 8 == 0) {
+            if (row == nrow + 4 && col == 2 && ncol % 8 == 0) {
                 corner(4,
-                       {{{n - 1, 0},
-                         {n - 1, n - 1},
-                         {0, n - 3},
-                         {0, n - 2},
-                         {0, n - 1},
-                         {1, n - 3},
-                         {1, n - 2},
-                         {1, n - 1}}},
+                       {{{nrow - 1, 0},
+                         {nrow - 1, ncol - 1},
+                         {0, ncol - 3},
+                         {0, ncol - 2},
+                         {0, ncol - 1},
+                         {1, ncol - 3},
+                         {1, ncol - 2},
+                         {1, ncol - 1}}},
                        chr++);
             }
             do {
-                if (row < n && col >= 0 && at(row, col) == 0) {
+                if (row < nrow && col >= 0 && at(row, col) == 0) {
                     utah(row, col, chr++);
                 }
                 row -= 2;
                 col += 2;
-            } while (row >= 0 && col < n);
+            } while (row >= 0 && col < ncol);
             row += 1;
             col += 3;
             do {
-                if (row >= 0 && col < n && at(row, col) == 0) {
+                if (row >= 0 && col < ncol && at(row, col) == 0) {
                     utah(row, col, chr++);
                 }
                 row += 2;
                 col -= 2;
-            } while (row < n && col >= 0);
+            } while (row < nrow && col >= 0);
             row += 3;
             col += 1;
-        } while (row < n || col < n);
-        if (at(n - 1, n - 1) == 0) {
-            at(n - 1, n - 1) = at(n - 2, n - 2) = 1;
-            at(n - 1, n - 2) = at(n - 2, n - 1) = 2;
+        } while (row < nrow || col < ncol);
+        if (at(nrow - 1, ncol - 1) == 0) {
+            at(nrow - 1, ncol - 1) = at(nrow - 2, ncol - 2) = 1;
+            at(nrow - 1, ncol - 2) = at(nrow - 2, ncol - 1) = 2;
         }
     }
 
     PlacementEntry symbolModule(int32_t r, int32_t c) const {
-        const int32_t regionSide = interior + 2;
-        const int32_t lr = r % regionSide;
-        const int32_t lc = c % regionSide;
+        const int32_t framedRows = layout.regionRows + 2;
+        const int32_t framedCols = layout.regionCols + 2;
+        const int32_t lr = r % framedRows;
+        const int32_t lc = c % framedCols;
         // Solid L on the left and bottom of each region, clock tracks on the top and right.
-        if (lc == 0 || lr == regionSide - 1) {
+        if (lc == 0 || lr == framedRows - 1) {
             return dark;
         }
         if (lr == 0) {
             return lc % 2 == 0 ? dark : light;
         }
-        if (lc == regionSide - 1) {
+        if (lc == framedCols - 1) {
             return lr % 2 == 1 ? dark : light;
         }
-        const int32_t value = mapping[static_cast<size_t>((r / regionSide * interior + lr - 1) * n +
-                                                          c / regionSide * interior + lc - 1)];
+        const int32_t mappingRow = r / framedRows * layout.regionRows + lr - 1;
+        const int32_t mappingCol = c / framedCols * layout.regionCols + lc - 1;
+        const int32_t value = mapping[static_cast<size_t>(mappingRow * ncol + mappingCol)];
         if (value == 1) {
             return dark;
         }
         if (value == 2) {
             return light;
         }
-        return {static_cast<int16_t>(value / 10 - 1), static_cast<int16_t>(8 - value % 10)};
+        return {value / 10 - 1, 8 - value % 10};
     }
 };
 
 TEST(PlacementTables, EachEqualsTheRuleAndTheStandardsProcedure) {
-    for (int32_t index = 0; index < DataMatrixSymbolTable::squareCount; ++index) {
+    for (int32_t index = 0; index < DataMatrixSymbolTable::symbolCount; ++index) {
         const auto table = PlacementTables::tableFor(index);
         const std::vector<PlacementEntry> stored(table.begin(), table.end());
-        const int32_t side = sideOf(index);
-        ASSERT_EQ(stored.size(), static_cast<size_t>(side * side)) << index;
-        EXPECT_EQ(stored, PlacementRule::tableFor(side)) << index;
-        const ReferencePlacement reference(side);
+        const Layout layout = layoutOf(index);
+        ASSERT_EQ(layout.rows, DataMatrixSymbolTable::rows[static_cast<size_t>(index)]) << index;
+        ASSERT_EQ(layout.cols, DataMatrixSymbolTable::cols[static_cast<size_t>(index)]) << index;
+        ASSERT_EQ(stored.size(), static_cast<size_t>(layout.rows * layout.cols)) << index;
+        EXPECT_EQ(stored, PlacementRule::tableFor(layout.rows, layout.cols)) << index;
+        const ReferencePlacement reference(layout);
         ASSERT_FALSE(::testing::Test::HasFatalFailure()) << index;
         EXPECT_EQ(stored, reference.table()) << index;
     }
@@ -231,30 +263,42 @@ TEST(PlacementTables, CornerShapesOccurOnlyWhereExpected) {
     const std::vector<int32_t> corner1 = {14, 22, 32, 40, 48, 120, 144};
     const std::vector<int32_t> corner2 = {16, 24};
     for (int32_t index = 0; index < DataMatrixSymbolTable::squareCount; ++index) {
-        const int32_t side = sideOf(index);
-        const ReferencePlacement reference(side);
+        const int32_t side = layoutOf(index).rows;
+        const ReferencePlacement reference(layoutOf(index));
         const auto contains = [side](const std::vector<int32_t>& sides) {
             return std::find(sides.begin(), sides.end(), side) != sides.end() ? 1 : 0;
         };
         EXPECT_EQ(reference.corners, (std::array<int32_t, 4>{contains(corner1), contains(corner2), 0, 0}))
             << side;
     }
+    // The other sizes reach cases 3 and 4, so the decoders' round trips of every size judge the
+    // placement of all four shapes.
+    std::array<int32_t, 4> reached{};
+    for (int32_t index = DataMatrixSymbolTable::squareCount; index < DataMatrixSymbolTable::symbolCount;
+         ++index) {
+        const ReferencePlacement reference(layoutOf(index));
+        for (size_t k = 0; k < reached.size(); ++k) {
+            reached[k] += reference.corners[k];
+        }
+    }
+    EXPECT_GT(reached[2], 0);
+    EXPECT_GT(reached[3], 0);
 }
 
 TEST(PlacementTables, EveryCodewordBitAppearsExactlyOnce) {
-    for (int32_t index = 0; index < DataMatrixSymbolTable::squareCount; ++index) {
+    for (int32_t index = 0; index < DataMatrixSymbolTable::symbolCount; ++index) {
         const auto total =
             static_cast<size_t>(DataMatrixSymbolTable::totalCodewords[static_cast<size_t>(index)]);
         std::vector<std::array<int32_t, 8>> seen(total);
         size_t codewordModules = 0;
         for (const PlacementEntry& entry : PlacementTables::tableFor(index)) {
-            if (entry.codeword < 0) {
+            if (entry.codeword() < 0) {
                 EXPECT_TRUE(entry == dark || entry == light) << index;
                 continue;
             }
-            ASSERT_LT(static_cast<size_t>(entry.codeword), total) << index;
-            ASSERT_TRUE(entry.bit >= 0 && entry.bit < 8) << index;
-            ++seen[static_cast<size_t>(entry.codeword)][static_cast<size_t>(entry.bit)];
+            ASSERT_LT(static_cast<size_t>(entry.codeword()), total) << index;
+            ASSERT_TRUE(entry.bit() >= 0 && entry.bit() < 8) << index;
+            ++seen[static_cast<size_t>(entry.codeword())][static_cast<size_t>(entry.bit())];
             ++codewordModules;
         }
         EXPECT_EQ(codewordModules, 8 * total) << index;
@@ -266,26 +310,44 @@ TEST(PlacementTables, EveryCodewordBitAppearsExactlyOnce) {
 }
 
 TEST(PlacementTables, FramesOfEveryRegion) {
-    for (int32_t index = 0; index < DataMatrixSymbolTable::squareCount; ++index) {
-        const int32_t side = sideOf(index);
-        const int32_t regions = PlacementRule::regionsPerSide(side);
-        const int32_t regionSide = side / regions;
-        ASSERT_EQ(regionSide * regions, side) << index;
-        for (int32_t origin = 0; origin < side; origin += regionSide) {
-            for (int32_t other = 0; other < side; ++other) {
-                const int32_t local = other % regionSide;
-                // Left column and bottom row of a region solid dark.
-                EXPECT_EQ(entryAt(index, other, origin), dark) << index << " col " << origin;
-                EXPECT_EQ(entryAt(index, origin + regionSide - 1, other), dark) << index;
-                // Top row alternates from dark at the region's left; the right column from light at
-                // the top. The solid edges win where they cross.
-                if (local != 0 && local != regionSide - 1) {
-                    EXPECT_EQ(entryAt(index, origin, other), local % 2 == 0 ? dark : light) << index;
-                    EXPECT_EQ(entryAt(index, other, origin + regionSide - 1), local % 2 == 1 ? dark : light)
-                        << index;
+    for (int32_t index = 0; index < DataMatrixSymbolTable::symbolCount; ++index) {
+        const Layout layout = layoutOf(index);
+        const int32_t framedRows = layout.regionRows + 2;
+        const int32_t framedCols = layout.regionCols + 2;
+        ASSERT_EQ(layout.rows % framedRows, 0) << index;
+        ASSERT_EQ(layout.cols % framedCols, 0) << index;
+        for (int32_t top = 0; top < layout.rows; top += framedRows) {
+            for (int32_t left = 0; left < layout.cols; left += framedCols) {
+                const int32_t right = left + framedCols - 1;
+                const int32_t bottom = top + framedRows - 1;
+                const std::string region =
+                    std::to_string(index) + " region at " + std::to_string(top) + ", " + std::to_string(left);
+                // Left column and bottom row solid dark; the top row alternates from dark at the
+                // left, the right column from light at the top. The solid edges win where they
+                // cross.
+                for (int32_t k = 0; k < framedRows; ++k) {
+                    EXPECT_EQ(entryAt(index, top + k, left), dark) << region;
+                    if (k != framedRows - 1) {
+                        EXPECT_EQ(entryAt(index, top + k, right), k % 2 == 1 ? dark : light) << region;
+                    }
+                }
+                for (int32_t k = 0; k < framedCols; ++k) {
+                    EXPECT_EQ(entryAt(index, bottom, left + k), dark) << region;
+                    if (k != 0) {
+                        EXPECT_EQ(entryAt(index, top, left + k), k % 2 == 0 ? dark : light) << region;
+                    }
+                }
+                // Inside the frame codeword bits only, but for the corner fill of the last region's
+                // bottom-right 2 x 2.
+                const bool lastRegion = bottom == layout.rows - 1 && right == layout.cols - 1;
+                for (int32_t r = top + 1; r < bottom; ++r) {
+                    for (int32_t c = left + 1; c < right; ++c) {
+                        const bool cornerFill = lastRegion && r >= bottom - 2 && c >= right - 2;
+                        EXPECT_TRUE(cornerFill || entryAt(index, r, c).codeword() >= 0)
+                            << region << ": " << r << ", " << c;
+                    }
                 }
             }
-            EXPECT_EQ(entryAt(index, origin, origin + regionSide - 1), light) << index;
         }
     }
 }
@@ -314,7 +376,7 @@ TEST(PlacementTables, WorkedTableOfTheSmallestSymbol) {
 TEST(PlacementTables, CornerFillOfTheSizesThatNeedIt) {
     // Symbol sides whose mapping matrix leaves its bottom-right 2 x 2 unused.
     for (const int32_t index : {1, 3, 5, 7}) {
-        const int32_t last = sideOf(index) - 2;  // mapping (n - 1, n - 1) in symbol coordinates
+        const int32_t last = layoutOf(index).rows - 2;  // mapping (n - 1, n - 1) in symbol coordinates
         EXPECT_EQ(entryAt(index, last, last), dark) << index;
         EXPECT_EQ(entryAt(index, last - 1, last - 1), dark) << index;
         EXPECT_EQ(entryAt(index, last, last - 1), light) << index;
@@ -326,8 +388,8 @@ TEST(PlacementTables, CornerFillOfTheSizesThatNeedIt) {
     EXPECT_EQ(entryAt(1, 10, 9), light);
     // Elsewhere the bottom-right mapping module carries a codeword bit.
     for (const int32_t index : {0, 2, 4, 6, 8, 9, 23}) {
-        const int32_t last = sideOf(index) - 2;
-        EXPECT_GE(entryAt(index, last, last).codeword, 0) << index;
+        const int32_t last = layoutOf(index).rows - 2;
+        EXPECT_GE(entryAt(index, last, last).codeword(), 0) << index;
     }
 }
 
@@ -340,8 +402,8 @@ TEST(PlacementTables, AlignmentPatternsOfTheFourRegionSymbol) {
     }
 }
 
-TEST(PlacementTables, NoTableOutsideTheSquares) {
-    for (const int32_t index : {-1, 24, 29, 30, INT32_MIN, INT32_MAX}) {
+TEST(PlacementTables, NoTableOutsideTheSizes) {
+    for (const int32_t index : {-1, DataMatrixSymbolTable::symbolCount, INT32_MIN, INT32_MAX}) {
         EXPECT_TRUE(PlacementTables::tableFor(index).empty()) << index;
     }
 }

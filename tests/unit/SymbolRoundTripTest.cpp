@@ -1,5 +1,6 @@
-// ASCII-encoded messages taken through error correction, placement and rendering in every square
-// symbol size and at module sizes 1 to 4, then read back by independent decoders.
+// ASCII-encoded messages taken through error correction, placement and rendering in every symbol
+// size (the squares also through the ASCII compactor, at module sizes 1 to 4), then read back by
+// independent decoders.
 #ifdef DMX_HAVE_DECODERS
 
 #include <gtest/gtest.h>
@@ -13,6 +14,10 @@
 #include "Decoders.h"
 #include "SymbolPipeline.h"
 #include "compaction/DataMatrixAsciiCompactor.h"
+#include "compaction/DataMatrixPadder.h"
+#include "symbol/DataMatrixMatrix.h"
+#include "symbol/DataMatrixMatrixBuilder.h"
+#include "symbol/DataMatrixReedSolomon.h"
 #include "symbol/DataMatrixSymbolTable.h"
 
 namespace {
@@ -112,6 +117,114 @@ TEST(SymbolRoundTrip, EveryByteValueDecodes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySquareSize, SymbolRoundTrip, ::testing::Range(0, largest + 1));
+
+size_t columnOf(const DataMatrixSymbolTable::Column& column, int32_t symbolIndex) {
+    return static_cast<size_t>(column[static_cast<size_t>(symbolIndex)]);
+}
+
+// A message of text (one ASCII codeword per character) then digit pairs (one per pair), written as
+// ISO/IEC 16022 writes ASCII: a character as its value + 1, a pair as 130 + its value.
+struct AsciiMessage {
+    ByteVector bytes;
+    ByteVector codewords;
+};
+
+AsciiMessage asciiMessage(size_t textLength, size_t digitPairs, std::mt19937& random) {
+    const std::string text = "ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz!\"#$%&'()*+,-./:;<=>?";
+    AsciiMessage message;
+    for (size_t i = 0; i < textLength; ++i) {
+        const auto byte = static_cast<uint8_t>(text[random() % text.size()]);
+        message.bytes.push_back(byte);
+        message.codewords.push_back(static_cast<uint8_t>(byte + 1));
+    }
+    for (size_t i = 0; i < digitPairs; ++i) {
+        const auto pair = static_cast<uint8_t>(random() % 100);
+        message.bytes.push_back(static_cast<uint8_t>('0' + pair / 10));
+        message.bytes.push_back(static_cast<uint8_t>('0' + pair % 10));
+        message.codewords.push_back(static_cast<uint8_t>(130 + pair));
+    }
+    return message;
+}
+
+// zxing-cpp reads every size but 144 x 144 (see SymbolRoundTrip above); libdmtx every size but the
+// DMRE ones of ISO/IEC 21471, which it does not know.
+void expectDecoders(const dmx::PmpImage& image, int32_t symbolIndex, const ByteVector& message,
+                    const std::string& label) {
+    const dmxtest::BitImage bits = dmxtest::bitImageOf(image);
+    if (symbolIndex != largest) {
+        const std::optional<dmxtest::DecodedSymbol> zxing = dmxtest::decodeWithZxing(bits);
+        ASSERT_TRUE(zxing.has_value()) << label << ": zxing";
+        EXPECT_EQ(zxing->bytes, message) << label << ": zxing";
+        // zxing-cpp 1.4 gives the DMRE sizes the modifier 7 (seen by running it); only their bytes
+        // are compared.
+        if (symbolIndex < DataMatrixSymbolTable::firstDmre) {
+            EXPECT_EQ(zxing->symbologyIdentifier, "]d1") << label;
+        }
+    }
+    if (symbolIndex < DataMatrixSymbolTable::firstDmre) {
+        const std::optional<dmxtest::DecodedSymbol> dmtx = dmxtest::decodeWithDmtx(bits);
+        ASSERT_TRUE(dmtx.has_value()) << label << ": libdmtx";
+        EXPECT_EQ(dmtx->bytes, message) << label << ": libdmtx";
+    }
+}
+
+class EverySizeRoundTrip : public ::testing::TestWithParam<int32_t> {
+  protected:
+    std::string label(const std::string& what) const {
+        const int32_t index = GetParam();
+        return std::to_string(DataMatrixSymbolTable::rows[static_cast<size_t>(index)]) + " x " +
+               std::to_string(DataMatrixSymbolTable::cols[static_cast<size_t>(index)]) + " (" +
+               std::to_string(index) + "), " + what;
+    }
+};
+
+// Each size's data capacity filled exactly, without a pad, and a short message completed by the
+// pads of the standard; at one pixel a module and at four.
+TEST_P(EverySizeRoundTrip, FullAndPaddedMessagesDecode) {
+    const int32_t index = GetParam();
+    const size_t capacity = columnOf(DataMatrixSymbolTable::dataCodewords, index);
+    std::mt19937 random(static_cast<uint32_t>(index) + 101);
+    const AsciiMessage full = asciiMessage(capacity / 3, capacity - capacity / 3, random);
+    ASSERT_EQ(full.codewords.size(), capacity);
+    AsciiMessage padded = asciiMessage((capacity + 1) / 2, 0, random);
+    dmx::DataMatrixPadder().pad(padded.codewords, index);
+    for (const int32_t moduleSize : {1, 4}) {
+        const std::string px = ", " + std::to_string(moduleSize) + " px";
+        expectDecoders(*dmxtest::renderCodewords(full.codewords, index, moduleSize), index, full.bytes,
+                       label("capacity filled" + px));
+        expectDecoders(*dmxtest::renderCodewords(padded.codewords, index, moduleSize), index, padded.bytes,
+                       label("padded" + px));
+    }
+}
+
+// The decoders still read the symbol when in every block as many codewords are wrong as its error
+// correction can repair: so no other codeword may be misplaced or carry a wrong error-correction
+// value, which a plain round trip, repaired by the error correction, would hide.
+TEST_P(EverySizeRoundTrip, DecodesWithAsManyWrongCodewordsAsTheBlocksCorrect) {
+    const int32_t index = GetParam();
+    const size_t capacity = columnOf(DataMatrixSymbolTable::dataCodewords, index);
+    const size_t blocks = columnOf(DataMatrixSymbolTable::blocks, index);
+    const size_t correctable = columnOf(DataMatrixSymbolTable::ecPerBlock, index) / 2;
+    std::mt19937 random(static_cast<uint32_t>(index) + 202);
+    const AsciiMessage message = asciiMessage(capacity / 2, capacity - capacity / 2, random);
+    ByteVector codewords = message.codewords;
+    dmx::DataMatrixReedSolomon().addErrorCorrection(codewords, index);
+    // Codeword i belongs to block i mod blocks: the first data codewords of each block, and its
+    // last error-correction codeword, are made wrong.
+    for (size_t block = 0; block < blocks; ++block) {
+        for (size_t j = 0; j + 1 < correctable; ++j) {
+            codewords[block + j * blocks] ^= 0x5A;
+        }
+        codewords[codewords.size() - blocks + block] ^= 0xC3;
+    }
+    dmx::DataMatrixMatrix matrix;
+    dmx::DataMatrixMatrixBuilder().build(codewords, index, matrix);
+    expectDecoders(*dmxtest::renderMatrix(matrix, 2), index, message.bytes,
+                   label(std::to_string(correctable) + " wrong codewords a block"));
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySize, EverySizeRoundTrip,
+                         ::testing::Range(0, DataMatrixSymbolTable::symbolCount));
 
 }  // namespace
 

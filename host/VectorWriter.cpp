@@ -1,0 +1,85 @@
+#include "VectorWriter.h"
+
+#include <cairo-pdf.h>
+#include <cairo-ps.h>
+#include <cairo.h>
+
+#include <memory>
+#include <string>
+
+#include "DarkRectangles.h"
+#include "HostError.h"
+
+namespace pmphost {
+namespace {
+
+cairo_status_t writeToStream(void* closure, const unsigned char* data, unsigned int length) {
+    auto* out = static_cast<std::ostream*>(closure);
+    out->write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(length));
+    return *out ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+}
+
+struct SurfaceRelease {
+    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+};
+struct ContextRelease {
+    void operator()(cairo_t* context) const { cairo_destroy(context); }
+};
+
+void setColour(cairo_t* context, const Rgba& colour) {
+    cairo_set_source_rgba(context, colour.red / 255.0, colour.green / 255.0, colour.blue / 255.0,
+                          colour.alpha / 255.0);
+}
+
+// Draws in pixel coordinates, scaled to points.
+void draw(cairo_t* context, const MonoBitmap& bitmap, const ImageColours& colours, double pointsPerPixel) {
+    cairo_scale(context, pointsPerPixel, pointsPerPixel);
+    if (!colours.light.isTransparent()) {
+        setColour(context, colours.light);
+        cairo_rectangle(context, 0, 0, static_cast<double>(bitmap.width()),
+                        static_cast<double>(bitmap.height()));
+        cairo_fill(context);
+    }
+    for (const PixelBox& box : darkRectangles(bitmap)) {
+        cairo_rectangle(context, static_cast<double>(box.left), static_cast<double>(box.top),
+                        static_cast<double>(box.width()), static_cast<double>(box.height()));
+    }
+    setColour(context, colours.dark);
+    cairo_fill(context);
+}
+
+}  // namespace
+
+VectorWriter::VectorWriter(Kind vectorKind, const ImageColours& imageColours)
+    : kind(vectorKind), colours(imageColours) {
+    if (kind == Kind::eps && !(colours.dark.isOpaque() && colours.light.isOpaque())) {
+        throw UsageError("EPS has no transparency: give opaque --fg and --bg colours, or use PDF");
+    }
+}
+
+void VectorWriter::write(const MonoBitmap& bitmap, std::optional<double> pixelsPerInch,
+                         std::ostream& out) const {
+    const double pointsPerPixel = isUsableResolution(pixelsPerInch) ? 72.0 / *pixelsPerInch : 1.0;
+    const double width = static_cast<double>(bitmap.width()) * pointsPerPixel;
+    const double height = static_cast<double>(bitmap.height()) * pointsPerPixel;
+    const std::unique_ptr<cairo_surface_t, SurfaceRelease> surface(
+        kind == Kind::eps ? cairo_ps_surface_create_for_stream(writeToStream, &out, width, height)
+                          : cairo_pdf_surface_create_for_stream(writeToStream, &out, width, height));
+    const char* const name = kind == Kind::eps ? "EPS" : "PDF";
+    if (kind == Kind::eps) {
+        cairo_ps_surface_set_eps(surface.get(), 1);
+    }
+    {
+        const std::unique_ptr<cairo_t, ContextRelease> context(cairo_create(surface.get()));
+        draw(context.get(), bitmap, colours, pointsPerPixel);
+    }
+    cairo_surface_finish(surface.get());
+    const cairo_status_t status = cairo_surface_status(surface.get());
+    if (status != CAIRO_STATUS_SUCCESS || !out) {
+        throw InputOutputError(
+            std::string("cannot write the ") + name +
+            " image: " + (status != CAIRO_STATUS_SUCCESS ? cairo_status_to_string(status) : "write failed"));
+    }
+}
+
+}  // namespace pmphost
