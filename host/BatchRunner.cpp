@@ -21,14 +21,6 @@
 
 namespace pmphost {
 
-// What became of one message.
-struct BatchRunner::Outcome {
-    enum class Status { written, encodeFailed, writeFailed, folderFailed, abandoned };
-    Status status = Status::encodeFailed;
-    std::string reason;                 // why, when it failed
-    std::vector<std::string> warnings;  // what the GS1 checks found
-};
-
 namespace {
 
 // Joins every started thread when the scope ends, also when starting one more has failed.
@@ -88,12 +80,28 @@ bool isFolderFailure(std::error_code code) {
 // The outcomes as the threads report them, under one lock.
 class Tally {
   public:
-    void add(size_t line, const std::string& reason, bool writeFailed) {
-        summary.failures.emplace_back(line, indexOf(reason));
-        summary.writeFailed = summary.writeFailed || writeFailed;
-    }
-    void warn(size_t line, const std::string& warning) {
-        summary.warnings.emplace_back(line, indexOf(warning));
+    // False when the batch must stop: its folder failed for good.
+    bool record(size_t line, const BatchOutcome& outcome) {
+        for (const std::string& warning : outcome.warnings) {
+            summary.warnings.emplace_back(line, indexOf(warning));
+        }
+        switch (outcome.status) {
+            case BatchOutcome::Status::written:
+                ++summary.written;
+                break;
+            case BatchOutcome::Status::writeFailed:
+                summary.writeFailed = true;
+                [[fallthrough]];
+            case BatchOutcome::Status::encodeFailed:
+                summary.failures.emplace_back(line, indexOf(outcome.reason));
+                break;
+            case BatchOutcome::Status::folderFailed:
+                stop(outcome.reason);
+                return false;
+            case BatchOutcome::Status::abandoned:  // after a signal: neither written nor failed
+                break;
+        }
+        return true;
     }
     // The first reason to stop is the one reported; the failures it causes on other threads at
     // the same time are not listed one by one.
@@ -179,27 +187,11 @@ BatchSummary BatchRunner::run(BatchInput& input, size_t jobs, ProgressBar* progr
             if (!message) {
                 break;
             }
-            const Outcome outcome = encodeOne(encoder, *message, lastLine);
+            const BatchOutcome outcome = encodeOne(encoder, *message, lastLine);
             {
                 const std::lock_guard<std::mutex> counting(tallyLock);
-                for (const std::string& warning : outcome.warnings) {
-                    tally.warn(message->line, warning);
-                }
-                switch (outcome.status) {
-                    case Outcome::Status::written:
-                        ++tally.result().written;
-                        break;
-                    case Outcome::Status::encodeFailed:
-                    case Outcome::Status::writeFailed:
-                        tally.add(message->line, outcome.reason,
-                                  outcome.status == Outcome::Status::writeFailed);
-                        break;
-                    case Outcome::Status::folderFailed:
-                        stopping = true;
-                        tally.stop(outcome.reason);
-                        break;
-                    case Outcome::Status::abandoned:
-                        break;
+                if (!tally.record(message->line, outcome)) {
+                    stopping = true;
                 }
             }
             ++done;
@@ -241,9 +233,9 @@ BatchSummary BatchRunner::run(BatchInput& input, size_t jobs, ProgressBar* progr
     return std::move(summary);
 }
 
-BatchRunner::Outcome BatchRunner::encodeOne(const pmp::Encoder& encoder, const BatchMessage& message,
-                                            size_t lastLine) const {
-    Outcome outcome;
+BatchOutcome BatchRunner::encodeOne(const pmp::Encoder& encoder, const BatchMessage& message,
+                                    size_t lastLine) const {
+    BatchOutcome outcome;
     try {
         if (message.tooLong) {
             outcome.reason = "longer than " + std::to_string(BatchInput::longestMessage) +
@@ -270,19 +262,19 @@ BatchRunner::Outcome BatchRunner::encodeOne(const pmp::Encoder& encoder, const B
         const MonoBitmap bitmap = MonoBitmap::fromRecord(image.record());
         // After a signal the encodes under way finish, but no more images are started.
         if (InterruptionWatch::signalCaught() != 0) {
-            outcome.status = Outcome::Status::abandoned;
+            outcome.status = BatchOutcome::Status::abandoned;
             return outcome;
         }
         OutputFile file(batchOutputPath(folder, message.line, lastLine, format));
         file.write([&](std::ostream& out) { writer.write(bitmap, pixelsPerInch, out); });
         file.commit();
-        outcome.status = Outcome::Status::written;
+        outcome.status = BatchOutcome::Status::written;
     } catch (const FileError& error) {
-        outcome.status =
-            isFolderFailure(error.code()) ? Outcome::Status::folderFailed : Outcome::Status::writeFailed;
+        outcome.status = isFolderFailure(error.code()) ? BatchOutcome::Status::folderFailed
+                                                       : BatchOutcome::Status::writeFailed;
         outcome.reason = error.what();
     } catch (const InputOutputError& error) {
-        outcome.status = Outcome::Status::writeFailed;
+        outcome.status = BatchOutcome::Status::writeFailed;
         outcome.reason = error.what();
     } catch (const std::exception& error) {
         outcome.reason = error.what();

@@ -32,6 +32,14 @@ struct BatchSummary {
     int signal = 0;  // SIGINT or SIGTERM that interrupted the batch, or 0
 };
 
+// What became of one message.
+struct BatchOutcome {
+    enum class Status { written, encodeFailed, writeFailed, folderFailed, abandoned };
+    Status status = Status::encodeFailed;
+    std::string reason;                 // why, when it failed
+    std::vector<std::string> warnings;  // what the GS1 checks found
+};
+
 // The image file of a message: the line number, zero-padded to the width of the last one; a
 // lastLine of 0 (not known) pads nothing.
 std::filesystem::path batchOutputPath(const std::filesystem::path& folder, size_t line, size_t lastLine,
@@ -50,8 +58,7 @@ class BatchRunner {
     BatchSummary run(BatchInput& input, size_t jobs, ProgressBar* progress) const;
 
   private:
-    struct Outcome;
-    Outcome encodeOne(const pmp::Encoder& encoder, const BatchMessage& message, size_t lastLine) const;
+    BatchOutcome encodeOne(const pmp::Encoder& encoder, const BatchMessage& message, size_t lastLine) const;
 
     const pmp::Interface& plugin;
     const ParameterList& parameters;
