@@ -237,8 +237,15 @@ TEST(NoPermission, BatchStopsAtTheFirstImage) {
             GTEST_SKIP() << "running as root without setpriv: permissions cannot be tested";
         }
         options.program = setpriv;
-        arguments.insert(arguments.begin(),
-                         {"--reuid=65534", "--regid=65534", "--clear-groups", PMPHOST_PATH});
+        const std::vector<std::string> asNobody = {"--reuid=65534", "--regid=65534", "--clear-groups",
+                                                   PMPHOST_PATH};
+        std::vector<std::string> info = asNobody;
+        info.push_back("info");
+        if (runPmphost(info, options).exitStatus != 0) {
+            GTEST_SKIP() << "nobody cannot run the built pmphost and its plug-in here (a private folder): "
+                            "permissions cannot be tested";
+        }
+        arguments.insert(arguments.begin(), asNobody.begin(), asNobody.end());
     }
     const ProcessResult run = runPmphost(arguments, options);
     EXPECT_EQ(run.exitStatus, 1) << run.err;
