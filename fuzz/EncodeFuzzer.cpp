@@ -1,5 +1,7 @@
 // The encode call through the function table, exactly as a host makes it: the fuzz input is one
-// host request (EncodeInputFormat.h), and each result is checked against the record contract.
+// host request (EncodeInputFormat.h), symbol options included, and each result is checked against
+// the record contract. That each symbol decodes to its message is checked by the host tests (the
+// seeded random requests of SymbolOptionsTest), since this build links no decoder.
 #include <algorithm>
 #include <array>
 #include <cstdio>

@@ -29,14 +29,20 @@ inline constexpr uint8_t gs1Flag = 1;
 inline constexpr uint8_t emptyMessagePointerFlag = 2;
 inline constexpr uint8_t maxRecords = 24;
 
-// The host names registered in the three parameter sets, each once.
-inline constexpr std::array<std::string_view, 19> hostNames = {
+// The host names registered in the three parameter sets, each once, then the symbol options,
+// which every set reads.
+// clang-format off
+inline constexpr std::array<std::string_view, 25> hostNames = {
     "Symbology",           "Type",         "type",         "Version",         "Width",       "Height",
     "Resolution",          "nCodeWordRow", "nCodeWordCol", "XSymWidth",       "XSymHeight",  "ECC",
     "modelNumber",         "gs1",          "dataRowCount", "dataColumnCount", "moduleWidth", "moduleHeight",
-    "errorCorrectionLevel"};
+    "errorCorrectionLevel",
+    "symbolShape",         "symbolSize",   "encodation",   "eci",             "structuredAppend",
+    "readerProgramming"};
+// clang-format on
 inline constexpr uint8_t nameIndexMask = 0x1F;
 inline constexpr uint8_t arbitraryName = hostNames.size();
+static_assert(arbitraryName <= nameIndexMask, "a selector must be able to pick an arbitrary name");
 
 enum NameStyle : uint8_t {
     plain = 0,            // NUL, then zeros up to 256 bytes
@@ -57,7 +63,7 @@ enum KindChoice : uint8_t {
 };
 inline constexpr uint8_t kindChoices = 8;
 
-inline constexpr std::array<int32_t, 18> specialInts = {0,
+inline constexpr std::array<int32_t, 23> specialInts = {0,
                                                         1,
                                                         2,
                                                         3,
@@ -74,7 +80,12 @@ inline constexpr std::array<int32_t, 18> specialInts = {0,
                                                         std::numeric_limits<int32_t>::min(),
                                                         std::numeric_limits<int16_t>::max(),
                                                         std::numeric_limits<int16_t>::min(),
-                                                        40000};
+                                                        40000,
+                                                        26,  // ECI designators at the ends of their lengths
+                                                        127,
+                                                        16383,
+                                                        999999,
+                                                        1000000};
 
 inline constexpr std::array<double, 38> specialDoubles = {
     0.0,
@@ -117,9 +128,13 @@ inline constexpr std::array<double, 38> specialDoubles = {
     2147483648.0 / 300.0,
 };
 
-inline constexpr std::array<std::string_view, 8> specialBytes = {
+inline constexpr std::array<std::string_view, 29> specialBytes = {
     "PaperMetaData", std::string_view("PaperMetaData\0", 14), "papermetadata", "PaperMetaDat", "", "0", "1",
-    "Standard"};
+    "Standard",
+    // Values of the symbol options: shapes, sizes (the smallest, a DMRE, the largest), encodations,
+    // Structured Append sequences at their limits.
+    "square", "rectangle", "any", "dmre", "8x18", "26x26", "16x48", "8x144", "26x64", "144x144", "auto",
+    "minimal", "ascii", "c40", "text", "x12", "edifact", "base256", "1/2/1", "16/16/64516", "2/3/300"};
 // The selector after specialBytes: an empty string whose pointer is not null.
 inline constexpr uint8_t emptyWithPointer = specialBytes.size();
 

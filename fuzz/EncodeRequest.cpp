@@ -73,7 +73,8 @@ struct SideRange {
     double high;
 };
 
-constexpr double smallestDefaultModules = 10 + 2;
+// The shortest side of any symbol (8 rows) and the longest (144), each with its quiet zone.
+constexpr double smallestDefaultModules = 8 + 2;
 constexpr double largestDefaultModules = 144 + 2;
 constexpr double largeImageBytes = 1 << 20;
 constexpr double largestRecordableBytes = 4294967296.0;

@@ -214,6 +214,41 @@ void writeEncodeSeeds(const fs::path& folder) {
               .integer("Version", format::longKind, -1)
               .with(bytesOf("dup")));
     write(folder, "type-not-bytes", standard().integer("Type", format::intKind, 1).with(bytesOf("t")));
+    write(folder, "options-rectangle", standard().text("symbolShape", "rectangle").with(bytesOf("Hello")));
+    write(folder, "options-dmre-eci",
+          standard()
+              .text("symbolShape", "dmre")
+              .integer("eci", format::intKind, 26)
+              .with(bytesOf("Gr\xC3\xBC\xC3\x9F"
+                            "e aus \xE6\x9D\xB1\xE4\xBA\xAC, 0123456789")));
+    write(folder, "options-fixed-size-too-small",
+          standard().text("symbolSize", "8x18").with(repeated("0123456789", 3)));
+    write(folder, "options-largest-fixed-size",
+          standard(72.0).text("symbolSize", "144x144").with(bytesOf("big")));
+    write(folder, "options-gs1-sequence",
+          standard(300.0, format::gs1Flag)
+              .text("structuredAppend", "16/16/64516")
+              .text("symbolShape", "any")
+              .with(bytesOf("(01)12345678901231(10)ABC123(21)X")));
+    write(folder, "options-reader-programming",
+          standard().integer("readerProgramming", format::intKind, 1).with(bytesOf("configure")));
+    write(folder, "options-forced-scheme",
+          standard()
+              .text("encodation", "edifact")
+              .text("structuredAppend", "2/3/300")
+              .integer("eci", format::intKind, 999999)
+              .with(bytesOf("UNA:+.? 'UNB+UNOA:1")));
+    write(folder, "options-bad-values",
+          standard()
+              .text("symbolShape", "round")
+              .text("symbolSize", "26X26")
+              .integer("eci", format::intKind, 1000000)
+              .text("structuredAppend", "0/1/0")
+              .with(bytesOf("bad")));
+    write(folder, "options-forbidden-combination",
+          standard(300.0, format::gs1Flag)
+              .integer("readerProgramming", format::intKind, 1)
+              .with(bytesOf("(01)12345678901231")));
 }
 
 void writeGs1Seeds(const fs::path& folder) {

@@ -8,6 +8,7 @@
 #include "BatchRunner.h"
 #include "CommandLine.h"
 #include "Commands.h"
+#include "EncodeRequest.h"
 #include "EncodeSettings.h"
 #include "FileError.h"
 #include "HostError.h"
@@ -16,7 +17,6 @@
 #include "NumberParsing.h"
 #include "OutputFile.h"
 #include "OutputStyle.h"
-#include "ParameterMapping.h"
 #include "ParameterNames.h"
 #include "Platform.h"
 #include "PluginLocator.h"
@@ -49,9 +49,11 @@ Options:
 
 Generation parameters and image style: the options of 'pmphost encode' (--gs1,
 --gs1-strict, --resolution, --width, --height, --module, --module-px, --param,
---raw-params, --fg, --bg, --quiet-zone, --rotate, --invert) apply to every
-message. The GS1 warnings are shown with their line numbers after the batch; a
-message that --gs1-strict refuses is a failed line.
+--raw-params, --fg, --bg, --quiet-zone, --rotate, --invert) and its symbol
+options (--shape, --size, --encodation, --eci, --utf8, --structured-append,
+--reader-programming) apply to every message. The GS1 warnings are shown with
+their line numbers after the batch; a message that --gs1-strict refuses is a
+failed line; with --utf8 a line that is not valid UTF-8 fails.
 
 A progress bar is drawn on standard error when it is a terminal. The summary,
 on standard error, lists each message that failed with its line number and the
@@ -163,11 +165,10 @@ ExitStatus runBatch(const std::vector<std::string>& arguments) {
     const size_t cores = std::max(1u, std::thread::hardware_concurrency());
     const auto jobs =
         line.value("jobs") ? static_cast<size_t>(parseInteger(*line.value("jobs"), 1, 1024, "jobs")) : cores;
-    const EncodeSettings settings = EncodeSettings::fromCommandLine(line);
-    const ParameterList parameters = buildParameters(settings);
+    const EncodeRequest request(EncodeSettings::fromCommandLine(line));
     const bool quiet = line.has("quiet");
     if (!quiet) {
-        warnOfUnreadParameters(parameters, stderr);
+        warnOfUnreadParameters(request.parameters(), stderr);
     }
 
     // Opening a FIFO waits for its writer, and counting a long file takes a while: both before the
@@ -194,7 +195,7 @@ ExitStatus runBatch(const std::vector<std::string>& arguments) {
     }
 
     platform::keepFreedMemory();
-    const BatchRunner runner(session.plugin(), parameters, *writer, *format, *outDir, settings.gs1Checking());
+    const BatchRunner runner(session.plugin(), request, *writer, *format, *outDir);
     std::optional<ProgressBar> progress;
     if (platform::isTerminal(stderr)) {
         progress.emplace(stderr, messages.count());

@@ -4,7 +4,6 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <limits>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -135,16 +134,15 @@ std::filesystem::path batchOutputPath(const std::filesystem::path& folder, size_
     return folder / (padded + extensionOf(format));
 }
 
-BatchRunner::BatchRunner(const pmp::Interface& pluginInterface, const ParameterList& parameterList,
+BatchRunner::BatchRunner(const pmp::Interface& pluginInterface, const EncodeRequest& encodeRequest,
                          const ImageWriter& imageWriter, ImageFormat imageFormat,
-                         std::filesystem::path outFolder, Gs1Checking gs1)
+                         std::filesystem::path outFolder)
     : plugin(pluginInterface),
-      parameters(parameterList),
+      request(encodeRequest),
       writer(imageWriter),
       format(imageFormat),
       folder(std::move(outFolder)),
-      pixelsPerInch(parameterList.firstDouble("Resolution")),
-      gs1Checking(gs1) {}
+      pixelsPerInch(encodeRequest.parameters().firstDouble("Resolution")) {}
 
 BatchSummary BatchRunner::run(BatchInput& input, size_t jobs, ProgressBar* progress) const {
     if (input.count() == 0) {
@@ -242,20 +240,17 @@ BatchOutcome BatchRunner::encodeOne(const pmp::Encoder& encoder, const BatchMess
                              " bytes, more than any Data Matrix symbol holds: not sent to the plug-in";
             return outcome;
         }
-        Gs1Review gs1Review = reviewGs1Message(message.bytes, gs1Checking);
+        Gs1Review gs1Review = reviewGs1Message(message.bytes, request.gs1Checking());
         outcome.warnings = std::move(gs1Review.warnings);
         if (gs1Review.refusal) {
             outcome.reason = *gs1Review.refusal;
             return outcome;
         }
         pmp::Image image;
-        const int32_t result = encoder.encode(parameters.data(), parameters.count(),
-                                              reinterpret_cast<const uint8_t*>(message.bytes.data()),
-                                              static_cast<uint32_t>(message.bytes.size()), image);
-        if (result != PMP_OK) {
-            outcome.reason = describeResult(result);
-            if (result == PMP_BAD_DATA && gs1Checking != Gs1Checking::off) {
-                outcome.reason += "; refused: " + describeGs1Refusal(encoder, parameters, message.bytes);
+        if (std::optional<EncodeFailure> failure = request.encode(encoder, message.bytes, image)) {
+            outcome.reason = std::move(failure->reason);
+            if (failure->gs1Refusal) {
+                outcome.reason += "; refused: " + *failure->gs1Refusal;
             }
             return outcome;
         }

@@ -8,10 +8,9 @@
 #include <vector>
 
 #include "BatchInput.h"
-#include "Gs1Lint.h"
+#include "EncodeRequest.h"
 #include "ImageFormat.h"
 #include "ImageWriter.h"
-#include "ParameterList.h"
 #include "ProgressBar.h"
 #include "corvane_pmp.hpp"
 
@@ -50,8 +49,8 @@ std::filesystem::path batchOutputPath(const std::filesystem::path& folder, size_
 // a time as they become free, so no more than one message per thread is held.
 class BatchRunner {
   public:
-    BatchRunner(const pmp::Interface& plugin, const ParameterList& parameters, const ImageWriter& writer,
-                ImageFormat format, std::filesystem::path folder, Gs1Checking gs1Checking = Gs1Checking::off);
+    BatchRunner(const pmp::Interface& plugin, const EncodeRequest& request, const ImageWriter& writer,
+                ImageFormat format, std::filesystem::path folder);
 
     // Runs the batch until the input ends, the folder fails for good, or an InterruptionWatch
     // sees a signal. Throws PluginLoadError when an encoder cannot be made.
@@ -61,12 +60,11 @@ class BatchRunner {
     BatchOutcome encodeOne(const pmp::Encoder& encoder, const BatchMessage& message, size_t lastLine) const;
 
     const pmp::Interface& plugin;
-    const ParameterList& parameters;
+    const EncodeRequest& request;
     const ImageWriter& writer;
     ImageFormat format;
     std::filesystem::path folder;
     std::optional<double> pixelsPerInch;
-    Gs1Checking gs1Checking;
 };
 
 }  // namespace pmphost

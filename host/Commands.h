@@ -11,5 +11,6 @@ namespace pmphost {
 ExitStatus runInfo(const std::vector<std::string>& arguments);
 ExitStatus runEncode(const std::vector<std::string>& arguments);
 ExitStatus runBatch(const std::vector<std::string>& arguments);
+ExitStatus runSizes(const std::vector<std::string>& arguments);
 
 }  // namespace pmphost

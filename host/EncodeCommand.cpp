@@ -2,10 +2,12 @@
 #include <filesystem>
 #include <iostream>
 #include <limits>
+#include <sstream>
 #include <system_error>
 
 #include "CommandLine.h"
 #include "Commands.h"
+#include "EncodeRequest.h"
 #include "EncodeSettings.h"
 #include "Gs1Lint.h"
 #include "Gs1Refusal.h"
@@ -16,12 +18,12 @@
 #include "MonoBitmap.h"
 #include "OutputFile.h"
 #include "OutputStyle.h"
-#include "ParameterMapping.h"
 #include "ParameterNames.h"
 #include "Platform.h"
 #include "PluginLocator.h"
 #include "PluginSession.h"
 #include "ResultText.h"
+#include "SymbolExplanation.h"
 #include "TerminalPreview.h"
 
 namespace pmphost {
@@ -74,6 +76,26 @@ Generation parameters (lengths in units, the inch for the image files):
                          int, double or bytes (bytes: \xHH and \\ escapes); it
                          takes the place of a mapped parameter of the same name
       --raw-params       send only the --param parameters
+
+Symbol options (README, "Symbol options"):
+      --shape SHAPE      square (default), rectangle, any (squares and
+                         rectangles) or dmre (also the DMRE rectangles)
+      --size RxC         exactly this size, rows first: 26x26, 16x48, 8x144
+                         ('pmphost sizes' lists them); overrides --shape
+      --encodation E     auto (default), minimal (the smallest symbol), or one
+                         scheme: ascii, c40, text, x12, edifact, base256
+      --eci N            an ECI designator (0 to 999999) before the data
+      --utf8             the message must be valid UTF-8 (else exit status 4);
+                         marks it with ECI 26
+      --structured-append P/T/ID
+                         symbol P of T (2 to 16) of one message with file
+                         identifier ID (1 to 64516)
+      --reader-programming
+                         a symbol that programs the reader (not with --gs1
+                         or --structured-append)
+      --explain          print the symbol's size and its codewords, segment by
+                         segment, as read back from the image (on standard
+                         error when the image goes to standard output)
   -h, --help             show this help and exit
 
 Exit status: 0 success, 1 input or output error, 2 usage error, 3 the plug-in
@@ -86,6 +108,7 @@ Examples:
   pmphost encode --module-px 2 --resolution 600 -i data.bin -o data.pbm
   printf 'Hello' | pmphost encode -i - --preview
   pmphost encode --fg '#003366' --bg ffffff00 --quiet-zone 4 -o label.pdf 'Hello'
+  pmphost encode --shape rectangle --explain -o part.png 'PART 4711-0815'
 )";
 
 std::string stripNewline(std::string bytes) {
@@ -102,8 +125,9 @@ std::string stripNewline(std::string bytes) {
 
 ExitStatus runEncode(const std::vector<std::string>& arguments) {
     std::vector<OptionSpec> accepted = {
-        {'h', "help", false},  {'i', "input", true},        {'o', "output", true}, {'f', "format", true},
-        {0, "preview", false}, {0, "strip-newline", false}, {0, "plugin", true},   {'q', "quiet", false}};
+        {'h', "help", false},  {'i', "input", true},  {'o', "output", true},
+        {'f', "format", true}, {0, "preview", false}, {0, "strip-newline", false},
+        {0, "plugin", true},   {0, "explain", false}, {'q', "quiet", false}};
     accepted.insert(accepted.end(), EncodeSettings::options().begin(), EncodeSettings::options().end());
     accepted.insert(accepted.end(), OutputStyle::options().begin(), OutputStyle::options().end());
     const CommandLine line(accepted, arguments);
@@ -125,8 +149,9 @@ ExitStatus runEncode(const std::vector<std::string>& arguments) {
     }
     const std::optional<std::string> output = line.value("output");
     const bool preview = line.has("preview");
-    if (!output && !preview) {
-        throw UsageError("no output: give -o FILE, -o - or --preview");
+    const bool explain = line.has("explain");
+    if (!output && !preview && !explain) {
+        throw UsageError("no output: give -o FILE, -o -, --preview or --explain");
     }
     const bool toStandardOutput = output && *output == "-";
     if (input && output && *input != "-" && !toStandardOutput && isSameFile(*input, *output)) {
@@ -152,8 +177,8 @@ ExitStatus runEncode(const std::vector<std::string>& arguments) {
         }
         writer = makeImageWriter(*format, style);
     }
-    const EncodeSettings settings = EncodeSettings::fromCommandLine(line);
-    const ParameterList parameters = buildParameters(settings);
+    const EncodeRequest request(EncodeSettings::fromCommandLine(line));
+    const ParameterList& parameters = request.parameters();
     const bool quiet = line.has("quiet");
     if (!quiet) {
         warnOfUnreadParameters(parameters, stderr);
@@ -164,7 +189,7 @@ ExitStatus runEncode(const std::vector<std::string>& arguments) {
     if (line.has("strip-newline")) {
         message = stripNewline(std::move(message));
     }
-    const Gs1Review gs1Review = reviewGs1Message(message, settings.gs1Checking());
+    const Gs1Review gs1Review = reviewGs1Message(message, request.gs1Checking());
     for (const std::string& warning : quiet ? std::vector<std::string>() : gs1Review.warnings) {
         std::cerr << "pmphost: warning: " << warning << '\n';
     }
@@ -178,16 +203,18 @@ ExitStatus runEncode(const std::vector<std::string>& arguments) {
         throw PluginLoadError("the plug-in could not create an encoder: " + describeResult(encoder.result()));
     }
     pmp::Image image;
-    const int32_t result = encoder.encode(parameters.data(), parameters.count(),
-                                          reinterpret_cast<const uint8_t*>(message.data()),
-                                          static_cast<uint32_t>(message.size()), image);
-    if (result != PMP_OK) {
-        if (result == PMP_BAD_DATA && settings.gs1) {
-            std::cerr << "pmphost: refused: " << describeGs1Refusal(encoder, parameters, message) << '\n';
+    if (const std::optional<EncodeFailure> failure = request.encode(encoder, message, image)) {
+        if (failure->gs1Refusal) {
+            std::cerr << "pmphost: refused: " << *failure->gs1Refusal << '\n';
         }
-        throw EncodeError("cannot encode: " + describeResult(result));
+        throw EncodeError("cannot encode: " + failure->reason);
     }
     const MonoBitmap bitmap = MonoBitmap::fromRecord(image.record());
+    // Read back before anything is written, so that an image pmphost cannot explain leaves no file.
+    std::ostringstream explanation;
+    if (explain) {
+        explainSymbol(bitmap, explanation);
+    }
     const std::optional<double> pixelsPerInch = parameters.firstDouble("Resolution");
 
     if (toStandardOutput) {
@@ -211,6 +238,11 @@ ExitStatus runEncode(const std::vector<std::string>& arguments) {
     if (preview) {
         std::ostream& terminal = toStandardOutput ? std::cerr : std::cout;
         drawTerminalPreview(bitmap, terminal);
+        terminal.flush();
+    }
+    if (explain) {
+        std::ostream& terminal = toStandardOutput ? std::cerr : std::cout;
+        terminal << explanation.str();
         terminal.flush();
     }
     return ExitStatus::success;

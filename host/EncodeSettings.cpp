@@ -13,7 +13,12 @@ const std::vector<OptionSpec>& EncodeSettings::options() {
         {0, "width", true},     {0, "height", true},      {0, "module", true},
         {0, "module-px", true}, {0, "param", true},       {0, "raw-params", false},
     };
-    return accepted;
+    static const std::vector<OptionSpec> withSymbolOptions = [] {
+        std::vector<OptionSpec> all = accepted;
+        all.insert(all.end(), SymbolOptions::options().begin(), SymbolOptions::options().end());
+        return all;
+    }();
+    return withSymbolOptions;
 }
 
 EncodeSettings EncodeSettings::fromCommandLine(const CommandLine& line) {
@@ -43,6 +48,7 @@ EncodeSettings EncodeSettings::fromCommandLine(const CommandLine& line) {
     if (settings.moduleWidth && settings.modulePixels) {
         throw UsageError("--module and --module-px choose different parameter sets; give one of them");
     }
+    settings.symbol = SymbolOptions::fromCommandLine(line, settings.gs1);
     settings.rawParameters = line.values("param");
     settings.rawOnly = line.has("raw-params");
     if (settings.rawOnly) {
@@ -51,6 +57,10 @@ EncodeSettings EncodeSettings::fromCommandLine(const CommandLine& line) {
                 throw UsageError(std::string("--raw-params sends only the --param records; --") + mapped +
                                  " would be ignored");
             }
+        }
+        if (!settings.symbol.parameters.empty()) {
+            throw UsageError("--raw-params sends only the --param records; " +
+                             settings.symbol.parameters.front().option + " would be ignored");
         }
     }
     return settings;

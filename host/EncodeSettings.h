@@ -7,6 +7,7 @@
 
 #include "CommandLine.h"
 #include "Gs1Lint.h"
+#include "SymbolOptions.h"
 
 namespace pmphost {
 
@@ -21,6 +22,7 @@ struct EncodeSettings {
     std::optional<int32_t> modulePixels;     // whole pixels, parameter set 0
     std::vector<std::string> rawParameters;  // NAME:KIND=VALUE, sent exactly
     bool rawOnly = false;                    // send the raw parameters alone
+    SymbolOptions symbol;                    // size, shape, encodation, ECI, Structured Append, ...
 
     Gs1Checking gs1Checking() const {
         return !gs1 ? Gs1Checking::off : gs1Strict ? Gs1Checking::refuse : Gs1Checking::warn;

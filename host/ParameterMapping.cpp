@@ -115,6 +115,11 @@ ParameterList buildParameters(const EncodeSettings& settings) {
         if (settings.gs1 && mapped("gs1")) {
             list.addInt("gs1", 1);
         }
+        for (const SymbolParameter& parameter : settings.symbol.parameters) {
+            if (mapped(parameter.name.c_str())) {
+                parameter.appendTo(list);
+            }
+        }
     }
     for (const std::string& paramText : settings.rawParameters) {
         appendParameterSpec(paramText, list);

@@ -12,6 +12,8 @@ namespace pmphost {
 //   --module-px N set 0: "Type" Bytes "PaperMetaData"; "Width", "Height", "Resolution" Double;
 //                 "XSymWidth", "XSymHeight" Int N; "ECC" Int 0
 //   --gs1         "gs1" Int 1
+//   the symbol options (SymbolOptions.h): "symbolShape", "symbolSize", "encodation",
+//                 "structuredAppend" Bytes; "eci", "readerProgramming" Int
 // then each --param in order. A --param whose name a mapped record also has takes that record's
 // place, since the plug-in reads the first record of a name; --raw-params sends the --param records
 // alone. Throws UsageError for a malformed --param.

@@ -29,15 +29,27 @@ const ResultText resultTexts[] = {
     {PMP_INTERNAL_ERROR, "PMP_INTERNAL_ERROR", "internal error in the plug-in (for instance, out of memory)"},
 };
 
+const ResultText* findResult(int32_t result) {
+    for (const ResultText& text : resultTexts) {
+        if (text.code == result) {
+            return &text;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 std::string describeResult(int32_t result) {
-    for (const ResultText& text : resultTexts) {
-        if (text.code == result) {
-            return std::string(text.meaning) + " [result " + std::to_string(result) + ", " + text.name + "]";
-        }
-    }
-    return "the plug-in returned a result code it does not document [result " + std::to_string(result) + "]";
+    const ResultText* text = findResult(result);
+    return text == nullptr ? "the plug-in returned a result code it does not document " + resultTag(result)
+                           : std::string(text->meaning) + " " + resultTag(result);
+}
+
+std::string resultTag(int32_t result) {
+    const ResultText* text = findResult(result);
+    return "[result " + std::to_string(result) + (text == nullptr ? "" : std::string(", ") + text->name) +
+           "]";
 }
 
 }  // namespace pmphost

@@ -9,4 +9,7 @@ namespace pmphost {
 // symbol (144 x 144) [result 9, PMP_MESSAGE_TOO_BIG]".
 std::string describeResult(int32_t result);
 
+// The code alone, as describeResult ends: "[result 9, PMP_MESSAGE_TOO_BIG]".
+std::string resultTag(int32_t result);
+
 }  // namespace pmphost

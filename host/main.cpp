@@ -20,6 +20,7 @@ Commands:
   info      show the plug-in's name, version and interface version
   encode    encode one message to a PNG, SVG or PBM image, or preview it
   batch     encode each line of a file to its own image, on several threads
+  sizes     list the symbol sizes with the data each holds
 
 Options:
   -h, --help     show this help and exit
@@ -62,6 +63,9 @@ int main(int argc, char** argv) {
         if (command == "batch") {
             return withStandardOutputChecked(runBatch(arguments));
         }
+        if (command == "sizes") {
+            return withStandardOutputChecked(runSizes(arguments));
+        }
         if (command == "-h" || command == "--help" || command == "help") {
             std::fputs(mainHelp, stdout);
             return withStandardOutputChecked(ExitStatus::success);
@@ -72,9 +76,10 @@ int main(int argc, char** argv) {
         }
         throw UsageError(command.empty() ? "no command given" : "unknown command '" + command + "'");
     } catch (const UsageError& error) {
-        const std::string help = command == "info" || command == "encode" || command == "batch"
-                                     ? "pmphost " + command + " --help"
-                                     : std::string("pmphost --help");
+        const std::string help =
+            command == "info" || command == "encode" || command == "batch" || command == "sizes"
+                ? "pmphost " + command + " --help"
+                : std::string("pmphost --help");
         std::fprintf(stderr, "pmphost: %s\nTry '%s' for more information.\n", error.what(), help.c_str());
         return static_cast<int>(error.status());
     } catch (const HostError& error) {

@@ -73,11 +73,15 @@ extern "C" {
 #define PMP_CANNOT_CREATE 1
 /* "The GS1 element string is not valid: check the Application Identifiers and their data." */
 #define PMP_BAD_DATA 3
-/* "A generation parameter is missing or has the wrong type, or the request is malformed." */
+/* "A generation parameter is missing or has the wrong type, or the request is malformed."
+ * Also: a symbol option (below) of another kind, with a value it does not take, or in a
+ * combination the standard forbids. */
 #define PMP_BAD_ARGUMENT 7
 /* "The symbol could not be generated." */
 #define PMP_GENERATION_FAILED 8
-/* "The message is too long for the largest Data Matrix symbol (144 x 144)." */
+/* "The message is too long for the largest Data Matrix symbol (144 x 144)."
+ * With the symbol options (below): too long for the largest size they allow, or, with
+ * "symbolSize", for that size. */
 #define PMP_MESSAGE_TOO_BIG 9
 /* "The image is too small for the symbol and its quiet zone." */
 #define PMP_IMAGE_TOO_SMALL 10
@@ -123,6 +127,74 @@ typedef struct GenParamRecord {
     uint32_t size;       /* Bytes: number of bytes at value.bytesValue; other kinds: not read */
     uint32_t reserved1;  /* not read */
 } GenParamRecord;
+
+/* ---- Symbol options ---------------------------------------------------------------------------
+ *
+ * Six generation parameters, read by these exact names in every parameter set (the first record of
+ * a name counts, as for every parameter). A request that names none of them gets the symbol it has
+ * always got: the smallest square, the automatic choice of encodation. Naming one at the value that
+ * means that choice ("square", "auto", readerProgramming 0) changes nothing either.
+ *
+ * The options are checked after the other parameters (a bad resolution or module width is reported
+ * first) and before the message is looked at (a bad option is reported even for a GS1 string that
+ * would be refused or a message that would not fit). Every fault below is PMP_BAD_ARGUMENT, except
+ * where PMP_MESSAGE_TOO_BIG is named.
+ *
+ * PMP_PARAM_SYMBOL_SHAPE, Bytes: which sizes the plug-in may choose from.
+ *   "square"     the 24 squares, 10 x 10 to 144 x 144 (the choice without this option)
+ *   "rectangle"  the 6 rectangles of ISO/IEC 16022, 8 x 18 to 16 x 48
+ *   "any"        squares and rectangles: the smallest area that holds the data; a square on a tie
+ *   "dmre"       squares, rectangles and the 18 DMRE sizes of ISO/IEC 21471 (8 x 48 to 26 x 64),
+ *                the smallest area, a square on a tie
+ *   Another value (the names are lower case, with no NUL or space): PMP_BAD_ARGUMENT. Data that no
+ *   allowed size holds: PMP_MESSAGE_TOO_BIG (the rectangles hold at most 49 data codewords).
+ *   Example: name "symbolShape", kind PMP_KIND_BYTES, bytes "rectangle", size 9.
+ *
+ * PMP_PARAM_SYMBOL_SIZE, Bytes "RxC": exactly this size, rows first as the size tables write it,
+ *   one of the 48 ("26x26", "16x48", "8x144"); takes precedence over symbolShape (whose value is
+ *   still checked). Decimal numbers without sign, space or leading zero and a lower-case x, else
+ *   PMP_BAD_ARGUMENT, as is a size not in the tables ("26x27", "18x8"). Data the size cannot
+ *   hold: PMP_MESSAGE_TOO_BIG.
+ *   Example: name "symbolSize", kind PMP_KIND_BYTES, bytes "16x48", size 5.
+ *
+ * PMP_PARAM_ENCODATION, Bytes: how the message becomes codewords.
+ *   "auto"       the automatic choice (without this option): the one of ASCII, C40, Text, X12 and
+ *                Base 256 that needs the smallest symbol, the whole message in it
+ *   "minimal"    over all six schemes, switching wherever it pays: the codewords that need the
+ *                smallest allowed symbol, and of those the fewest
+ *   "ascii", "c40", "text", "x12", "edifact", "base256"
+ *                that scheme for the whole message; a byte it cannot carry goes in ASCII and the
+ *                scheme resumes after it
+ *   Another value: PMP_BAD_ARGUMENT.
+ *   Example: name "encodation", kind PMP_KIND_BYTES, bytes "c40", size 3.
+ *
+ * PMP_PARAM_ECI, Int 0 to 999999: an Extended Channel Interpretation written before the data, which
+ *   tells the reader how to show the bytes (26: UTF-8; 3: ISO/IEC 8859-1). The message bytes are
+ *   not converted. Out of range, another kind, or together with GS1 mode ("gs1" 1: GS1 element
+ *   strings are read in their own character set and carry no ECI): PMP_BAD_ARGUMENT.
+ *   Example: name "eci", kind PMP_KIND_INT, intValue 26.
+ *
+ * PMP_PARAM_STRUCTURED_APPEND, Bytes "P/T/ID": this symbol is number P of T symbols that carry one
+ *   message together (ISO/IEC 16022 Structured Append); the message of this call is this symbol's
+ *   part. 2 <= T <= 16, 1 <= P <= T, ID the file identifier shared by the T symbols, 1 to 64516.
+ *   Decimal numbers without sign, space or leading zero; anything else is PMP_BAD_ARGUMENT.
+ *   Example: name "structuredAppend", kind PMP_KIND_BYTES, bytes "2/3/1001", size 8.
+ *
+ * PMP_PARAM_READER_PROGRAMMING, Int: 1 makes the symbol a Reader Programming symbol, which
+ *   configures the reader instead of passing data on; 0 is an ordinary symbol. Another value, or 1
+ *   together with GS1 mode or with structuredAppend (the standard allows neither):
+ *   PMP_BAD_ARGUMENT.
+ *   Example: name "readerProgramming", kind PMP_KIND_INT, intValue 1.
+ *
+ * They combine with each other (within the rules above), with "gs1" (FNC1 first, after Structured
+ * Append; field separators as FNC1) and with every image parameter: a rectangle is drawn with
+ * square modules, centred in the image like any symbol. */
+#define PMP_PARAM_SYMBOL_SHAPE "symbolShape"
+#define PMP_PARAM_SYMBOL_SIZE "symbolSize"
+#define PMP_PARAM_ENCODATION "encodation"
+#define PMP_PARAM_ECI "eci"
+#define PMP_PARAM_STRUCTURED_APPEND "structuredAppend"
+#define PMP_PARAM_READER_PROGRAMMING "readerProgramming"
 
 /* ---- Message and result ----------------------------------------------------------------------- */
 

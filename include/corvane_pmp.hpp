@@ -17,6 +17,14 @@
  * is unloaded.
  *
  * Needs C++17 (std::optional); hosts in C or older C++ use corvane_pmp.h alone, which is C99.
+ *
+ * Records for the symbol options of corvane_pmp.h, typed:
+ *
+ *     const pmp::OptionText sequence = pmp::structuredAppendText(2, 3, 1001);  // "2/3/1001"
+ *     const GenParamRecord params[] = {
+ *         pmp::doubleParam("Resolution", 300.0), pmp::doubleParam("Width", 0.0),
+ *         pmp::doubleParam("Height", 0.0), pmp::symbolShape(pmp::SymbolShape::Rectangle),
+ *         pmp::encodation(pmp::Encodation::C40), pmp::eci(26), pmp::structuredAppend(sequence)};
  */
 #ifndef CORVANE_PMP_HPP
 #define CORVANE_PMP_HPP
@@ -26,8 +34,11 @@
 #endif
 
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "corvane_pmp.h"
@@ -200,6 +211,98 @@ class Encoder {
     PMPHostWrapper* wrapper = nullptr;
     int32_t created;
 };
+
+// ---- Parameter records ----------------------------------------------------------------------
+
+// A record of the kind with the name (cut to 255 bytes) and a zero value.
+inline GenParamRecord param(std::string_view name, GenParamKind kind) noexcept {
+    GenParamRecord record{};
+    std::memcpy(record.name, name.data(),
+                name.size() < sizeof record.name ? name.size() : sizeof record.name - 1);
+    record.kind = kind;
+    return record;
+}
+
+inline GenParamRecord intParam(std::string_view name, int32_t value) noexcept {
+    GenParamRecord record = param(name, PMP_KIND_INT);
+    record.value.intValue = value;
+    return record;
+}
+
+inline GenParamRecord doubleParam(std::string_view name, double value) noexcept {
+    GenParamRecord record = param(name, PMP_KIND_DOUBLE);
+    record.value.doubleValue = value;
+    return record;
+}
+
+// Points at bytes, which must stay alive and unchanged while the record is used.
+inline GenParamRecord bytesParam(std::string_view name, std::string_view bytes) noexcept {
+    GenParamRecord record = param(name, PMP_KIND_BYTES);
+    record.value.bytesValue = bytes.empty() ? nullptr : reinterpret_cast<const uint8_t*>(bytes.data());
+    record.size = static_cast<uint32_t>(bytes.size());
+    return record;
+}
+
+// The values of PMP_PARAM_SYMBOL_SHAPE and PMP_PARAM_ENCODATION.
+enum class SymbolShape { Square, Rectangle, Any, Dmre };
+enum class Encodation { Auto, Minimal, Ascii, C40, Text, X12, Edifact, Base256 };
+
+// The records point at static texts, so they need nothing kept alive.
+inline GenParamRecord symbolShape(SymbolShape shape) noexcept {
+    static constexpr const char* names[] = {"square", "rectangle", "any", "dmre"};
+    return bytesParam(PMP_PARAM_SYMBOL_SHAPE, names[static_cast<int>(shape)]);
+}
+
+inline GenParamRecord encodation(Encodation scheme) noexcept {
+    static constexpr const char* names[] = {"auto", "minimal", "ascii",   "c40",
+                                            "text", "x12",     "edifact", "base256"};
+    return bytesParam(PMP_PARAM_ENCODATION, names[static_cast<int>(scheme)]);
+}
+
+inline GenParamRecord eci(int32_t designator) noexcept {
+    return intParam(PMP_PARAM_ECI, designator);
+}
+
+inline GenParamRecord readerProgramming(bool programsTheReader) noexcept {
+    return intParam(PMP_PARAM_READER_PROGRAMMING, programsTheReader ? 1 : 0);
+}
+
+// The text of an option made of numbers, held in the object: a record made from it points into
+// it, so it must outlive the record's use.
+struct OptionText {
+    char bytes[40] = {};
+    uint32_t length = 0;
+
+    std::string_view view() const noexcept { return std::string_view(bytes, length); }
+};
+
+namespace detail {
+template <typename... Numbers>
+OptionText formatted(const char* format, Numbers... numbers) noexcept {
+    OptionText text;
+    const int written = std::snprintf(text.bytes, sizeof text.bytes, format, static_cast<int>(numbers)...);
+    text.length = written > 0 ? static_cast<uint32_t>(written) : 0;
+    return text;
+}
+}  // namespace detail
+
+// "RxC", rows first: 16, 48 gives "16x48".
+inline OptionText symbolSizeText(int32_t rows, int32_t cols) noexcept {
+    return detail::formatted("%dx%d", rows, cols);
+}
+
+// "P/T/ID": symbol position of total, file identifier fileId.
+inline OptionText structuredAppendText(int32_t position, int32_t total, int32_t fileId) noexcept {
+    return detail::formatted("%d/%d/%d", position, total, fileId);
+}
+
+inline GenParamRecord symbolSize(const OptionText& rowsByCols) noexcept {
+    return bytesParam(PMP_PARAM_SYMBOL_SIZE, rowsByCols.view());
+}
+
+inline GenParamRecord structuredAppend(const OptionText& sequence) noexcept {
+    return bytesParam(PMP_PARAM_STRUCTURED_APPEND, sequence.view());
+}
 
 }  // namespace pmp
 

@@ -11,7 +11,20 @@ sources=$deps/src
 if ! compgen -G "$sources/libpng1.6-*/CMakeLists.txt" >/dev/null; then
     rm -rf "$sources"
     mkdir -p "$sources"
-    (cd "$sources" && apt-get source -qq libpng1.6 >/dev/null)
+    # The newest version the index lists is not always on the mirror yet (a security update's
+    # source may lag behind its index): take the newest that downloads.
+    fetched=0
+    for version in $(apt-cache showsrc libpng1.6 | awk '/^Version:/ { print $2 }' | sort -rV); do
+        if (cd "$sources" && apt-get source -qq "libpng1.6=$version" >/dev/null 2>&1); then
+            fetched=1
+            break
+        fi
+        rm -rf "${sources:?}"/*
+    done
+    if [ $fetched = 0 ]; then
+        echo "build-cross-libpng.sh: no version of Debian's libpng1.6 source package could be fetched" >&2
+        exit 1
+    fi
 fi
 source_dir=$(compgen -G "$sources/libpng1.6-*/CMakeLists.txt" | head -n 1)
 source_dir=${source_dir%/CMakeLists.txt}

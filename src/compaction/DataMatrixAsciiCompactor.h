@@ -5,8 +5,8 @@
 namespace dmx {
 
 // ASCII encodation: one codeword per byte, digit pairs in one codeword, Upper Shift before bytes
-// above 127. In GS1 mode the stream opens with FNC1 and byte 64 (the separator written by the GS1
-// element-string parser) becomes FNC1.
+// above 127. In GS1 mode the data opens with FNC1 (after the frame's prefix, where Structured
+// Append puts it) and byte 64 (the separator written by the GS1 element-string parser) becomes FNC1.
 class DataMatrixAsciiCompactor : public DataMatrixBaseCompactor {
   public:
     ~DataMatrixAsciiCompactor() override = default;

@@ -8,6 +8,11 @@
 namespace dmx {
 
 int32_t DataMatrixBaseCompactor::selectSymbolIndex(int32_t count) const {
+    if (!squaresOnly) {
+        return frame.sizes.select(count);
+    }
+    // The squares alone, the choice of every request without symbol options, keep this loop: the
+    // table lists them in ascending capacity, and it is the cheaper search.
     for (int32_t index = 0; index < DataMatrixSymbolTable::squareCount; ++index) {
         if (count <= DataMatrixSymbolTable::dataCodewords[static_cast<size_t>(index)]) {
             return index;
@@ -16,15 +21,30 @@ int32_t DataMatrixBaseCompactor::selectSymbolIndex(int32_t count) const {
     return -1;
 }
 
+void DataMatrixBaseCompactor::useFrame(const CompactionFrame& requestFrame) {
+    frame = requestFrame;
+    squaresOnly = frame.sizes.isSquaresOnly();
+}
+
 void DataMatrixBaseCompactor::restart() {
     codewords.clear();
+    if (!frame.prefix.empty()) {
+        writePrefix();
+    }
     successful = false;
 }
 
+void DataMatrixBaseCompactor::writePrefix() {
+    codewords.insert(codewords.end(), frame.prefix.begin(), frame.prefix.end());
+}
+
 void DataMatrixBaseCompactor::reserveFor(size_t count) {
-    const int32_t index = count > largestSquareCapacity ? DataMatrixSymbolTable::largestSquare
-                                                        : selectSymbolIndex(static_cast<int32_t>(count));
-    codewords.reserve(static_cast<size_t>(DataMatrixSymbolTable::dataCodewords[static_cast<size_t>(index)]));
+    const size_t total = count + prefixLength();
+    // Tested before the narrowing to int32, as in finishWithPadding.
+    const int32_t index = total > largestSquareCapacity ? -1 : selectSymbolIndex(static_cast<int32_t>(total));
+    codewords.reserve(
+        index < 0 ? static_cast<size_t>(frame.sizes.largestCapacity())
+                  : static_cast<size_t>(DataMatrixSymbolTable::dataCodewords[static_cast<size_t>(index)]));
 }
 
 void DataMatrixBaseCompactor::finishWithPadding() {

@@ -1,5 +1,8 @@
 #include "compaction/DataMatrixCompactorManager.h"
 
+#include <algorithm>
+#include <span>
+
 #include "compaction/DataMatrixAsciiCompactor.h"
 #include "compaction/DataMatrixByteCompactor.h"
 #include "compaction/DataMatrixC40Compactor.h"
@@ -22,6 +25,16 @@ void handOver(const DataMatrixCompactor& chosen, ByteVector& codewords, int32_t&
     symbolIndex = index;
 }
 
+// A size's place in the frame's order of preference: the symbol index itself for the squares
+// alone, which are in ascending size.
+int32_t preferenceRank(const SymbolSizeChoice& sizes, bool squaresOnly, int32_t symbolIndex) {
+    if (squaresOnly) {
+        return symbolIndex;
+    }
+    const std::span<const int32_t> order = sizes.candidates();
+    return static_cast<int32_t>(std::find(order.begin(), order.end(), symbolIndex) - order.begin());
+}
+
 }  // namespace
 
 void DataMatrixCompactorManager::compactAuto(const ByteVector& message, ByteVector& codewords,
@@ -32,8 +45,9 @@ void DataMatrixCompactorManager::compactAuto(const ByteVector& message, ByteVect
     DataMatrixTextCompactor text;
     DataMatrixX12Compactor x12;
     // Every scheme runs in full, whatever the others give.
-    DataMatrixCompactor* const runOrder[] = {&ascii, &byte, &c40, &text, &x12};
-    for (DataMatrixCompactor* compactor : runOrder) {
+    DataMatrixBaseCompactor* const runOrder[] = {&ascii, &byte, &c40, &text, &x12};
+    for (DataMatrixBaseCompactor* compactor : runOrder) {
+        frameCompactor(*compactor);
         compactor->compact(message);
     }
 
@@ -48,13 +62,18 @@ void DataMatrixCompactorManager::compactAuto(const ByteVector& message, ByteVect
     if (candidate == nullptr) {
         throw DataMatrixEncoderException(DataMatrixEncoderException::MESSAGE_TOO_BIG);
     }
-    // The tie-break: only ASCII replaces the candidate on an equal index.
-    int32_t best = candidate->getSymbolIndex();
-    const auto challenge = [&candidate, &best](const DataMatrixCompactor& other, bool winsTie) {
-        if (other.isSuccessful() &&
-            (other.getSymbolIndex() < best || (winsTie && other.getSymbolIndex() == best))) {
+    // The tie-break: only ASCII replaces the candidate on an equal size.
+    const bool squaresOnly = !framed || frame.sizes.isSquaresOnly();
+    int32_t best = preferenceRank(frame.sizes, squaresOnly, candidate->getSymbolIndex());
+    const auto challenge = [this, squaresOnly, &candidate, &best](const DataMatrixCompactor& other,
+                                                                  bool winsTie) {
+        if (!other.isSuccessful()) {
+            return;
+        }
+        const int32_t rank = preferenceRank(frame.sizes, squaresOnly, other.getSymbolIndex());
+        if (rank < best || (winsTie && rank == best)) {
             candidate = &other;
-            best = other.getSymbolIndex();
+            best = rank;
         }
     };
     challenge(text, false);
@@ -71,12 +90,19 @@ void DataMatrixCompactorManager::compactGs1(const ByteVector& message, ByteVecto
         throw DataMatrixEncoderException(DataMatrixEncoderException::BAD_DATA);
     }
     DataMatrixAsciiCompactor ascii;
+    frameCompactor(ascii);
     ascii.gs1Mode = true;
     ascii.compact(elementString);
     if (!ascii.isSuccessful()) {
         throw DataMatrixEncoderException(DataMatrixEncoderException::MESSAGE_TOO_BIG);
     }
     handOver(ascii, codewords, symbolIndex);
+}
+
+void DataMatrixCompactorManager::frameCompactor(DataMatrixBaseCompactor& compactor) const {
+    if (framed) {
+        compactor.useFrame(frame);
+    }
 }
 
 }  // namespace dmx

@@ -73,11 +73,15 @@ void DataMatrixTripletCompactor::compactIn(const ByteVector& message,
         return;
     }
 
-    const size_t tripletLength = 1 + tripletValues / 3 * 2;  // latch and two codewords per triplet
+    // The prefix, the latch and two codewords per triplet.
+    const size_t tripletLength = prefixLength() + 1 + tripletValues / 3 * 2;
     if (tripletLength > largestSquareCapacity) {
         return;
     }
     const int32_t firstChoice = selectSymbolIndex(static_cast<int32_t>(tripletLength));
+    if (firstChoice < 0) {
+        return;  // only where the frame allows no symbol as large as the largest square
+    }
     const size_t remaining = capacity(firstChoice) - tripletLength;
     const size_t leftValues = totalValues - tripletValues;
 
@@ -95,12 +99,15 @@ void DataMatrixTripletCompactor::compactIn(const ByteVector& message,
             return;
         }
         finalIndex = selectSymbolIndex(static_cast<int32_t>(length));
+        if (finalIndex < 0) {
+            return;
+        }
     }
 
-    // The stream is written through a pointer into the symbol's capacity, then cut to its length
-    // for the padder.
+    // The stream is written through a pointer into the symbol's capacity, after the prefix, then
+    // cut to its length for the padder.
     codewords.resize(capacity(finalIndex));
-    uint8_t* out = codewords.data();
+    uint8_t* out = codewords.data() + prefixLength();
     *out++ = encodation.latch;
     uint32_t packed = 0;
     uint32_t filled = 0;

@@ -33,6 +33,9 @@ class EncoderGenParams {
     bool contains(std::string_view name) const;
     // The first parameter with exactly this name; PMPGenParamException NOT_PRESENT when none.
     const GenParam& find(std::string_view name) const;
+    // Every parameter in the host's order, duplicates included, for readers of names that no
+    // registry holds.
+    const GenParamList& all() const { return params; }
 
     // The parameter's value, or fallback when it has another kind.
     static int32_t intOr(const GenParam& param, int32_t fallback);

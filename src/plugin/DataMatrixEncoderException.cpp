@@ -22,6 +22,8 @@ const char* DataMatrixEncoderException::getErrorName() const {
             return "MATRIX_NOT_SUPPORTED";
         case BAD_DATA:
             return "BAD_DATA";
+        case BAD_OPTION:
+            return "BAD_OPTION";
     }
     return "UNKNOWN";
 }

@@ -19,6 +19,8 @@ class DataMatrixEncoderException : public ZercaException {
         SYMBOL_SIZE = 7,
         MATRIX_NOT_SUPPORTED = 8,
         BAD_DATA = 9,
+        // 11, not 10: 10 has always been reported as an unknown code, and hosts may rely on it.
+        BAD_OPTION = 11,
     };
 
     explicit DataMatrixEncoderException(errorCode error) : error(error) {}

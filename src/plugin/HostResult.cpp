@@ -20,6 +20,8 @@ int32_t toHostResult(DataMatrixEncoderException exception) {
             return PMP_BAD_MODULE_WIDTH;
         case DataMatrixEncoderException::BAD_DATA:
             return PMP_BAD_DATA;
+        case DataMatrixEncoderException::BAD_OPTION:
+            return PMP_BAD_ARGUMENT;
         default:
             return PMP_GENERATION_FAILED;
     }

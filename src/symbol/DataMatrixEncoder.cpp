@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "compaction/DataMatrixCompactorManager.h"
+#include "compaction/Gs1ElementString.h"
+#include "compaction/SchemeEncoder.h"
 #include "params/DefaultEncoderGenParams.h"
 #include "plugin/DataMatrixEncoderException.h"
 #include "symbol/DataMatrixImageBuilder.h"
@@ -10,8 +12,41 @@
 #include "symbol/DataMatrixMatrixBuilder.h"
 #include "symbol/DataMatrixReedSolomon.h"
 #include "symbol/PmpImage.h"
+#include "symbol/SymbolOptions.h"
 
 namespace dmx {
+
+namespace {
+
+// The compaction of a request that names a symbol option: the five compactors with their
+// tie-break among the allowed sizes for "auto", the scheme encoder for any other encodation; the
+// prefix codewords first in both.
+void compactWithOptions(const ByteVector& message, bool gs1Mode, const SymbolOptions& options,
+                        ByteVector& codewords, int32_t& symbolIndex) {
+    if (options.encodation == Encodation::Auto) {
+        // The ASCII compactor of the GS1 path writes FNC1 itself, after this prefix.
+        const ByteVector prefix = prefixCodewords(options.prefix);
+        DataMatrixCompactorManager manager({prefix, options.sizes});
+        if (gs1Mode) {
+            manager.compactGs1(message, codewords, symbolIndex);
+        } else {
+            manager.compactAuto(message, codewords, symbolIndex);
+        }
+        return;
+    }
+    ByteVector elementString;
+    if (gs1Mode && !parseGs1ElementString(message, elementString)) {
+        throw DataMatrixEncoderException(DataMatrixEncoderException::BAD_DATA);
+    }
+    // As on the GS1 path of "auto": an empty element string gives a symbol without FNC1.
+    PrefixFields fields = options.prefix;
+    fields.fnc1First = gs1Mode && !elementString.empty();
+    const ByteVector prefix = prefixCodewords(fields);
+    const SchemeInput input{gs1Mode ? elementString : message, gs1Mode, prefix, options.sizes};
+    encodeInScheme(options.encodation, input, codewords, symbolIndex);
+}
+
+}  // namespace
 
 int32_t DataMatrixEncoder::toPixels(double length, double resolution) {
     const double pixels = length * resolution + 0.5;
@@ -44,14 +79,19 @@ void DataMatrixEncoder::encode(const ByteVector& message, const GenParamList& pa
         throw DataMatrixEncoderException(DataMatrixEncoderException::XSYMWIDTH);
     }
     const bool gs1Mode = parameters.getInt(GenParamId::gs1) == 1;
+    const SymbolOptions options = readSymbolOptions(parameters, gs1Mode);
 
     ByteVector codewords;
     int32_t symbolIndex = -1;
-    DataMatrixCompactorManager manager;
-    if (gs1Mode) {
-        manager.compactGs1(message, codewords, symbolIndex);
+    if (options.named) {
+        compactWithOptions(message, gs1Mode, options, codewords, symbolIndex);
     } else {
-        manager.compactAuto(message, codewords, symbolIndex);
+        DataMatrixCompactorManager manager;
+        if (gs1Mode) {
+            manager.compactGs1(message, codewords, symbolIndex);
+        } else {
+            manager.compactAuto(message, codewords, symbolIndex);
+        }
     }
 
     DataMatrixReedSolomon reedSolomon;

@@ -80,6 +80,14 @@ std::vector<BatchCase> batchCases() {
            "3"},
           {4,
            "does not pass the GS1 checks (--gs1-strict): (10) at byte 5 (element 1): '~' is not in GS1's"}}},
+        {"Utf8LinesMarkedAndTheOthersRefused",
+         {"--utf8", "--shape", "any", "-j", "2"},
+         "caf\xC3\xA9\ncaf\xE9\nplain\n\xC3\n\xF0\x9F\x98\x80\n\x80x\n",
+         ".png",
+         {{1, "caf\xC3\xA9"}, {3, "plain"}, {5, "\xF0\x9F\x98\x80"}},
+         {{2, "not valid UTF-8 (--utf8): at byte offset 3 (0xE9)"},
+          {4, "at byte offset 0 (0xC3)"},
+          {6, "at byte offset 0 (0x80)"}}},
     };
 }
 

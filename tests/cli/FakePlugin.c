@@ -4,7 +4,9 @@
  *   2 an entry point that refuses the interface version
  *   3 a plug-in that cannot create its world
  *   4 a plug-in whose encode returns an image whose byte count contradicts its size, or, for the
- *     message "undocumented", a result code the header does not list */
+ *     message "undocumented", a result code the header does not list, or, for the message
+ *     "refuse:NAME,NAME...", PMP_BAD_ARGUMENT when a record of every one of those names is sent, or,
+ *     for the message "blank", a well-formed image without a symbol */
 #include <stdlib.h>
 #include <string.h>
 
@@ -67,21 +69,52 @@ static int32_t PMP_CALL destroyObject(PMPObject* object, PMPHostWrapper* wrapper
     return PMP_OK;
 }
 
+static bool hasRecord(const GenParamRecord* params, uint32_t paramCount, const char* name, size_t length) {
+    for (uint32_t index = 0; index < paramCount; ++index) {
+        if (strlen(params[index].name) == length && memcmp(params[index].name, name, length) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/* "refuse:" then names separated by commas: all of them sent. */
+static bool refuses(const GenParamRecord* params, uint32_t paramCount, const MessageRecord* message) {
+    static const char prefix[] = "refuse:";
+    const size_t prefixLength = sizeof prefix - 1;
+    if (message->length <= prefixLength || memcmp(message->data, prefix, prefixLength) != 0) {
+        return false;
+    }
+    const char* names = (const char*)message->data + prefixLength;
+    const char* end = (const char*)message->data + message->length;
+    while (names < end) {
+        const char* comma = memchr(names, ',', (size_t)(end - names));
+        const char* stop = comma == NULL ? end : comma;
+        if (!hasRecord(params, paramCount, names, (size_t)(stop - names))) {
+            return false;
+        }
+        names = stop + 1;
+    }
+    return true;
+}
+
 static int32_t PMP_CALL encode(PMPObject* object, const GenParamRecord* params, uint32_t paramCount,
                                const MessageRecord* message, ImageResultRecord* result) {
     (void)object;
-    (void)params;
-    (void)paramCount;
     if (message->length == 12 && memcmp(message->data, "undocumented", 12) == 0) {
         return 42;
     }
-    /* 16 x 16 pixels need 32 bytes; this claims 64 but holds 32. */
+    if (refuses(params, paramCount, message)) {
+        return PMP_BAD_ARGUMENT;
+    }
+    /* 16 x 16 pixels need 32 bytes; this claims 64 but holds 32, unless it is the blank image. */
+    const bool blank = message->length == 5 && memcmp(message->data, "blank", 5) == 0;
     result->pixels = (uint8_t*)malloc(32);
     if (result->pixels == NULL) {
         return PMP_INTERNAL_ERROR;
     }
-    memset(result->pixels, 0, 32);
-    result->byteCount = 64;
+    memset(result->pixels, blank ? 0xFF : 0, 32);
+    result->byteCount = blank ? 32 : 64;
     result->width = 16;
     result->height = 16;
     result->format = 1;

@@ -67,8 +67,16 @@ std::optional<DecodedSymbol> decodeWithZxing(const BitImage& image) {
     if (!result.isValid()) {
         return std::nullopt;
     }
-    return DecodedSymbol{dmx::ByteVector(result.bytes().begin(), result.bytes().end()),
-                         result.symbologyIdentifier()};
+    DecodedSymbol decoded;
+    decoded.bytes.assign(result.bytes().begin(), result.bytes().end());
+    decoded.symbologyIdentifier = result.symbologyIdentifier();
+    decoded.sequenceIndex = result.sequenceIndex();
+    decoded.sequenceSize = result.sequenceSize();
+    decoded.sequenceId = result.sequenceId();
+    decoded.readerProgramming = result.readerInit();
+    decoded.hasEci = result.hasECI();
+    decoded.text = result.text();
+    return decoded;
 }
 
 std::optional<DecodedSymbol> decodeWithDmtx(const BitImage& image) {
@@ -84,8 +92,10 @@ std::optional<DecodedSymbol> decodeWithDmtx(const BitImage& image) {
         if (region != nullptr) {
             DmtxMessage* message = dmtxDecodeMatrixRegion(decode, region, DmtxUndefined);
             if (message != nullptr) {
-                decoded =
-                    DecodedSymbol{dmx::ByteVector(message->output, message->output + message->outputIdx), {}};
+                decoded.emplace();
+                decoded->bytes.assign(message->output, message->output + message->outputIdx);
+                const int dataWords = dmtxGetSymbolAttribute(DmtxSymAttribSymbolDataWords, region->sizeIdx);
+                decoded->dataCodewords.assign(message->code, message->code + dataWords);
                 dmtxMessageDestroy(&message);
             }
             dmtxRegionDestroy(&region);

@@ -37,6 +37,19 @@ struct DecodedSymbol {
     dmx::ByteVector bytes;
     // zxing: "]d1", or "]d2" for GS1; libdmtx: empty.
     std::string symbologyIdentifier;
+
+    // zxing only: the Structured Append sequence (0-based index, count and file identifier as
+    // it prints it; -1, -1 and empty outside a sequence), the Reader Programming flag, whether an
+    // ECI was read, and the text as the ECI says to read the bytes, in UTF-8.
+    int sequenceIndex = -1;
+    int sequenceSize = -1;
+    std::string sequenceId;
+    bool readerProgramming = false;
+    bool hasEci = false;
+    std::string text;
+
+    // libdmtx only: the data codewords after error correction, pads included.
+    dmx::ByteVector dataCodewords;
 };
 
 // zxing-cpp restricted to Data Matrix; the image is scaled up for it (it needs modules of at least

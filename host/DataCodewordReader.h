@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace pmphost {
+
+// The encodation schemes of ISO/IEC 16022 ECC 200.
+enum class Scheme { ascii, c40, text, x12, edifact, base256 };
+
+const char* schemeName(Scheme scheme);
+
+// A run of data codewords with one meaning: a latch, an unlatch, FNC1, an ECI, a Structured Append
+// or Reader Programming header, a Macro, the pads, or message data in one scheme.
+struct CodewordSegment {
+    size_t first = 0;  // index of the first codeword, from 0
+    size_t count = 0;
+    Scheme scheme = Scheme::ascii;
+    std::string meaning;
+    bool padding = false;
+};
+
+// Reads the data codewords of a symbol as a decoder does, from ASCII through every latch, and
+// describes them segment by segment. Codewords that break the rules are described as such; nothing
+// throws.
+std::vector<CodewordSegment> readDataCodewords(std::span<const uint8_t> data);
+
+}  // namespace pmphost

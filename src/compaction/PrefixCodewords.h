@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "compaction/ByteVector.h"
+
+namespace dmx {
+
+// This symbol is number position of total symbols that carry one message (ISO/IEC 16022
+// Structured Append): 2 <= total <= 16, 1 <= position <= total, 1 <= fileId <= 64516.
+struct StructuredAppend {
+    int32_t position = 1;
+    int32_t total = 2;
+    int32_t fileId = 1;
+};
+
+// The codewords a request asks for before its message, each in its place of ISO/IEC 16022.
+struct PrefixFields {
+    std::optional<StructuredAppend> structuredAppend;
+    bool readerProgramming = false;
+    // FNC1 in first position (after Structured Append): the data is a GS1 element string.
+    bool fnc1First = false;
+    // An ECI designator, 0 to 999999.
+    std::optional<int32_t> eci;
+};
+
+// In this order: Structured Append (233 and three codewords), Reader Programming (234), FNC1 (232),
+// ECI (241 and one to three codewords). The fields must be in their ranges; the combinations the
+// standard forbids are the caller's to refuse.
+ByteVector prefixCodewords(const PrefixFields& fields);
+
+}  // namespace dmx

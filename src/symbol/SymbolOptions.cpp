@@ -1,0 +1,190 @@
+#include "symbol/SymbolOptions.h"
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "plugin/DataMatrixEncoderException.h"
+#include "symbol/DataMatrixSymbolTable.h"
+
+namespace dmx {
+
+namespace {
+
+template <typename Value>
+using NamedValue = std::pair<std::string_view, Value>;
+
+constexpr std::array<NamedValue<SymbolShape>, 4> shapes = {{
+    {"square", SymbolShape::Square},
+    {"rectangle", SymbolShape::Rectangle},
+    {"any", SymbolShape::Any},
+    {"dmre", SymbolShape::Dmre},
+}};
+
+constexpr std::array<NamedValue<Encodation>, 8> encodations = {{
+    {"auto", Encodation::Auto},
+    {"minimal", Encodation::Minimal},
+    {"ascii", Encodation::Ascii},
+    {"c40", Encodation::C40},
+    {"text", Encodation::Text},
+    {"x12", Encodation::X12},
+    {"edifact", Encodation::Edifact},
+    {"base256", Encodation::Base256},
+}};
+
+constexpr int32_t largestEci = 999999;
+constexpr int32_t fewestSymbolsInSequence = 2;
+constexpr int32_t mostSymbolsInSequence = 16;
+constexpr int32_t largestFileId = 254 * 254;
+// No number of an option has more digits; longer ones are refused before they could overflow.
+constexpr size_t longestNumber = 6;
+
+[[noreturn]] void refuse() {
+    throw DataMatrixEncoderException(DataMatrixEncoderException::BAD_OPTION);
+}
+
+// The option names, in the order in which they are checked.
+enum Option : size_t { Shape, Size, Scheme, Eci, Sequence, Programming, optionCount };
+constexpr std::array<std::string_view, optionCount> optionNames = {
+    "symbolShape", "symbolSize", "encodation", "eci", "structuredAppend", "readerProgramming"};
+
+// The first record of each option name, null where there is none. One pass over the list: most
+// requests name no option, and they should pay as little as possible for the question.
+std::array<const GenParam*, optionCount> firstOfEachOption(const EncoderGenParams& params) {
+    std::array<const GenParam*, optionCount> first{};
+    for (const GenParamHandle& param : params.all()) {
+        for (size_t option = 0; option < optionCount; ++option) {
+            const std::string_view name = optionNames[option];
+            // The first byte settles nearly every comparison with the usual parameter names.
+            const std::string& paramName = param->name();
+            if (first[option] == nullptr && paramName.size() == name.size() && paramName[0] == name[0] &&
+                paramName == name) {
+                first[option] = param.get();
+            }
+        }
+    }
+    return first;
+}
+
+// The value of a Bytes option as text; another kind throws PMPGenParamException.
+std::string_view textOf(const GenParam& option) {
+    const std::span<const uint8_t> bytes = option.asBytes();
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+template <typename Value, size_t Count>
+Value valueNamed(const std::array<NamedValue<Value>, Count>& table, std::string_view text) {
+    for (const auto& [name, value] : table) {
+        if (name == text) {
+            return value;
+        }
+    }
+    refuse();
+}
+
+// Decimal digits only, no sign, space or leading zero, at most longestNumber of them.
+int32_t numberOf(std::string_view text) {
+    if (text.empty() || text.size() > longestNumber || text[0] == '0') {
+        refuse();
+    }
+    int32_t number = 0;
+    for (const char digit : text) {
+        if (digit < '0' || digit > '9') {
+            refuse();
+        }
+        number = number * 10 + (digit - '0');
+    }
+    return number;
+}
+
+// The text before the first separator, which is taken off text with it; the whole rest when there
+// is none.
+std::string_view takeField(std::string_view& text, char separator) {
+    const size_t end = text.find(separator);
+    const std::string_view field = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    return field;
+}
+
+// "RxC", rows first, as the size tables write it.
+int32_t symbolIndexOf(std::string_view text) {
+    const int32_t rows = numberOf(takeField(text, 'x'));
+    const int32_t cols = numberOf(text);
+    for (int32_t index = 0; index < DataMatrixSymbolTable::symbolCount; ++index) {
+        const auto row = static_cast<size_t>(index);
+        if (DataMatrixSymbolTable::rows[row] == rows && DataMatrixSymbolTable::cols[row] == cols) {
+            return index;
+        }
+    }
+    refuse();
+}
+
+// "P/T/ID".
+StructuredAppend structuredAppendOf(std::string_view text) {
+    StructuredAppend sequence;
+    sequence.position = numberOf(takeField(text, '/'));
+    sequence.total = numberOf(takeField(text, '/'));
+    sequence.fileId = numberOf(text);
+    if (sequence.total < fewestSymbolsInSequence || sequence.total > mostSymbolsInSequence ||
+        sequence.position > sequence.total || sequence.fileId > largestFileId) {
+        refuse();
+    }
+    return sequence;
+}
+
+}  // namespace
+
+SymbolOptions readSymbolOptions(const EncoderGenParams& params, bool gs1Mode) {
+    SymbolOptions options;
+    const std::array<const GenParam*, optionCount> given = firstOfEachOption(params);
+    SymbolShape shape = SymbolShape::Square;
+    std::optional<int32_t> fixedSize;
+    const auto read = [&given, &options](Option name, auto take) {
+        if (const GenParam* option = given[name]) {
+            options.named = true;
+            take(*option);
+        }
+    };
+    read(Shape, [&shape](const GenParam& option) { shape = valueNamed(shapes, textOf(option)); });
+    read(Size, [&fixedSize](const GenParam& option) { fixedSize = symbolIndexOf(textOf(option)); });
+    read(Scheme, [&options](const GenParam& option) {
+        options.encodation = valueNamed(encodations, textOf(option));
+    });
+    read(Eci, [&options](const GenParam& option) {
+        const int32_t designator = option.asInt();
+        if (designator < 0 || designator > largestEci) {
+            refuse();
+        }
+        options.prefix.eci = designator;
+    });
+    read(Sequence, [&options](const GenParam& option) {
+        options.prefix.structuredAppend = structuredAppendOf(textOf(option));
+    });
+    read(Programming, [&options](const GenParam& option) {
+        const int32_t flag = option.asInt();
+        if (flag != 0 && flag != 1) {
+            refuse();
+        }
+        options.prefix.readerProgramming = flag == 1;
+    });
+
+    // ISO/IEC 16022: Reader Programming stands first and alone, so neither FNC1 in first position
+    // nor Structured Append goes with it. GS1: element strings are read in the default character
+    // set, so a GS1 symbol carries no ECI.
+    if (options.prefix.readerProgramming && (gs1Mode || options.prefix.structuredAppend)) {
+        refuse();
+    }
+    if (options.prefix.eci && gs1Mode) {
+        refuse();
+    }
+    if (fixedSize) {
+        options.sizes = SymbolSizeChoice::fixed(*fixedSize);
+    } else if (shape != SymbolShape::Square) {
+        options.sizes = SymbolSizeChoice::ofShape(shape);
+    }
+    return options;
+}
+
+}  // namespace dmx

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "compaction/Encodation.h"
+#include "compaction/PrefixCodewords.h"
+#include "params/EncoderGenParams.h"
+#include "symbol/SymbolSizeChoice.h"
+
+namespace dmx {
+
+// The symbol options of one request: "symbolShape", "symbolSize", "encodation", "eci",
+// "structuredAppend" and "readerProgramming", read by exact name in every parameter set (the first
+// record of a name counts, as for every parameter). They belong to no registry: a request that
+// names none of them is served exactly as before they existed.
+struct SymbolOptions {
+    // Whether the request names at least one option, whatever its value.
+    bool named = false;
+    SymbolSizeChoice sizes;
+    Encodation encodation = Encodation::Auto;
+    // Everything but FNC1, which follows from the GS1 mode and the message.
+    PrefixFields prefix;
+};
+
+// Reads and checks the options; called after the checks of the other parameters, before any
+// compaction. An option of another kind than its own throws PMPGenParamException; an unknown
+// value, a malformed size, a number out of range or a combination that ISO/IEC 16022 or GS1
+// forbids throws DataMatrixEncoderException(BAD_OPTION). gs1Mode tells whether "gs1" is 1.
+SymbolOptions readSymbolOptions(const EncoderGenParams& params, bool gs1Mode);
+
+}  // namespace dmx
