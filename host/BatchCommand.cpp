@@ -1,7 +1,6 @@
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
-#include <iostream>
-#include <limits>
 #include <system_error>
 #include <thread>
 
@@ -11,12 +10,14 @@
 #include "Commands.h"
 #include "EncodeRequest.h"
 #include "EncodeSettings.h"
+#include "FileError.h"
 #include "HostError.h"
 #include "ImageWriter.h"
-#include "InputReader.h"
+#include "Interruption.h"
 #include "NumberParsing.h"
 #include "OutputFile.h"
 #include "OutputStyle.h"
+#include "ParameterNames.h"
 #include "Platform.h"
 #include "PluginLocator.h"
 #include "PluginSession.h"
@@ -26,8 +27,11 @@ namespace {
 
 const char* const batchHelp = R"(Usage: pmphost batch [OPTION]... INPUT --out-dir DIR
 Encode each line of INPUT ('-': standard input) as its own Data Matrix symbol
-and write one image per message into DIR, named by line number, zero-padded to
-the width of the last one (1.png ... 9.png; 01.png ... 12.png).
+and write one image per message into DIR, named by line number. When INPUT is
+a regular file its lines are counted first and the names zero-padded to the
+width of the last one (1.png ... 9.png; 01.png ... 12.png); from a pipe, whose
+end is not known in advance, the names are the plain line numbers (1.png ...
+10.png). Images are written while the input is still being read.
 
 A line ends at LF or CR LF; with -0 messages end at NUL bytes instead and may
 hold any other byte. A separator at the end of INPUT starts no message.
@@ -40,6 +44,7 @@ Options:
   -f, --format FORMAT    png, svg, pbm, eps or pdf (default png)
       --plugin PATH      the plug-in library to load (default: $PMPHOST_PLUGIN,
                          else the plug-in installed or built beside pmphost)
+  -q, --quiet            print no warnings
   -h, --help             show this help and exit
 
 Generation parameters and image style: the options of 'pmphost encode' (--gs1,
@@ -50,23 +55,89 @@ options (--shape, --size, --encodation, --eci, --utf8, --structured-append,
 their line numbers after the batch; a message that --gs1-strict refuses is a
 failed line; with --utf8 a line that is not valid UTF-8 fails.
 
-A progress bar is drawn on standard error when it is a terminal. The summary
-lists each message that failed with its line number and the reason.
+A progress bar is drawn on standard error when it is a terminal. The summary,
+on standard error, lists each message that failed with its line number and the
+reason. The batch stops at the first failure of DIR that every further image
+would meet (no space left, a read-only file system, no permission), and on
+SIGINT or SIGTERM: the encodes under way finish, no temporary file is left, and
+the summary says how many images were written.
 
 Exit status: 0 every message written, 1 input or output error (or an image
 that could not be written), 2 usage error, 3 the plug-in cannot be loaded,
 4 the plug-in could not encode at least one message (or --gs1-strict refused
-it).
+it), 130 stopped by SIGINT, 143 stopped by SIGTERM.
 
 Example:
   pmphost batch -j 4 --gs1 labels.txt --out-dir labels
 )";
 
+// The line whose image would have the input file's name in the output folder, if any.
+std::optional<size_t> lineNamedLikeInput(const std::filesystem::path& inputPath,
+                                         const std::filesystem::path& outDir, size_t lastLine,
+                                         ImageFormat format) {
+    const std::filesystem::path inputFolder = inputPath.has_parent_path() ? inputPath.parent_path() : ".";
+    if (!isSameFile(inputFolder, outDir)) {
+        return std::nullopt;
+    }
+    const std::string stem = inputPath.stem().string();
+    size_t line = 0;
+    const auto [end, error] = std::from_chars(stem.data(), stem.data() + stem.size(), line);
+    if (error != std::errc() || end != stem.data() + stem.size() || line == 0 || line > lastLine ||
+        batchOutputPath(outDir, line, lastLine, format).filename() != inputPath.filename()) {
+        return std::nullopt;
+    }
+    return line;
+}
+
+// The GS1 warnings of every message, in line order.
+void printWarnings(const BatchSummary& summary) {
+    for (const auto& [line, warning] : summary.warnings) {
+        std::fprintf(stderr, "pmphost: warning: line %zu: %s\n", line, summary.reasons[warning].c_str());
+    }
+}
+
+// The summary, on standard error with every other message, so that it is seen when the images'
+// names or the standard output go elsewhere.
+void printSummary(const BatchSummary& summary, const std::string& outDir) {
+    if (summary.stoppedBy) {
+        std::fprintf(stderr, "pmphost: batch stopped: %s\n", summary.stoppedBy->c_str());
+    }
+    if (summary.signal != 0) {
+        std::fprintf(stderr, "pmphost: batch stopped: interrupted by %s\n", signalName(summary.signal));
+    }
+    if (summary.stoppedBy || summary.signal != 0) {
+        std::fprintf(stderr, "stopped with %zu images written into %s", summary.written, outDir.c_str());
+    } else {
+        const size_t finished = summary.written + summary.failures.size();
+        std::fprintf(stderr, "encoded %zu of %zu messages into %s", summary.written, finished,
+                     outDir.c_str());
+    }
+    if (summary.failures.empty()) {
+        std::fputc('\n', stderr);
+        return;
+    }
+    std::fprintf(stderr, "; %zu failed:\n", summary.failures.size());
+    for (const auto& [line, reason] : summary.failures) {
+        std::fprintf(stderr, "  line %zu: %s\n", line, summary.reasons[reason].c_str());
+    }
+}
+
+ExitStatus statusOf(const BatchSummary& summary) {
+    if (summary.signal != 0) {
+        return exitStatusOf(summary.signal);
+    }
+    if (summary.stoppedBy || summary.writeFailed) {
+        return ExitStatus::inputOutput;
+    }
+    return summary.failures.empty() ? ExitStatus::success : ExitStatus::encodeFailed;
+}
+
 }  // namespace
 
 ExitStatus runBatch(const std::vector<std::string>& arguments) {
     std::vector<OptionSpec> accepted = {{'h', "help", false}, {0, "out-dir", true},  {'0', "null", false},
-                                        {'j', "jobs", true},  {'f', "format", true}, {0, "plugin", true}};
+                                        {'j', "jobs", true},  {'f', "format", true}, {0, "plugin", true},
+                                        {'q', "quiet", false}};
     accepted.insert(accepted.end(), EncodeSettings::options().begin(), EncodeSettings::options().end());
     accepted.insert(accepted.end(), OutputStyle::options().begin(), OutputStyle::options().end());
     const CommandLine line(accepted, arguments);
@@ -95,60 +166,50 @@ ExitStatus runBatch(const std::vector<std::string>& arguments) {
     const auto jobs =
         line.value("jobs") ? static_cast<size_t>(parseInteger(*line.value("jobs"), 1, 1024, "jobs")) : cores;
     const EncodeRequest request(EncodeSettings::fromCommandLine(line));
+    const bool quiet = line.has("quiet");
+    if (!quiet) {
+        warnOfUnreadParameters(request.parameters(), stderr);
+    }
 
-    const std::vector<BatchMessage> messages =
-        splitMessages(readAllBytes(input, std::numeric_limits<size_t>::max()), line.has("null"));
+    // Opening a FIFO waits for its writer, and counting a long file takes a while: both before the
+    // signals are watched, so that Ctrl+C ends them at once (there is nothing to clean up yet).
+    BatchInput messages(input, line.has("null"));
+    // From here on a signal ends the batch in order, with its summary.
+    const InterruptionWatch interruption;
     // Loaded before the folder is made, so a plug-in that cannot be used leaves nothing behind.
     const PluginSession session(locatePlugin(line.value("plugin")));
     std::error_code error;
     std::filesystem::create_directories(*outDir, error);
-    if (error || !std::filesystem::is_directory(*outDir)) {
-        throw InputOutputError("cannot create the folder " + *outDir + (error ? ": " + error.message() : ""));
+    if (error) {
+        throw FileError("cannot create the folder " + *outDir, error);
     }
-    if (input != "-" && !messages.empty()) {
-        const std::filesystem::path inputPath(input);
-        const std::filesystem::path inputFolder = inputPath.has_parent_path() ? inputPath.parent_path() : ".";
-        if (isSameFile(inputFolder, *outDir)) {
-            for (const BatchMessage& message : messages) {
-                if (batchOutputPath(*outDir, message.line, messages.back().line, *format).filename() ==
-                    inputPath.filename()) {
-                    throw UsageError("the image of line " + std::to_string(message.line) +
-                                     " would replace the input " + input);
-                }
-            }
+    if (!std::filesystem::is_directory(*outDir)) {
+        throw InputOutputError("cannot create the folder " + *outDir + ": a file of that name exists");
+    }
+    if (input != "-" && messages.count()) {
+        if (const std::optional<size_t> clash =
+                lineNamedLikeInput(input, *outDir, *messages.count(), *format)) {
+            throw UsageError("the image of line " + std::to_string(*clash) + " would replace the input " +
+                             input);
         }
     }
 
+    platform::keepFreedMemory();
     const BatchRunner runner(session.plugin(), request, *writer, *format, *outDir);
     std::optional<ProgressBar> progress;
     if (platform::isTerminal(stderr)) {
-        progress.emplace(stderr, messages.size());
+        progress.emplace(stderr, messages.count());
     }
-    const std::vector<BatchOutcome> outcomes = runner.run(messages, jobs, progress ? &*progress : nullptr);
-
-    for (size_t index = 0; index < outcomes.size(); ++index) {
-        for (const std::string& warning : outcomes[index].warnings) {
-            std::cerr << "pmphost: warning: line " << messages[index].line << ": " << warning << '\n';
-        }
+    const BatchSummary summary = runner.run(messages, jobs, progress ? &*progress : nullptr);
+    if (!quiet) {
+        printWarnings(summary);
     }
-    size_t written = 0;
-    bool writeFailed = false;
-    for (const BatchOutcome& outcome : outcomes) {
-        written += outcome.status == BatchOutcome::Status::written ? 1 : 0;
-        writeFailed = writeFailed || outcome.status == BatchOutcome::Status::writeFailed;
+    printSummary(summary, *outDir);
+    // The summary is the batch's report: when it cannot be written, the batch has failed.
+    if (std::fflush(stderr) != 0 || std::ferror(stderr) != 0) {
+        return ExitStatus::inputOutput;
     }
-    std::cout << "encoded " << written << " of " << messages.size() << " messages into " << *outDir;
-    if (written == messages.size()) {
-        std::cout << '\n';
-        return ExitStatus::success;
-    }
-    std::cout << "; " << messages.size() - written << " failed:\n";
-    for (size_t index = 0; index < outcomes.size(); ++index) {
-        if (outcomes[index].status != BatchOutcome::Status::written) {
-            std::cout << "  line " << messages[index].line << ": " << outcomes[index].reason << '\n';
-        }
-    }
-    return writeFailed ? ExitStatus::inputOutput : ExitStatus::encodeFailed;
+    return statusOf(summary);
 }
 
 }  // namespace pmphost

@@ -14,9 +14,11 @@
 #include "HostError.h"
 #include "ImageWriter.h"
 #include "InputReader.h"
+#include "Interruption.h"
 #include "MonoBitmap.h"
 #include "OutputFile.h"
 #include "OutputStyle.h"
+#include "ParameterNames.h"
 #include "Platform.h"
 #include "PluginLocator.h"
 #include "PluginSession.h"
@@ -44,6 +46,7 @@ Input and output:
                          the image goes to standard output)
       --plugin PATH      the plug-in library to load (default: $PMPHOST_PLUGIN,
                          else the plug-in installed or built beside pmphost)
+  -q, --quiet            print no warnings
 
 Image style (the symbol's pixels stay as the plug-in drew them):
       --fg COLOR         dark colour, RRGGBB or RRGGBBAA hex ('#' optional; short
@@ -122,8 +125,9 @@ std::string stripNewline(std::string bytes) {
 
 ExitStatus runEncode(const std::vector<std::string>& arguments) {
     std::vector<OptionSpec> accepted = {
-        {'h', "help", false},  {'i', "input", true},        {'o', "output", true}, {'f', "format", true},
-        {0, "preview", false}, {0, "strip-newline", false}, {0, "plugin", true},   {0, "explain", false}};
+        {'h', "help", false},  {'i', "input", true},  {'o', "output", true},
+        {'f', "format", true}, {0, "preview", false}, {0, "strip-newline", false},
+        {0, "plugin", true},   {0, "explain", false}, {'q', "quiet", false}};
     accepted.insert(accepted.end(), EncodeSettings::options().begin(), EncodeSettings::options().end());
     accepted.insert(accepted.end(), OutputStyle::options().begin(), OutputStyle::options().end());
     const CommandLine line(accepted, arguments);
@@ -175,6 +179,10 @@ ExitStatus runEncode(const std::vector<std::string>& arguments) {
     }
     const EncodeRequest request(EncodeSettings::fromCommandLine(line));
     const ParameterList& parameters = request.parameters();
+    const bool quiet = line.has("quiet");
+    if (!quiet) {
+        warnOfUnreadParameters(parameters, stderr);
+    }
 
     std::string message =
         input ? readAllBytes(*input, std::numeric_limits<uint32_t>::max()) : line.operands().front();
@@ -182,7 +190,7 @@ ExitStatus runEncode(const std::vector<std::string>& arguments) {
         message = stripNewline(std::move(message));
     }
     const Gs1Review gs1Review = reviewGs1Message(message, request.gs1Checking());
-    for (const std::string& warning : gs1Review.warnings) {
+    for (const std::string& warning : quiet ? std::vector<std::string>() : gs1Review.warnings) {
         std::cerr << "pmphost: warning: " << warning << '\n';
     }
     if (gs1Review.refusal) {
@@ -211,14 +219,20 @@ ExitStatus runEncode(const std::vector<std::string>& arguments) {
 
     if (toStandardOutput) {
         platform::setBinaryMode(stdout);
-        writer->write(bitmap, pixelsPerInch, std::cout);
-        std::cout.flush();
-        if (!std::cout) {
-            throw InputOutputError("cannot write to standard output");
-        }
+        writeToStandardOutput([&](std::ostream& out) { writer->write(bitmap, pixelsPerInch, out); });
     } else if (output) {
+        // A signal while a temporary file is written removes it and leaves the target as it was.
+        // A FIFO or a device is written in place, and a blocked write to it must stay interruptible.
+        // (The watch outlives the file, so the file is removed before the handlers are restored.)
+        std::optional<InterruptionWatch> interruption;
         OutputFile file(*output);
-        writer->write(bitmap, pixelsPerInch, file.stream());
+        if (file.replacesTarget()) {
+            interruption.emplace();
+        }
+        file.write([&](std::ostream& out) { writer->write(bitmap, pixelsPerInch, out); });
+        if (const int signal = InterruptionWatch::signalCaught(); interruption && signal != 0) {
+            throw InterruptedError(signal);
+        }
         file.commit();
     }
     if (preview) {

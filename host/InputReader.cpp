@@ -2,9 +2,9 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 
+#include "FileError.h"
 #include "HostError.h"
 #include "Platform.h"
 
@@ -18,8 +18,11 @@ struct FileCloser {
 std::string readStream(std::FILE* stream, const std::string& label, size_t limit) {
     std::string bytes;
     char chunk[65536];
+    int reason = 0;
     for (;;) {
+        errno = 0;
         const size_t got = std::fread(chunk, 1, sizeof chunk, stream);
+        reason = errno;
         if (got > limit - bytes.size()) {
             throw InputOutputError(label + " holds more than " + std::to_string(limit) + " bytes");
         }
@@ -29,7 +32,7 @@ std::string readStream(std::FILE* stream, const std::string& label, size_t limit
         }
     }
     if (std::ferror(stream) != 0) {
-        throw InputOutputError("cannot read " + label);
+        throw FileError("cannot read " + label, errnoCode(reason != 0 ? reason : EIO));
     }
     return bytes;
 }
@@ -43,7 +46,7 @@ std::string readAllBytes(const std::string& name, size_t limit) {
     }
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(name.c_str(), "rb"));
     if (!file) {
-        throw InputOutputError("cannot open " + name + ": " + std::strerror(errno));
+        throw FileError("cannot open " + name, errnoCode(errno));
     }
     return readStream(file.get(), name, limit);
 }

@@ -1,11 +1,13 @@
 #include "OutputFile.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <random>
 #include <string>
 #include <system_error>
 
-#include "HostError.h"
+#include "FileError.h"
+#include "Platform.h"
 
 namespace pmphost {
 namespace {
@@ -35,51 +37,63 @@ bool isWrittenInPlace(const std::filesystem::path& path) {
            !std::filesystem::is_directory(status);
 }
 
+std::string folderOf(const std::filesystem::path& path) {
+    return path.has_parent_path() ? path.parent_path().string() : std::string(".");
+}
+
 }  // namespace
 
 OutputFile::OutputFile(const std::filesystem::path& path) : target(path), destination(finalTarget(path)) {
     if (isWrittenInPlace(destination)) {
-        file.open(destination, std::ios::binary);
-        if (!file.is_open()) {
-            throw InputOutputError("cannot open " + target.string());
+        file = platform::openForWriting(destination, false);
+        if (file == nullptr) {
+            throw FileError("cannot open " + target.string(), errnoCode(errno));
         }
-        return;
-    }
-    for (int attempt = 0; attempt < 8 && !file.is_open(); ++attempt) {
-        temporary = temporaryBeside(destination);
-        std::error_code error;
-        if (!std::filesystem::exists(temporary, error)) {
-            file.open(temporary, std::ios::binary | std::ios::trunc);
+    } else {
+        // A random name that exists already is tried again; any other failure is the folder's.
+        int reason = EEXIST;
+        for (int attempt = 0; attempt < 8 && file == nullptr && reason == EEXIST; ++attempt) {
+            temporary = temporaryBeside(destination);
+            file = platform::openForWriting(temporary, true);
+            reason = errno;
+        }
+        if (file == nullptr) {
+            temporary.clear();
+            throw FileError("cannot create a file in " + folderOf(destination) + " for " + target.string(),
+                            errnoCode(reason));
         }
     }
-    if (!file.is_open()) {
-        throw InputOutputError(
-            "cannot create a file in " +
-            (destination.has_parent_path() ? destination.parent_path().string() : std::string(".")) +
-            " for " + target.string());
-    }
+    buffer.emplace(file);
+    stream.emplace(&*buffer);
 }
 
 OutputFile::~OutputFile() {
+    if (file != nullptr) {
+        std::fclose(file);
+    }
     if (!committed && !temporary.empty()) {
-        file.close();
         std::error_code ignored;
         std::filesystem::remove(temporary, ignored);
     }
 }
 
+void OutputFile::write(const std::function<void(std::ostream&)>& produce) {
+    writeThrough(*buffer, *stream, produce, "cannot write " + target.string());
+}
+
 void OutputFile::commit() {
-    file.flush();
-    const bool written = file.good();
-    file.close();
-    if (!written || file.fail()) {
-        throw InputOutputError("cannot write " + target.string());
+    writeThrough(
+        *buffer, *stream, [](std::ostream&) {}, "cannot write " + target.string());
+    std::FILE* closing = file;
+    file = nullptr;
+    if (std::fclose(closing) != 0) {
+        throw FileError("cannot write " + target.string(), errnoCode(errno));
     }
     if (!temporary.empty()) {
         std::error_code error;
         std::filesystem::rename(temporary, destination, error);
         if (error) {
-            throw InputOutputError("cannot create " + target.string() + ": " + error.message());
+            throw FileError("cannot create " + target.string(), error);
         }
     }
     committed = true;

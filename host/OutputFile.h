@@ -1,7 +1,12 @@
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <functional>
+#include <optional>
+#include <ostream>
+
+#include "FileStream.h"
 
 namespace pmphost {
 
@@ -10,23 +15,30 @@ namespace pmphost {
 // exception) the temporary file is removed and the target is left as it was.
 // A symlink is followed and its final target replaced. A target that exists and is not a regular
 // file nor a folder (a FIFO, a device) is written in place, as a shell redirection would.
+// Every failure is a FileError that names the target and the system's reason.
 class OutputFile {
   public:
-    // Throws InputOutputError when the temporary file cannot be created.
+    // Throws FileError when the file (temporary or in place) cannot be created.
     explicit OutputFile(const std::filesystem::path& target);
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
     ~OutputFile();
 
-    std::ostream& stream() { return file; }
-    // Throws InputOutputError when the bytes cannot be completed or the rename fails.
+    // Runs produce on the file's stream. When it fails (an InputOutputError) because a write
+    // failed, the FileError with the system's reason is thrown in place of its own error.
+    void write(const std::function<void(std::ostream&)>& produce);
+    // Throws FileError when the bytes cannot be completed or the rename fails.
     void commit();
+    // True when the bytes go to a temporary file (false: a FIFO or a device, written in place).
+    bool replacesTarget() const { return !temporary.empty(); }
 
   private:
     std::filesystem::path target;       // as given, for messages
     std::filesystem::path destination;  // with symlinks resolved
     std::filesystem::path temporary;    // empty when writing in place
-    std::ofstream file;
+    std::FILE* file = nullptr;
+    std::optional<FileStreamBuffer> buffer;
+    std::optional<std::ostream> stream;
     bool committed = false;
 };
 

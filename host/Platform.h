@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -17,6 +19,41 @@ void setBinaryMode(std::FILE* stream);
 
 // The folder of the running program, when the system can tell.
 std::optional<std::filesystem::path> executableDirectory();
+
+// Lets the C library keep memory that is freed and soon allocated again (on glibc: no trimming of
+// the heap below 64 MiB, no separate mappings below 32 MiB). A batch allocates and frees libpng's
+// and zlib's state of about 260 KB per image; handed back each time, it comes back as 64 page
+// faults per image, a quarter of the time of a one-thread batch. Elsewhere nothing changes.
+void keepFreedMemory();
+
+// Opens a file for writing without buffering in the C library. createNew fails with EEXIST when the
+// file exists (so a temporary name is never shared); otherwise an existing file is truncated. Null,
+// with errno set, on failure.
+std::FILE* openForWriting(const std::filesystem::path& path, bool createNew);
+
+// A file opened for reading by descriptor (standard input is 0); -1, with errno set, on failure.
+int openForReading(const std::string& name);
+void closeDescriptor(int descriptor);
+
+// Where reading stands in a regular file, which can be read through and returned to; nothing for
+// pipes, terminals and devices.
+std::optional<uint64_t> regularFilePosition(int descriptor);
+bool seekTo(int descriptor, uint64_t position);
+// True when the descriptor is a folder, which opens but cannot be read.
+bool isFolder(int descriptor);
+
+// The result of readOrWake: bytes read (0 at the end of the input), a failure with its errno, or
+// the wake descriptor became readable first.
+struct ReadResult {
+    size_t count = 0;
+    int error = 0;
+    bool woken = false;
+};
+
+// Reads up to size bytes, waiting until there are some, the input ends, or wakeDescriptor (when it
+// is not -1) becomes readable: a pipe held open without data must not keep an interrupted batch
+// from ending. On Windows the wake descriptor is not watched.
+ReadResult readOrWake(int descriptor, char* into, size_t size, int wakeDescriptor);
 
 }  // namespace platform
 }  // namespace pmphost

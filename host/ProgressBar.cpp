@@ -1,5 +1,6 @@
 #include "ProgressBar.h"
 
+#include <algorithm>
 #include <string>
 
 namespace pmphost {
@@ -7,12 +8,18 @@ namespace {
 constexpr size_t barWidth = 40;
 }
 
-ProgressBar::ProgressBar(std::FILE* terminal, size_t count) : out(terminal), total(count) {}
+ProgressBar::ProgressBar(std::FILE* terminal, std::optional<size_t> count) : out(terminal), total(count) {}
 
 void ProgressBar::show(size_t done) {
-    const size_t filled = total == 0 ? barWidth : done * barWidth / total;
-    const std::string bar = std::string(filled, '#') + std::string(barWidth - filled, '.');
-    const std::string line = "\r[" + bar + "] " + std::to_string(done) + "/" + std::to_string(total);
+    std::string line = "\r";
+    if (total) {
+        // More done than counted: the input grew while it was read.
+        const size_t filled = *total == 0 ? barWidth : std::min(done, *total) * barWidth / *total;
+        line.append("[").append(filled, '#').append(barWidth - filled, '.').append("] ");
+        line.append(std::to_string(done)).append("/").append(std::to_string(*total));
+    } else {
+        line.append(std::to_string(done)).append(" done");
+    }
     std::fputs(line.c_str(), out);
     std::fflush(out);
 }

@@ -1,12 +1,9 @@
 #include "VectorWriter.h"
 
-#include <cairo-pdf.h>
-#include <cairo-ps.h>
-#include <cairo.h>
-
 #include <memory>
 #include <string>
 
+#include "CairoLibrary.h"
 #include "DarkRectangles.h"
 #include "HostError.h"
 
@@ -19,33 +16,35 @@ cairo_status_t writeToStream(void* closure, const unsigned char* data, unsigned 
     return *out ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
 }
 
+// Cairo is loaded before any surface or context exists, so the deleters can look it up.
 struct SurfaceRelease {
-    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+    void operator()(cairo_surface_t* surface) const { cairoFunctions().surfaceDestroy(surface); }
 };
 struct ContextRelease {
-    void operator()(cairo_t* context) const { cairo_destroy(context); }
+    void operator()(cairo_t* context) const { cairoFunctions().destroy(context); }
 };
 
-void setColour(cairo_t* context, const Rgba& colour) {
-    cairo_set_source_rgba(context, colour.red / 255.0, colour.green / 255.0, colour.blue / 255.0,
-                          colour.alpha / 255.0);
+void setColour(const CairoFunctions& cairo, cairo_t* context, const Rgba& colour) {
+    cairo.setSourceRgba(context, colour.red / 255.0, colour.green / 255.0, colour.blue / 255.0,
+                        colour.alpha / 255.0);
 }
 
 // Draws in pixel coordinates, scaled to points.
-void draw(cairo_t* context, const MonoBitmap& bitmap, const ImageColours& colours, double pointsPerPixel) {
-    cairo_scale(context, pointsPerPixel, pointsPerPixel);
+void draw(const CairoFunctions& cairo, cairo_t* context, const MonoBitmap& bitmap,
+          const ImageColours& colours, double pointsPerPixel) {
+    cairo.scale(context, pointsPerPixel, pointsPerPixel);
     if (!colours.light.isTransparent()) {
-        setColour(context, colours.light);
-        cairo_rectangle(context, 0, 0, static_cast<double>(bitmap.width()),
+        setColour(cairo, context, colours.light);
+        cairo.rectangle(context, 0, 0, static_cast<double>(bitmap.width()),
                         static_cast<double>(bitmap.height()));
-        cairo_fill(context);
+        cairo.fill(context);
     }
     for (const PixelBox& box : darkRectangles(bitmap)) {
-        cairo_rectangle(context, static_cast<double>(box.left), static_cast<double>(box.top),
+        cairo.rectangle(context, static_cast<double>(box.left), static_cast<double>(box.top),
                         static_cast<double>(box.width()), static_cast<double>(box.height()));
     }
-    setColour(context, colours.dark);
-    cairo_fill(context);
+    setColour(cairo, context, colours.dark);
+    cairo.fill(context);
 }
 
 }  // namespace
@@ -62,23 +61,24 @@ void VectorWriter::write(const MonoBitmap& bitmap, std::optional<double> pixelsP
     const double pointsPerPixel = isUsableResolution(pixelsPerInch) ? 72.0 / *pixelsPerInch : 1.0;
     const double width = static_cast<double>(bitmap.width()) * pointsPerPixel;
     const double height = static_cast<double>(bitmap.height()) * pointsPerPixel;
+    const CairoFunctions& cairo = cairoFunctions();
     const std::unique_ptr<cairo_surface_t, SurfaceRelease> surface(
-        kind == Kind::eps ? cairo_ps_surface_create_for_stream(writeToStream, &out, width, height)
-                          : cairo_pdf_surface_create_for_stream(writeToStream, &out, width, height));
+        kind == Kind::eps ? cairo.psSurfaceCreateForStream(writeToStream, &out, width, height)
+                          : cairo.pdfSurfaceCreateForStream(writeToStream, &out, width, height));
     const char* const name = kind == Kind::eps ? "EPS" : "PDF";
     if (kind == Kind::eps) {
-        cairo_ps_surface_set_eps(surface.get(), 1);
+        cairo.psSurfaceSetEps(surface.get(), 1);
     }
     {
-        const std::unique_ptr<cairo_t, ContextRelease> context(cairo_create(surface.get()));
-        draw(context.get(), bitmap, colours, pointsPerPixel);
+        const std::unique_ptr<cairo_t, ContextRelease> context(cairo.create(surface.get()));
+        draw(cairo, context.get(), bitmap, colours, pointsPerPixel);
     }
-    cairo_surface_finish(surface.get());
-    const cairo_status_t status = cairo_surface_status(surface.get());
+    cairo.surfaceFinish(surface.get());
+    const cairo_status_t status = cairo.surfaceStatus(surface.get());
     if (status != CAIRO_STATUS_SUCCESS || !out) {
         throw InputOutputError(
             std::string("cannot write the ") + name +
-            " image: " + (status != CAIRO_STATUS_SUCCESS ? cairo_status_to_string(status) : "write failed"));
+            " image: " + (status != CAIRO_STATUS_SUCCESS ? cairo.statusToString(status) : "write failed"));
     }
 }
 

@@ -1,5 +1,7 @@
 // pmphost: the reference host of the Data Matrix plug-in.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -30,9 +32,15 @@ Options:
 // Output to a full disk or a closed pipe shows only when the buffer is flushed: a command that
 // otherwise succeeded must not report success then.
 int withStandardOutputChecked(pmphost::ExitStatus status) {
+    errno = 0;
     std::cout.flush();
     if (!std::cout || std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-        std::fputs("pmphost: cannot write to standard output\n", stderr);
+        // The failed write that set the error flag left its reason in errno, when it was this flush.
+        if (errno != 0) {
+            std::fprintf(stderr, "pmphost: cannot write to standard output: %s\n", std::strerror(errno));
+        } else {
+            std::fputs("pmphost: cannot write to standard output\n", stderr);
+        }
         return static_cast<int>(pmphost::ExitStatus::inputOutput);
     }
     return static_cast<int>(status);

@@ -104,9 +104,12 @@ TEST_P(Batch, WritesTheGoodMessagesAndReportsExactlyTheBadOnes) {
     EXPECT_EQ(run.exitStatus, batch.bad.empty() ? 0 : 4) << run.err;
 
     const size_t total = batch.good.size() + batch.bad.size();
-    std::istringstream report(run.out);
+    EXPECT_EQ(run.out, "") << "the summary belongs on standard error";
+    // The GS1 warnings come first, then the summary.
+    std::istringstream report(run.err);
     std::string header;
-    std::getline(report, header);
+    while (std::getline(report, header) && header.rfind("pmphost: warning: line ", 0) == 0) {
+    }
     EXPECT_EQ(header, "encoded " + std::to_string(batch.good.size()) + " of " + std::to_string(total) +
                           " messages into " + outDir.string() + "; " + std::to_string(batch.bad.size()) +
                           " failed:");
@@ -116,9 +119,9 @@ TEST_P(Batch, WritesTheGoodMessagesAndReportsExactlyTheBadOnes) {
         ASSERT_TRUE(std::regex_match(line, match, std::regex("  line ([0-9]+): (.+)"))) << line;
         reported[std::stoul(match[1])] = match[2];
     }
-    ASSERT_EQ(reported.size(), batch.bad.size()) << run.out;
+    ASSERT_EQ(reported.size(), batch.bad.size()) << run.err;
     for (const auto& [line, reasonPart] : batch.bad) {
-        ASSERT_EQ(reported.count(line), 1u) << "line " << line << " is not reported:\n" << run.out;
+        ASSERT_EQ(reported.count(line), 1u) << "line " << line << " is not reported:\n" << run.err;
         EXPECT_NE(reported.at(line).find(reasonPart), std::string::npos) << reported.at(line);
     }
 
@@ -200,7 +203,7 @@ TEST(BatchFailure, AnImageThatCannotBeWrittenIsReportedAndTheRestAreWritten) {
     const ProcessResult run = runPmphost(
         {"batch", folder.write("messages", "one\ntwo\nthree\n").string(), "--out-dir", outDir.string()});
     EXPECT_EQ(run.exitStatus, 1) << run.err;
-    EXPECT_EQ(run.out, "encoded 2 of 3 messages into " + outDir.string() +
+    EXPECT_EQ(run.err, "encoded 2 of 3 messages into " + outDir.string() +
                            "; 1 failed:\n  line 2: cannot create " + (outDir / "2.png").string() +
                            ": Is a directory\n");
     for (const auto& [line, message] : {std::pair{1, "one"}, std::pair{3, "three"}}) {
@@ -221,7 +224,7 @@ TEST(BatchFailure, WithoutNewThreadsTheCallingThreadDoesTheWork) {
                                           "--out-dir", outDir.string(), "-j", "4"},
                                          process);
     EXPECT_EQ(run.exitStatus, 0) << run.err;
-    EXPECT_EQ(run.out, "encoded 3 of 3 messages into " + outDir.string() + "\n");
+    EXPECT_EQ(run.err, "encoded 3 of 3 messages into " + outDir.string() + "\n");
     for (const auto& [line, message] : {std::pair{1, "one"}, std::pair{2, "two"}, std::pair{3, "three"}}) {
         std::string why;
         const std::optional<RasterImage> image = readImage(outDir / (std::to_string(line) + ".png"), why);
@@ -237,7 +240,7 @@ TEST(BatchInput, StandardInputAndAnEmptyInput) {
     const ProcessResult fromStdin =
         runPmphost({"batch", "-", "--out-dir", (folder / "a").string(), "--format", "pbm"}, process);
     EXPECT_EQ(fromStdin.exitStatus, 0) << fromStdin.err;
-    EXPECT_EQ(fromStdin.out, "encoded 1 of 1 messages into " + (folder / "a").string() + "\n");
+    EXPECT_EQ(fromStdin.err, "encoded 1 of 1 messages into " + (folder / "a").string() + "\n");
     std::string why;
     const std::optional<RasterImage> image = readPbm(folder / "a" / "1.pbm", why);
     ASSERT_TRUE(image.has_value()) << why;
@@ -246,7 +249,7 @@ TEST(BatchInput, StandardInputAndAnEmptyInput) {
     process.standardInput = "";
     const ProcessResult empty = runPmphost({"batch", "-", "--out-dir", (folder / "b").string()}, process);
     EXPECT_EQ(empty.exitStatus, 0) << empty.err;
-    EXPECT_EQ(empty.out, "encoded 0 of 0 messages into " + (folder / "b").string() + "\n");
+    EXPECT_EQ(empty.err, "encoded 0 of 0 messages into " + (folder / "b").string() + "\n");
     EXPECT_TRUE(std::filesystem::is_empty(folder / "b"));
 }
 

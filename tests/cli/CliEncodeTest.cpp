@@ -127,7 +127,8 @@ std::vector<RoundTrip> roundTrips() {
          "set 2",
          0.0});
     cases.push_back({"ParamTakesThePlaceOfAMappedOne",
-                     {"--param", "Resolution:double=150", "--param", "Note:bytes=a\\x00b\\\\"},
+                     // "Note" is read by no parameter set: --quiet keeps its warning off standard error.
+                     {"--quiet", "--param", "Resolution:double=150", "--param", "Note:bytes=a\\x00b\\\\"},
                      "replaced",
                      Source::argument,
                      "replaced.png",

@@ -113,7 +113,6 @@ TEST(OutputTarget, FailedWritesToStandardOutputAreReported) {
         {"info"},
         {"encode", "--preview", "hi"},
         {"encode", "-o", "-", "--format", "pbm", "hi"},
-        {"batch", messages, "--out-dir", outDir, "--format", "pbm"},
         {"--help"},
         {"--version"},
         {"batch", "--help"},
@@ -127,7 +126,13 @@ TEST(OutputTarget, FailedWritesToStandardOutputAreReported) {
         EXPECT_EQ(run.err.rfind("pmphost: cannot write", 0), 0u) << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     }
-    // The summary is what failed: the images themselves were written.
+    // A batch reports on standard error: its summary is what fails there, the images are written.
+    ProcessOptions fullErrors;
+    fullErrors.standardErrorPath = "/dev/full";
+    const ProcessResult batch =
+        runPmphost({"batch", messages, "--out-dir", outDir, "--format", "pbm"}, fullErrors);
+    EXPECT_EQ(batch.exitStatus, 1);
+    EXPECT_EQ(batch.out, "");
     std::string why;
     const std::optional<RasterImage> image = readPbm(folder / "images" / "2.pbm", why);
     ASSERT_TRUE(image.has_value()) << why;

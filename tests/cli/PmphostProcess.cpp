@@ -1,7 +1,9 @@
 #include "PmphostProcess.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <thread>
 
 extern char** environ;
 
@@ -52,12 +55,12 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
 
 }  // namespace
 
-ProcessResult runPmphost(const std::vector<std::string>& arguments, const ProcessOptions& options) {
+PmphostProcess::PmphostProcess(const std::vector<std::string>& arguments, const ProcessOptions& options) {
     char pattern[] = "/tmp/pmphost-run-XXXXXX";
     if (mkdtemp(pattern) == nullptr) {
         throw std::runtime_error("mkdtemp failed");
     }
-    const std::filesystem::path scratch(pattern);
+    scratch = pattern;
     const std::string inPath = (scratch / "in").string();
     const std::string outPath = (scratch / "out").string();
     const std::string errPath = (scratch / "err").string();
@@ -71,11 +74,24 @@ ProcessResult runPmphost(const std::vector<std::string>& arguments, const Proces
     } else {
         posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     }
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (options.standardErrorPath) {
+        posix_spawn_file_actions_addopen(&actions, 2, options.standardErrorPath->c_str(), O_WRONLY, 0);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    }
 
     if (options.workingDirectory) {
         posix_spawn_file_actions_addchdir_np(&actions, options.workingDirectory->c_str());
     }
+    // A test run in the background of a shell inherits ignored SIGINT; the program must not.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGINT);
+    sigaddset(&defaults, SIGTERM);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
 
     const std::string program = options.program.value_or(PMPHOST_PATH);
     std::vector<std::string> argumentTexts = {program};
@@ -84,22 +100,55 @@ ProcessResult runPmphost(const std::vector<std::string>& arguments, const Proces
     std::vector<char*> argv = pointers(argumentTexts);
     std::vector<char*> envp = pointers(environmentTexts);
 
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    const int spawned = posix_spawn(&child, program.c_str(), &actions, &attributes, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    ProcessResult result;
-    if (spawned == 0) {
-        int status = 0;
-        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-        }
-        result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-        result.out = readFile(outPath);
-        result.err = readFile(errPath);
-    } else {
-        result.err = "cannot start " + program + ": " + std::strerror(spawned);
+    posix_spawnattr_destroy(&attributes);
+    if (spawned != 0) {
+        child = 0;
+        startError = "cannot start " + program + ": " + std::strerror(spawned);
     }
-    std::filesystem::remove_all(scratch);
+}
+
+PmphostProcess::~PmphostProcess() {
+    if (child != 0) {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(scratch, ignored);
+}
+
+ProcessResult PmphostProcess::finish(std::chrono::seconds limit) {
+    ProcessResult result;
+    if (child == 0) {
+        result.err = startError;
+        return result;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    rusage usage{};
+    for (;;) {
+        const pid_t ended = wait4(child, &status, WNOHANG, &usage);
+        if (ended == child || (ended < 0 && errno != EINTR)) {
+            break;
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    child = 0;
+    result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+    result.peakResidentKilobytes = usage.ru_maxrss;
+    result.out = readFile(scratch / "out");
+    result.err = readFile(scratch / "err");
     return result;
+}
+
+ProcessResult runPmphost(const std::vector<std::string>& arguments, const ProcessOptions& options) {
+    return PmphostProcess(arguments, options).finish();
 }
 
 }  // namespace clitest

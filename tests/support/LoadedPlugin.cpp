@@ -11,7 +11,17 @@ LoadedPlugin& LoadedPlugin::instance() {
     return plugin;
 }
 
-LoadedPlugin::LoadedPlugin() : library(DMX_PLUGIN_PATH) {
+namespace {
+
+// The built plug-in, or another build of it named by DMX_TEST_PLUGIN (the allocation sweep's).
+const char* pluginPath() {
+    const char* chosen = std::getenv("DMX_TEST_PLUGIN");
+    return chosen != nullptr && *chosen != '\0' ? chosen : DMX_PLUGIN_PATH;
+}
+
+}  // namespace
+
+LoadedPlugin::LoadedPlugin() : library(pluginPath()) {
     if (!library.loaded()) {
         ADD_FAILURE() << library.error();
         std::abort();

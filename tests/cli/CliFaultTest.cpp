@@ -1,0 +1,451 @@
+// pmphost when the system fails it: every I/O error names the file and the system's reason; a batch
+// stops at the first failure of its output folder that every further image would meet, reads its
+// input as a stream, and ends in order on SIGINT and SIGTERM; a --param name that no parameter set
+// reads is warned about.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "CliTest.h"
+
+namespace clitest {
+namespace {
+
+size_t occurrences(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+std::vector<std::string> temporaryFiles(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().filename().string().rfind(".pmphost-", 0) == 0) {
+            names.push_back(entry.path().filename().string());
+        }
+    }
+    return names;
+}
+
+std::vector<std::string> imageNames(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() == ".png") {
+            names.push_back(entry.path().filename().string());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string numberedLines(size_t count) {
+    std::string lines;
+    for (size_t line = 1; line <= count; ++line) {
+        lines += std::string("message ") + std::to_string(line) + "\n";
+    }
+    return lines;
+}
+
+// The number of images a stopped batch says it wrote ("stopped with N images written into DIR").
+std::optional<size_t> reportedImages(const std::string& err, const std::filesystem::path& folder) {
+    std::smatch match;
+    const std::regex summary("stopped with ([0-9]+) images written into " + folder.string() + "\n");
+    if (!std::regex_search(err, match, summary)) {
+        return std::nullopt;
+    }
+    return std::stoul(match[1]);
+}
+
+// Each image in the folder is complete and holds the message of its line.
+void expectEveryImageDecodes(const std::filesystem::path& folder, size_t limit = 20) {
+    size_t decoded = 0;
+    for (const std::string& name : imageNames(folder)) {
+        std::string why;
+        const std::optional<RasterImage> image = readImage(folder / name, why);
+        ASSERT_TRUE(image.has_value()) << name << ": " << why;
+        if (decoded++ < limit) {
+            EXPECT_EQ(decodeImage(*image), std::string("message ") + std::to_string(std::stoul(name)))
+                << name;
+        }
+    }
+}
+
+// A tmpfs of 64 KiB mounted on a folder for one test, unmounted at the end. Mounting needs root
+// (or a user namespace that allows it); where it is refused the test is skipped.
+class SmallFileSystem {
+  public:
+    explicit SmallFileSystem(const std::filesystem::path& folder) : where(folder) {
+        std::filesystem::create_directories(where);
+        if (mount("tmpfs", where.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k,mode=0777") == 0) {
+            mounted = true;
+        } else {
+            refusal = std::strerror(errno);
+        }
+    }
+    SmallFileSystem(const SmallFileSystem&) = delete;
+    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+    ~SmallFileSystem() {
+        if (mounted) {
+            umount2(where.c_str(), MNT_DETACH);
+        }
+    }
+
+    bool isMounted() const { return mounted; }
+    const std::string& whyNot() const { return refusal; }
+    bool makeReadOnly() {
+        return mount(nullptr, where.c_str(), nullptr, MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV,
+                     nullptr) == 0;
+    }
+
+  private:
+    std::filesystem::path where;
+    bool mounted = false;
+    std::string refusal;
+};
+
+#define SKIP_UNLESS_MOUNTED(fileSystem)                                                            \
+    if (!(fileSystem).isMounted()) {                                                               \
+        GTEST_SKIP() << "cannot mount a tmpfs here (" << (fileSystem).whyNot() << "): not tested"; \
+    }
+
+TEST(IoErrors, NameTheFileAndTheSystemsReason) {
+    ScratchFolder folder;
+    const std::string messages = folder.write("messages", "one\n").string();
+    const std::string missing = (folder / "missing").string();
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::optional<std::string> standardOutput;
+        std::string message;  // the whole of standard error
+    };
+    const Case cases[] = {
+        {"input is a folder",
+         {"encode", "-i", folder.path().string(), "-o", (folder / "out.png").string()},
+         std::nullopt,
+         "pmphost: cannot read " + folder.path().string() + ": Is a directory\n"},
+        {"output folder missing",
+         {"encode", "-o", missing + "/out.png", "hi"},
+         std::nullopt,
+         "pmphost: cannot create a file in " + missing + " for " + missing +
+             "/out.png: No such file or directory\n"},
+        {"standard output full",
+         {"encode", "-o", "-", "--format", "png", "hi"},
+         "/dev/full",
+         "pmphost: cannot write to standard output: No space left on device\n"},
+        {"batch input missing",
+         {"batch", missing, "--out-dir", (folder / "images").string()},
+         std::nullopt,
+         "pmphost: cannot open " + missing + ": No such file or directory\n"},
+        {"batch input is a folder",
+         {"batch", folder.path().string(), "--out-dir", (folder / "images").string()},
+         std::nullopt,
+         "pmphost: cannot read " + folder.path().string() + ": Is a directory\n"},
+        {"batch folder below a file",
+         {"batch", messages, "--out-dir", messages + "/images"},
+         std::nullopt,
+         "pmphost: cannot create the folder " + messages + "/images: Not a directory\n"},
+    };
+    for (const Case& failure : cases) {
+        SCOPED_TRACE(failure.name);
+        ProcessOptions options;
+        options.standardOutputPath = failure.standardOutput;
+        const ProcessResult run = runPmphost(failure.arguments, options);
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_EQ(run.err, failure.message);
+        EXPECT_EQ(folder.entries(), (std::vector<std::string>{"messages"}));
+    }
+}
+
+TEST(FullFileSystem, EncodeSaysSoAndLeavesNoFile) {
+    ScratchFolder folder;
+    SmallFileSystem small(folder / "small");
+    SKIP_UNLESS_MOUNTED(small);
+    // 100-pixel modules: an image far larger than 64 KiB.
+    const std::filesystem::path target = folder / "small" / "big.pbm";
+    const ProcessResult run = runPmphost({"encode", "--module-px", "100", "-o", target.string(), "hello"});
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.err, "pmphost: cannot write " + target.string() + ": No space left on device\n");
+    EXPECT_TRUE(std::filesystem::is_empty(folder / "small"));
+}
+
+TEST(FullFileSystem, BatchStopsAtTheFirstFullWriteWithOneMessage) {
+    ScratchFolder folder;
+    SmallFileSystem small(folder / "small");
+    SKIP_UNLESS_MOUNTED(small);
+    const std::filesystem::path outDir = folder / "small" / "images";
+    const size_t lines = 300;  // each image takes a page of the tmpfs: far more than fit
+    const ProcessResult run = runPmphost({"batch", folder.write("messages", numberedLines(lines)).string(),
+                                          "--out-dir", outDir.string(), "-j", "4"});
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(occurrences(run.err, "No space left on device"), 1u) << run.err;
+    EXPECT_EQ(occurrences(run.err, "\n"), 2u) << run.err;
+    EXPECT_EQ(run.err.rfind("pmphost: batch stopped: cannot write " + outDir.string() + "/", 0), 0u)
+        << run.err;
+    const std::optional<size_t> written = reportedImages(run.err, outDir);
+    ASSERT_TRUE(written.has_value()) << run.err;
+    EXPECT_EQ(*written, imageNames(outDir).size());
+    EXPECT_GT(*written, 0u);
+    EXPECT_LT(*written, lines);
+    EXPECT_EQ(temporaryFiles(outDir), std::vector<std::string>{});
+    expectEveryImageDecodes(outDir);
+}
+
+TEST(ReadOnlyFileSystem, BatchStopsAtTheFirstImage) {
+    ScratchFolder folder;
+    SmallFileSystem small(folder / "small");
+    SKIP_UNLESS_MOUNTED(small);
+    const std::filesystem::path outDir = folder / "small" / "images";
+    std::filesystem::create_directory(outDir);
+    ASSERT_TRUE(small.makeReadOnly()) << std::strerror(errno);
+    const ProcessResult run = runPmphost(
+        {"batch", folder.write("messages", numberedLines(50)).string(), "--out-dir", outDir.string()});
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(occurrences(run.err, "Read-only file system"), 1u) << run.err;
+    EXPECT_EQ(occurrences(run.err, "\n"), 2u) << run.err;
+    EXPECT_EQ(reportedImages(run.err, outDir), 0u) << run.err;
+    EXPECT_TRUE(std::filesystem::is_empty(outDir));
+}
+
+TEST(NoPermission, BatchStopsAtTheFirstImage) {
+    ScratchFolder folder;
+    std::filesystem::permissions(folder.path(), std::filesystem::perms(0755));
+    const std::filesystem::path outDir = folder / "images";
+    std::filesystem::create_directory(outDir);
+    std::filesystem::permissions(outDir, std::filesystem::perms(0555));
+    ProcessOptions options;
+    std::vector<std::string> arguments = {"batch", folder.write("messages", numberedLines(50)).string(),
+                                          "--out-dir", outDir.string()};
+    if (geteuid() == 0) {
+        // Root writes into any folder: the batch runs as nobody instead.
+        const char* const setpriv = "/usr/bin/setpriv";
+        if (access(setpriv, X_OK) != 0) {
+            GTEST_SKIP() << "running as root without setpriv: permissions cannot be tested";
+        }
+        options.program = setpriv;
+        const std::vector<std::string> asNobody = {"--reuid=65534", "--regid=65534", "--clear-groups",
+                                                   PMPHOST_PATH};
+        std::vector<std::string> info = asNobody;
+        info.push_back("info");
+        if (runPmphost(info, options).exitStatus != 0) {
+            GTEST_SKIP() << "nobody cannot run the built pmphost and its plug-in here (a private folder): "
+                            "permissions cannot be tested";
+        }
+        arguments.insert(arguments.begin(), asNobody.begin(), asNobody.end());
+    }
+    const ProcessResult run = runPmphost(arguments, options);
+    EXPECT_EQ(run.exitStatus, 1) << run.err;
+    EXPECT_EQ(occurrences(run.err, "Permission denied"), 1u) << run.err;
+    EXPECT_EQ(occurrences(run.err, "\n"), 2u) << run.err;
+    EXPECT_EQ(reportedImages(run.err, outDir), 0u) << run.err;
+    EXPECT_TRUE(std::filesystem::is_empty(outDir));
+}
+
+// A FIFO that the test writes to and holds open, so pmphost sees no end of its input.
+class HeldFifo {
+  public:
+    explicit HeldFifo(const std::filesystem::path& path) : where(path) {
+        if (mkfifo(where.c_str(), 0600) != 0) {
+            throw std::runtime_error("mkfifo failed");
+        }
+    }
+    HeldFifo(const HeldFifo&) = delete;
+    HeldFifo& operator=(const HeldFifo&) = delete;
+    ~HeldFifo() {
+        if (descriptor >= 0) {
+            close(descriptor);
+        }
+    }
+
+    // Opens the writing end once the reader has opened its end.
+    bool openWhenRead(std::chrono::seconds limit) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while ((descriptor = open(where.c_str(), O_WRONLY | O_NONBLOCK)) < 0) {
+            if (errno != ENXIO || std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+        return true;
+    }
+    bool write(const std::string& bytes) {
+        return ::write(descriptor, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    }
+    const std::filesystem::path& path() const { return where; }
+
+  private:
+    std::filesystem::path where;
+    int descriptor = -1;
+};
+
+bool waitForImages(const std::filesystem::path& folder, size_t count, std::chrono::seconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::error_code error;
+        if (std::filesystem::is_directory(folder, error) && imageNames(folder).size() >= count) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+TEST(Interruption, SignalMidBatchEndsItWithTheSummaryAndNoTemporaryFile) {
+    struct Case {
+        int signal;
+        const char* name;
+        int status;
+    };
+    for (const Case& interruption : {Case{SIGINT, "SIGINT", 130}, Case{SIGTERM, "SIGTERM", 143}}) {
+        SCOPED_TRACE(interruption.name);
+        ScratchFolder folder;
+        HeldFifo input(folder / "input");
+        const std::filesystem::path outDir = folder / "images";
+        PmphostProcess batch({"batch", input.path().string(), "--out-dir", outDir.string(), "-j", "4"});
+        ASSERT_TRUE(input.openWhenRead(std::chrono::seconds(30)));
+        // The first images are written while the input is still open; from a pipe their names
+        // are the plain line numbers.
+        ASSERT_TRUE(input.write(numberedLines(3)));
+        ASSERT_TRUE(waitForImages(outDir, 3, std::chrono::seconds(30)));
+        EXPECT_EQ(imageNames(outDir), (std::vector<std::string>{"1.png", "2.png", "3.png"}));
+        // Then a burst that keeps the threads busy while the signal arrives.
+        std::string burst;
+        for (size_t line = 4; line <= 2000; ++line) {
+            burst += std::string("message ") + std::to_string(line) + "\n";
+        }
+        ASSERT_TRUE(input.write(burst));
+        ASSERT_TRUE(waitForImages(outDir, 10, std::chrono::seconds(30)));
+        ASSERT_EQ(kill(batch.pid(), interruption.signal), 0);
+        const ProcessResult run = batch.finish(std::chrono::seconds(60));
+
+        EXPECT_EQ(run.exitStatus, interruption.status) << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(
+            run.err.find(std::string("pmphost: batch stopped: interrupted by ") + interruption.name + "\n"),
+            std::string::npos)
+            << run.err;
+        const std::optional<size_t> written = reportedImages(run.err, outDir);
+        ASSERT_TRUE(written.has_value()) << run.err;
+        EXPECT_EQ(*written, imageNames(outDir).size());
+        EXPECT_EQ(temporaryFiles(outDir), std::vector<std::string>{});
+        expectEveryImageDecodes(outDir);
+    }
+}
+
+TEST(Interruption, EncodeInterruptedWhileWritingLeavesNoFile) {
+    ScratchFolder folder;
+    // 2000-pixel modules: an image of 24 000 x 24 000 pixels, long enough to write to be caught.
+    PmphostProcess encode({"encode", "--module-px", "2000", "-o", (folder / "big.png").string(), "x"});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (temporaryFiles(folder.path()).empty() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_FALSE(temporaryFiles(folder.path()).empty()) << "the image was never written";
+    ASSERT_EQ(kill(encode.pid(), SIGINT), 0);
+    const ProcessResult run = encode.finish();
+    EXPECT_EQ(run.exitStatus, 130) << run.err;
+    EXPECT_EQ(run.err, "pmphost: interrupted by SIGINT\n");
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{});
+}
+
+TEST(StreamedInput, ImageNamesArePaddedWhenTheInputIsCounted) {
+    // A regular file is counted first, standard input too when it is one: today's padded names.
+    ScratchFolder folder;
+    const std::filesystem::path fromFile = folder / "file";
+    ProcessResult run = runPmphost(
+        {"batch", folder.write("messages", numberedLines(12)).string(), "--out-dir", fromFile.string()});
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    ProcessOptions redirected;
+    redirected.standardInput = numberedLines(12);
+    const std::filesystem::path fromStdin = folder / "stdin";
+    run = runPmphost({"batch", "-", "--out-dir", fromStdin.string()}, redirected);
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    std::vector<std::string> padded;
+    for (size_t line = 1; line <= 12; ++line) {
+        padded.push_back(std::string(line < 10 ? "0" : "") + std::to_string(line) + ".png");
+    }
+    EXPECT_EQ(imageNames(fromFile), padded);
+    EXPECT_EQ(imageNames(fromStdin), padded);
+    expectEveryImageDecodes(fromFile);
+}
+
+TEST(StreamedInput, MemoryStaysSmallWhateverTheInputsSize) {
+    // One line of 64 MiB, then a short one: the long one is reported without being held.
+    ScratchFolder folder;
+    const std::filesystem::path input = folder / "messages";
+    {
+        std::ofstream file(input, std::ios::binary);
+        const std::string block(1 << 20, 'x');
+        for (int blockIndex = 0; blockIndex < 64; ++blockIndex) {
+            file << block;
+        }
+        file << "\nmessage 2\n";
+    }
+    const std::filesystem::path outDir = folder / "images";
+    const ProcessResult run = runPmphost({"batch", input.string(), "--out-dir", outDir.string()});
+    EXPECT_EQ(run.exitStatus, 4) << run.err;
+    EXPECT_EQ(run.err,
+              "encoded 1 of 2 messages into " + outDir.string() +
+                  "; 1 failed:\n  line 1: longer than 1048576 bytes, more than any Data Matrix symbol "
+                  "holds: not sent to the plug-in\n");
+    EXPECT_LT(run.peakResidentKilobytes, 32 * 1024) << "the input is held in memory";
+    EXPECT_EQ(imageNames(outDir), std::vector<std::string>{"2.png"});
+    expectEveryImageDecodes(outDir);
+}
+
+TEST(ParameterNames, OneWarningPerNameNoParameterSetReadsUnlessQuiet) {
+    const std::string warningFoo =
+        "pmphost: warning: no parameter set reads a parameter named 'Foo'; the plug-in ignores it\n";
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+        std::string warnings;
+    };
+    const Case cases[] = {
+        {"unread name given twice", {"--param", "Foo:int=1", "--param", "Foo:int=2"}, warningFoo},
+        {"registered names of every set",
+         {"--param", "moduleHeight:double=0.02", "--param", "type:bytes=x", "--param", "Version:int=1"},
+         ""},
+        {"a name differing in case only",
+         {"--param", "resolution:double=300"},
+         "pmphost: warning: no parameter set reads a parameter named 'resolution'; the plug-in ignores it\n"},
+        {"quiet", {"--quiet", "--param", "Foo:int=1"}, ""},
+        {"quiet, short", {"-q", "--param", "Foo:int=1"}, ""},
+    };
+    for (const Case& warning : cases) {
+        SCOPED_TRACE(warning.name);
+        ScratchFolder folder;
+        std::vector<std::string> encode = {"encode", "-o", (folder / "out.png").string()};
+        encode.insert(encode.end(), warning.options.begin(), warning.options.end());
+        encode.push_back("message 1");
+        const ProcessResult run = runPmphost(encode);
+        EXPECT_EQ(run.exitStatus, 0) << run.err;
+        EXPECT_EQ(run.err, warning.warnings);
+
+        std::vector<std::string> batch = {"batch", folder.write("messages", numberedLines(3)).string(),
+                                          "--out-dir", (folder / "images").string()};
+        batch.insert(batch.end(), warning.options.begin(), warning.options.end());
+        const ProcessResult batchRun = runPmphost(batch);
+        EXPECT_EQ(batchRun.exitStatus, 0) << batchRun.err;
+        EXPECT_EQ(batchRun.err,
+                  warning.warnings + "encoded 3 of 3 messages into " + (folder / "images").string() + "\n");
+    }
+}
+
+}  // namespace
+}  // namespace clitest
