@@ -16,4 +16,8 @@ function(dmx_link_cxx_runtime_statically target)
     if(DMX_CXX_RUNTIME_LINKED_IN)
         target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
     endif()
+    # The MinGW builds link every runtime statically (their toolchain files).
+    if(DMX_CXX_RUNTIME_LINKED_IN OR MINGW)
+        target_compile_definitions(${target} PRIVATE DMX_CXX_RUNTIME_LINKED_IN)
+    endif()
 endfunction()

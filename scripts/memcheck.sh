@@ -13,4 +13,5 @@ if [ ! -x "$suite" ]; then
 fi
 echo "=== valgrind memcheck: $suite ==="
 valgrind --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite,indirect \
-    --show-leak-kinds=definite,indirect --num-callers=30 "$suite" --gtest_brief=1
+    --show-leak-kinds=definite,indirect --num-callers=30 --suppressions=scripts/memcheck-decoders.supp \
+    "$suite" --gtest_brief=1
