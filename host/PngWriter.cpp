@@ -46,6 +46,19 @@ uint32_t pixelsPerMetre(double pixelsPerInch) {
         std::min(perMetre, static_cast<double>(std::numeric_limits<int32_t>::max())));
 }
 
+// zlib's default memory level (8) sets up a 64 KB hash table and 64 KB of pending output however
+// small the image, most of a small PNG's cost. The table needs about one slot per two bytes of the
+// rows; a symbol's rows compress to much the same size with it.
+int deflateMemoryLevel(const MonoBitmap& bitmap) {
+    const uint64_t rowBytes = (uint64_t{bitmap.width()} + 7) / 8 + 1;  // the filter byte too
+    const uint64_t bytes = rowBytes * bitmap.height();
+    int level = 1;  // 2^(level + 7) hash slots
+    while (level < 8 && (uint64_t{1} << (level + 7)) * 2 < bytes) {
+        ++level;
+    }
+    return level;
+}
+
 // Only plain values live in this frame, so a longjmp out of libpng skips no destructor.
 bool writePng(const MonoBitmap& bitmap, const ImageColours& colours, uint32_t perMetre, std::ostream& out,
               PngFailure& failure) {
@@ -80,6 +93,7 @@ bool writePng(const MonoBitmap& bitmap, const ImageColours& colours, uint32_t pe
     if (perMetre > 0) {
         png_set_pHYs(png, info, perMetre, perMetre, PNG_RESOLUTION_METER);
     }
+    png_set_compression_mem_level(png, deflateMemoryLevel(bitmap));
     png_write_info(png, info);
     for (size_t y = 0; y < bitmap.height(); ++y) {
         png_write_row(png, bitmap.row(y));
