@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/OnceFlag.h"
 #include "params/GenParam.h"
 #include "params/GenParamId.h"
 #include "params/GenParamList.h"
 #include "params/GenParamSet.h"
-#include "params/OnceFlag.h"
 #include "params/ParamDefinition.h"
 #include "params/ParamRegistry.h"
 
@@ -53,6 +53,8 @@ class EncoderGenParams {
     static const ParamRegistry& registryFor(GenParamSet set);
 
   protected:
+    // Deliberately virtual, filled by the subclass once per process: a set of parameters of its
+    // own is a subclass that registers other definitions.
     virtual void registerPaperMetaDataParams() = 0;
     virtual void registerStandardParams() = 0;
     virtual void registerCodewordCountParams() = 0;

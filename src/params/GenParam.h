@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "compaction/ByteVector.h"
+#include "core/ByteVector.h"
 #include "corvane_pmp.h"
 
 namespace dmx {

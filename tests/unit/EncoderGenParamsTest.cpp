@@ -12,6 +12,7 @@
 #include "params/GenParamList.h"
 #include "params/PMPGenParamException.h"
 #include "params/ParamRegistry.h"
+#include "plugin/GenParamRecords.h"
 
 namespace {
 

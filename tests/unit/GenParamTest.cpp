@@ -13,6 +13,7 @@
 #include "params/GenParam.h"
 #include "params/GenParamList.h"
 #include "params/PMPGenParamException.h"
+#include "plugin/GenParamRecords.h"
 
 namespace {
 
