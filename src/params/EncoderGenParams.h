@@ -53,8 +53,8 @@ class EncoderGenParams {
     static const ParamRegistry& registryFor(GenParamSet set);
 
   protected:
-    // Deliberately virtual, filled by the subclass once per process: a set of parameters of its
-    // own is a subclass that registers other definitions.
+    // Deliberately virtual although the registries are shared statics: init() fills them once per
+    // process through the overrides of the first object (DefaultEncoderGenParams in every encode).
     virtual void registerPaperMetaDataParams() = 0;
     virtual void registerStandardParams() = 0;
     virtual void registerCodewordCountParams() = 0;

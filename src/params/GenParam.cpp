@@ -14,27 +14,19 @@ GenParam::GenParam(std::string_view name, uint32_t kind, Scalar scalar, std::spa
 }
 
 GenParam GenParam::ofShort(std::string_view name, int16_t value) {
-    Scalar scalar{};
-    scalar.shortValue = value;
-    return {name, Short, scalar, {}};
+    return {name, Short, Scalar{.shortValue = value}, {}};
 }
 
 GenParam GenParam::ofLong(std::string_view name, int32_t value) {
-    Scalar scalar{};
-    scalar.longValue = value;
-    return {name, Long, scalar, {}};
+    return {name, Long, Scalar{.longValue = value}, {}};
 }
 
 GenParam GenParam::ofInt(std::string_view name, int32_t value) {
-    Scalar scalar{};
-    scalar.intValue = value;
-    return {name, Int, scalar, {}};
+    return {name, Int, Scalar{.intValue = value}, {}};
 }
 
 GenParam GenParam::ofDouble(std::string_view name, double value) {
-    Scalar scalar{};
-    scalar.doubleValue = value;
-    return {name, Double, scalar, {}};
+    return {name, Double, Scalar{.doubleValue = value}, {}};
 }
 
 GenParam GenParam::ofBytes(std::string_view name, std::string_view value) {
