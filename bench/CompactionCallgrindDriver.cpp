@@ -11,7 +11,7 @@
 #include "MessageClasses.h"
 #include "compaction/DataMatrixCompactorManager.h"
 #include "compaction/SchemeEncoder.h"
-#include "plugin/DataMatrixEncoderException.h"
+#include "core/DataMatrixEncoderException.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include "compaction/DataMatrixTextCompactor.h"
 #include "compaction/DataMatrixX12Compactor.h"
 #include "compaction/SchemeEncoder.h"
+#include "core/DataMatrixSymbolTable.h"
 #include "symbol/DataMatrixImageBuilder.h"
 #include "symbol/DataMatrixMatrixBuilder.h"
 #include "symbol/DataMatrixReedSolomon.h"
-#include "symbol/DataMatrixSymbolTable.h"
 
 namespace dmxbench {
 namespace {

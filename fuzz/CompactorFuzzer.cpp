@@ -19,9 +19,9 @@
 #include "compaction/DataMatrixTextCompactor.h"
 #include "compaction/DataMatrixX12Compactor.h"
 #include "compaction/SchemeEncoder.h"
-#include "plugin/DataMatrixEncoderException.h"
-#include "symbol/DataMatrixSymbolTable.h"
-#include "symbol/SymbolSizeChoice.h"
+#include "core/DataMatrixEncoderException.h"
+#include "core/DataMatrixSymbolTable.h"
+#include "core/SymbolSizeChoice.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "compaction/DataMatrixAsciiCompactor.h"
 #include "compaction/DataMatrixCompactorManager.h"
 #include "compaction/Gs1ElementString.h"
-#include "plugin/DataMatrixEncoderException.h"
-#include "symbol/DataMatrixSymbolTable.h"
+#include "core/DataMatrixEncoderException.h"
+#include "core/DataMatrixSymbolTable.h"
 
 namespace {
 

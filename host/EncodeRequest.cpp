@@ -7,7 +7,7 @@
 #include "Gs1Refusal.h"
 #include "ParameterMapping.h"
 #include "ResultText.h"
-#include "symbol/DataMatrixSymbolTable.h"
+#include "core/DataMatrixSymbolTable.h"
 
 namespace pmphost {
 namespace {

@@ -11,7 +11,7 @@
 #include "PluginSession.h"
 #include "ResultText.h"
 #include "SymbolReader.h"
-#include "symbol/DataMatrixSymbolTable.h"
+#include "core/DataMatrixSymbolTable.h"
 
 namespace pmphost {
 namespace {

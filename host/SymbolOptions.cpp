@@ -4,7 +4,7 @@
 
 #include "HostError.h"
 #include "NumberParsing.h"
-#include "symbol/DataMatrixSymbolTable.h"
+#include "core/DataMatrixSymbolTable.h"
 
 namespace pmphost {
 namespace {

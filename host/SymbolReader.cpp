@@ -3,7 +3,7 @@
 #include <string>
 
 #include "HostError.h"
-#include "symbol/DataMatrixSymbolTable.h"
+#include "core/DataMatrixSymbolTable.h"
 #include "symbol/PlacementRule.h"
 
 namespace pmphost {

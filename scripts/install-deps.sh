@@ -5,7 +5,8 @@
 #   scripts/install-deps.sh           everything the whole test suite needs as well
 set -euo pipefail
 mode=${1:-all}
-packages=(cmake ninja-build g++ pkg-config libpng-dev libcairo2-dev libgtest-dev libbenchmark-dev)
+# python3 runs the test suite's source checks (scripts/check-layers.py).
+packages=(cmake ninja-build g++ pkg-config libpng-dev libcairo2-dev libgtest-dev libbenchmark-dev python3)
 # The Debian package: dpkg-shlibdeps reads its dependencies from the binaries, which CPack finds
 # with file.
 if [ "$mode" != build ]; then

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "symbol/SymbolSizeChoice.h"
+#include "core/SymbolSizeChoice.h"
 
 namespace dmx {
 

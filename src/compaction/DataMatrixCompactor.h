@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "compaction/ByteVector.h"
 #include "compaction/CompactionFrame.h"
-#include "symbol/DataMatrixSymbolTable.h"
+#include "core/ByteVector.h"
+#include "core/DataMatrixSymbolTable.h"
 
 namespace dmx {
 

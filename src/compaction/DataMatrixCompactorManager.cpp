@@ -9,8 +9,8 @@
 #include "compaction/DataMatrixTextCompactor.h"
 #include "compaction/DataMatrixX12Compactor.h"
 #include "compaction/Gs1ElementString.h"
-#include "plugin/DataMatrixEncoderException.h"
-#include "symbol/DataMatrixSymbolTable.h"
+#include "core/DataMatrixEncoderException.h"
+#include "core/DataMatrixSymbolTable.h"
 
 namespace dmx {
 

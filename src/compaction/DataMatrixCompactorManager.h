@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "compaction/ByteVector.h"
 #include "compaction/CompactionFrame.h"
 #include "compaction/DataMatrixCompactor.h"
+#include "core/ByteVector.h"
 
 namespace dmx {
 

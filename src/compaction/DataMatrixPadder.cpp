@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "symbol/DataMatrixSymbolTable.h"
+#include "core/DataMatrixSymbolTable.h"
 
 namespace dmx {
 

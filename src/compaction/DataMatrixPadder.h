@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "compaction/ByteVector.h"
+#include "core/ByteVector.h"
 
 namespace dmx {
 

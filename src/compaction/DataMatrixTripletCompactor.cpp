@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "compaction/DataMatrixPadder.h"
-#include "symbol/DataMatrixSymbolTable.h"
+#include "core/DataMatrixSymbolTable.h"
 
 namespace dmx {
 

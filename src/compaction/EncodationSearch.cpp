@@ -6,7 +6,7 @@
 #include <limits>
 #include <tuple>
 
-#include "symbol/DataMatrixSymbolTable.h"
+#include "core/DataMatrixSymbolTable.h"
 
 namespace dmx {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "compaction/SchemeCharacters.h"
-#include "symbol/SymbolSizeChoice.h"
+#include "core/SymbolSizeChoice.h"
 
 namespace dmx {
 

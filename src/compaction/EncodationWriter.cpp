@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "compaction/DataMatrixByteCompactor.h"
-#include "symbol/DataMatrixSymbolTable.h"
+#include "core/DataMatrixSymbolTable.h"
 
 namespace dmx {
 

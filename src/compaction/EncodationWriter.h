@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <span>
 
-#include "compaction/ByteVector.h"
 #include "compaction/EncodationSearch.h"
+#include "core/ByteVector.h"
 
 namespace dmx {
 

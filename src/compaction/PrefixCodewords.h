@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "compaction/ByteVector.h"
+#include "core/ByteVector.h"
 
 namespace dmx {
 

@@ -10,8 +10,8 @@
 #include "compaction/DataMatrixPadder.h"
 #include "compaction/EncodationSearch.h"
 #include "compaction/EncodationWriter.h"
-#include "plugin/DataMatrixEncoderException.h"
-#include "symbol/DataMatrixSymbolTable.h"
+#include "core/DataMatrixEncoderException.h"
+#include "core/DataMatrixSymbolTable.h"
 
 namespace dmx {
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <span>
 
-#include "compaction/ByteVector.h"
 #include "compaction/Encodation.h"
-#include "symbol/SymbolSizeChoice.h"
+#include "core/ByteVector.h"
+#include "core/SymbolSizeChoice.h"
 
 namespace dmx {
 

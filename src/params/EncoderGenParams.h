@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/OnceFlag.h"
 #include "params/GenParam.h"
 #include "params/GenParamId.h"
 #include "params/GenParamList.h"
 #include "params/GenParamSet.h"
-#include "params/OnceFlag.h"
 #include "params/ParamDefinition.h"
 #include "params/ParamRegistry.h"
 
@@ -53,6 +53,8 @@ class EncoderGenParams {
     static const ParamRegistry& registryFor(GenParamSet set);
 
   protected:
+    // Deliberately virtual although the registries are shared statics: init() fills them once per
+    // process through the overrides of the first object (DefaultEncoderGenParams in every encode).
     virtual void registerPaperMetaDataParams() = 0;
     virtual void registerStandardParams() = 0;
     virtual void registerCodewordCountParams() = 0;

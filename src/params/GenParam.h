@@ -1,45 +1,56 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
 
-#include "compaction/ByteVector.h"
-#include "corvane_pmp.h"
+#include "core/ByteVector.h"
 
 namespace dmx {
 
-// One named generation parameter: a copy of the host's record plus the storage its Bytes pointer
-// refers to. A GenParam never points at memory it does not own, so copies are deep.
+// One named generation parameter with its own copy of the name and of any bytes, so copies are
+// deep. The kind numbers are those of the host's records.
 class GenParam {
   public:
-    enum Kind : GenParamKind {
-        Short = PMP_KIND_SHORT,
-        Long = PMP_KIND_LONG,
-        Int = PMP_KIND_INT,
-        Double = PMP_KIND_DOUBLE,
-        Bytes = PMP_KIND_BYTES,
+    enum Kind : uint32_t {
+        Short = 2,
+        Long = 3,
+        Int = 7,
+        Double = 9,
+        Bytes = 11,
     };
+
+    // A scalar value, in the member its kind names.
+    union Scalar {
+        int16_t shortValue;
+        int32_t longValue;
+        int32_t intValue;
+        double doubleValue;
+    };
+
+    // The longest name a parameter keeps: a longer one is cut to this many bytes.
+    static constexpr size_t maxNameLength = 256;
 
     static GenParam ofShort(std::string_view name, int16_t value);
     static GenParam ofLong(std::string_view name, int32_t value);
     static GenParam ofInt(std::string_view name, int32_t value);
     static GenParam ofDouble(std::string_view name, double value);
     static GenParam ofBytes(std::string_view name, std::string_view value);
+    // A parameter of any kind number, as a host may send it: the scalar for a scalar kind, the
+    // bytes for Bytes (copied); a kind no reader accepts is kept and read as no value.
+    GenParam(std::string_view name, uint32_t kind, Scalar scalar, std::span<const uint8_t> bytes);
 
-    // Reads the name only within its 256 bytes, up to the first NUL if there is one, and copies
-    // the size bytes a Bytes record points at. A Bytes record with a size but no pointer is
-    // rejected as a wrongly kinded value.
-    explicit GenParam(const GenParamRecord& hostRecord);
-
-    GenParam(const GenParam& other);
+    GenParam(const GenParam& other) = default;
+    GenParam(GenParam&& other) = default;
     GenParam& operator=(const GenParam&) = delete;
     ~GenParam() = default;
 
     const std::string& name() const { return nameString; }
-    GenParamKind kind() const { return record.kind; }
-    const GenParamRecord& hostRecord() const { return record; }
+    uint32_t kind() const { return kindValue; }
+    // The scalar as stored, whatever the kind; the readers below check the kind.
+    const Scalar& scalarValue() const { return scalar; }
 
     // Each throws PMPGenParamException WRONG_KIND when the kind differs; kinds are never converted.
     int32_t asInt() const;
@@ -47,20 +58,11 @@ class GenParam {
     std::span<const uint8_t> asBytes() const;
 
   private:
-    GenParam(std::string_view name, Kind kind);
-
-    template <typename Value>
-    static GenParam withValue(std::string_view name, Kind kind, Value value);
-    template <typename Value>
-    void storeValue(Value value);
-    template <typename Value>
-    Value loadValue(Kind expected) const;
     void requireKind(Kind expected) const;
-    // Points the record's value at bytes (null when empty) and sets its size.
-    void pointAtOwnBytes();
 
-    GenParamRecord record;
     std::string nameString;
+    uint32_t kindValue;
+    Scalar scalar;
     ByteVector bytes;
 };
 

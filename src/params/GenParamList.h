@@ -1,10 +1,8 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <vector>
 
-#include "corvane_pmp.h"
 #include "params/GenParam.h"
 
 namespace dmx {
@@ -13,16 +11,6 @@ namespace dmx {
 using GenParamHandle = std::unique_ptr<GenParam>;
 // A request's parameters in the host's order; duplicates all stay.
 using GenParamList = std::vector<GenParamHandle>;
-
-// The most records one request may carry: as many as fit in 2 GiB, the extent a 32-bit host can
-// address at all. The same bound on every platform, so no count is read on one and refused on
-// another.
-inline constexpr uint64_t maxParamCount = INT32_MAX / sizeof(GenParamRecord);
-
-// Deep copies of count host records in array order; count 0 gives the empty list without reading
-// records. A count above maxParamCount, or records that would run past the end of the address
-// space, throw std::length_error before any record is read.
-GenParamList paramListFromRecords(const GenParamRecord* records, uint32_t count);
 
 // A deep copy of every parameter.
 GenParamList copyParamList(const GenParamList& list);

@@ -3,12 +3,13 @@
 #include <memory>
 #include <new>
 
-#include "compaction/ByteVector.h"
-#include "params/GenParamList.h"
+#include "core/ByteVector.h"
+#include "core/DataMatrixEncoderException.h"
+#include "encoder/DataMatrixEncoder.h"
 #include "params/PMPGenParamException.h"
-#include "plugin/DataMatrixEncoderException.h"
+#include "plugin/GenParamRecords.h"
 #include "plugin/HostResult.h"
-#include "symbol/DataMatrixEncoder.h"
+#include "plugin/ImageRecord.h"
 
 namespace dmx {
 
@@ -26,20 +27,15 @@ int32_t DataMatrixPMPEncoder::encode(const GenParamRecord* params, uint32_t para
     try {
         const GenParamList list = paramListFromRecords(params, paramCount);
         const ByteVector bytes = length > 0 ? ByteVector(data, data + length) : ByteVector();
-        ImageResultRecord image{};
         DataMatrixEncoder encoder;
-        encoder.encode(bytes, list, image);
+        const std::unique_ptr<PmpImage> image = encoder.encode(bytes, list);
         // PmpImage allocates its buffer as an array, as freeResult releases it, so the buffer
-        // itself is handed to the host instead of a copy.
-        result->pixels = image.pixels;
-        result->byteCount = image.byteCount;
-        result->width = image.width;
-        result->height = image.height;
-        result->format = 1;
-        result->reserved = 0;
+        // itself is handed to the host instead of a copy; the image must not free it then.
+        copyTo(*image, *result);
+        image->pixels = nullptr;
         return PMP_OK;
-    } catch (const PMPGenParamException&) {
-        return PMP_BAD_ARGUMENT;
+    } catch (const PMPGenParamException& exception) {
+        return toHostResult(exception);
     } catch (const DataMatrixEncoderException& exception) {
         return toHostResult(exception);
     } catch (...) {

@@ -23,8 +23,15 @@ int32_t toHostResult(DataMatrixEncoderException exception) {
         case DataMatrixEncoderException::BAD_OPTION:
             return PMP_BAD_ARGUMENT;
         default:
+            // Deliberate: SYMBOL_SIZE and MATRIX_NOT_SUPPORTED have no host code of their own, and
+            // hosts have always seen them as a failed generation.
             return PMP_GENERATION_FAILED;
     }
+}
+
+int32_t toHostResult(PMPGenParamException) {
+    // Deliberately the same code for a wrong kind and a missing value: hosts test only for it.
+    return PMP_BAD_ARGUMENT;
 }
 
 }  // namespace dmx

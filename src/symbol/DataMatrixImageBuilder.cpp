@@ -6,7 +6,7 @@
 #include <limits>
 #include <new>
 
-#include "plugin/DataMatrixEncoderException.h"
+#include "core/DataMatrixEncoderException.h"
 
 namespace dmx {
 

@@ -9,8 +9,8 @@
 #include <stdexcept>
 #include <utility>
 
-#include "plugin/DataMatrixEncoderException.h"
-#include "symbol/DataMatrixSymbolTable.h"
+#include "core/DataMatrixEncoderException.h"
+#include "core/DataMatrixSymbolTable.h"
 #include "symbol/PlacementTables.h"
 
 namespace dmx {

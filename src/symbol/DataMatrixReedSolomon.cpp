@@ -3,10 +3,10 @@
 #include <cstddef>
 #include <utility>
 
-#include "plugin/DataMatrixEncoderException.h"
+#include "core/DataMatrixEncoderException.h"
+#include "core/DataMatrixSymbolTable.h"
 #include "symbol/DataMatrixGaloisField.h"
 #include "symbol/DataMatrixGeneratorPolynomials.h"
-#include "symbol/DataMatrixSymbolTable.h"
 
 namespace dmx {
 
@@ -86,6 +86,8 @@ uint32_t DataMatrixReedSolomon::multiply(uint32_t a, uint32_t b) const {
 
 void DataMatrixReedSolomon::addErrorCorrection(ByteVector& codewords, int32_t symbolIndex) {
     if (symbolIndex < 0 || symbolIndex >= DataMatrixSymbolTable::symbolCount) {
+        // Deliberately the bare code, not the exception: it reaches the host as an internal
+        // error, which hosts have always seen for a symbol the compaction could not size.
         throw DataMatrixEncoderException::SYMBOL_SIZE;
     }
     const auto row = static_cast<size_t>(symbolIndex);
@@ -102,6 +104,7 @@ void DataMatrixReedSolomon::addErrorCorrection(ByteVector& codewords, int32_t sy
     const size_t degree = ecCount / blockCount;
     const uint8_t* rows = productRowsOf(degree);
     if (rows == nullptr) {
+        // The bare code on purpose, as above.
         throw DataMatrixEncoderException::SYMBOL_SIZE;
     }
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "compaction/ByteVector.h"
+#include "core/ByteVector.h"
 
 namespace dmx {
 

@@ -6,7 +6,7 @@
 #include <limits>
 #include <utility>
 
-#include "symbol/DataMatrixSymbolTable.h"
+#include "core/DataMatrixSymbolTable.h"
 #include "symbol/PlacementRule.h"
 
 namespace dmx {

@@ -66,13 +66,4 @@ void PmpImage::fillRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t 
     }
 }
 
-void PmpImage::copyTo(ImageResultRecord& record) const {
-    record.pixels = pixels;
-    record.byteCount = static_cast<uint32_t>(int64_t{bytesPerRow} * height);
-    record.width = width;
-    record.height = height;
-    record.format = 1;
-    record.reserved = 0;
-}
-
 }  // namespace dmx

@@ -2,8 +2,6 @@
 
 #include <cstdint>
 
-#include "corvane_pmp.h"
-
 namespace dmx {
 
 // A one-bit-per-pixel image: rows from the top, bytesPerRow bytes each, most significant bit
@@ -25,8 +23,6 @@ class PmpImage {
     void setPixel(int32_t x, int32_t y, int32_t value);
     // setPixel over x0 <= x < x1, y0 <= y < y1.
     void fillRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t value);
-    // Fills the record's six fields; does not give the buffer away.
-    void copyTo(ImageResultRecord& record) const;
 
     uint8_t* pixels = nullptr;
     int32_t width = 0;

@@ -12,7 +12,7 @@
 
 #include "CliTest.h"
 #include "Decoders.h"
-#include "symbol/DataMatrixSymbolTable.h"
+#include "core/DataMatrixSymbolTable.h"
 
 namespace clitest {
 namespace {

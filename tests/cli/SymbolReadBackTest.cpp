@@ -14,8 +14,8 @@
 #include "SymbolReader.h"
 #include "compaction/DataMatrixByteCompactor.h"
 #include "compaction/DataMatrixPadder.h"
+#include "core/DataMatrixSymbolTable.h"
 #include "symbol/DataMatrixReedSolomon.h"
-#include "symbol/DataMatrixSymbolTable.h"
 
 namespace clitest {
 namespace {

@@ -11,9 +11,10 @@
 #include "SymbolImageCheck.h"
 #include "SymbolPipeline.h"
 #include "compaction/DataMatrixPadder.h"
+#include "core/DataMatrixSymbolTable.h"
+#include "plugin/ImageRecord.h"
 #include "symbol/DataMatrixImageBuilder.h"
 #include "symbol/DataMatrixMatrix.h"
-#include "symbol/DataMatrixSymbolTable.h"
 
 namespace {
 
@@ -130,7 +131,7 @@ TEST(SymbolImageCheck, AcceptsEverySymbolSize) {
             const int32_t height = extra == 0 ? 0 : (matrix.rows + 2) * 2 + extra + 2;
             const auto image = dmx::DataMatrixImageBuilder().build(matrix, width, height, 2);
             ImageResultRecord record{};
-            image->copyTo(record);
+            dmx::copyTo(*image, record);
             EXPECT_EQ(dmxtest::symbolImageFault(record), "") << index << ", " << width << " x " << height;
         }
     }

@@ -3,7 +3,7 @@
 #include "CodewordReadBack.h"
 
 #include "SymbolPipeline.h"
-#include "symbol/DataMatrixSymbolTable.h"
+#include "core/DataMatrixSymbolTable.h"
 
 namespace dmxtest {
 

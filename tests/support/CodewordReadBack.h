@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "Decoders.h"
-#include "compaction/ByteVector.h"
+#include "core/ByteVector.h"
 
 namespace dmxtest {
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "compaction/ByteVector.h"
+#include "core/ByteVector.h"
 #include "corvane_pmp.h"
 
 namespace dmx {

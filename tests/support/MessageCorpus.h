@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "compaction/ByteVector.h"
+#include "core/ByteVector.h"
 
 namespace dmxtest {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "compaction/ByteVector.h"
+#include "core/ByteVector.h"
 #include "symbol/DataMatrixMatrix.h"
 #include "symbol/PmpImage.h"
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "compaction/ByteVector.h"
+#include "core/ByteVector.h"
 
 namespace dmxtest {
 

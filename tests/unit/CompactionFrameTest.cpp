@@ -11,9 +11,9 @@
 #include "compaction/CompactionFrame.h"
 #include "compaction/DataMatrixCompactorManager.h"
 #include "compaction/PrefixCodewords.h"
-#include "plugin/DataMatrixEncoderException.h"
-#include "symbol/DataMatrixSymbolTable.h"
-#include "symbol/SymbolSizeChoice.h"
+#include "core/DataMatrixEncoderException.h"
+#include "core/DataMatrixSymbolTable.h"
+#include "core/SymbolSizeChoice.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "RandomMessages.h"
 #include "SymbolPipeline.h"
 #include "compaction/DataMatrixCompactorManager.h"
-#include "plugin/DataMatrixEncoderException.h"
-#include "symbol/DataMatrixSymbolTable.h"
+#include "core/DataMatrixEncoderException.h"
+#include "core/DataMatrixSymbolTable.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "TestBytes.h"
 #include "compaction/DataMatrixAsciiCompactor.h"
-#include "symbol/DataMatrixSymbolTable.h"
+#include "core/DataMatrixSymbolTable.h"
 
 namespace {
 

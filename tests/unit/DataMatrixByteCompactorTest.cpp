@@ -8,7 +8,7 @@
 #include "TestBytes.h"
 #include "compaction/DataMatrixByteCompactor.h"
 #include "compaction/DataMatrixPadder.h"
-#include "symbol/DataMatrixSymbolTable.h"
+#include "core/DataMatrixSymbolTable.h"
 
 namespace {
 

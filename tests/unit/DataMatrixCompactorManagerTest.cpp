@@ -17,8 +17,8 @@
 #include "compaction/DataMatrixCompactorManager.h"
 #include "compaction/DataMatrixTextCompactor.h"
 #include "compaction/DataMatrixX12Compactor.h"
-#include "plugin/DataMatrixEncoderException.h"
-#include "symbol/DataMatrixSymbolTable.h"
+#include "core/DataMatrixEncoderException.h"
+#include "core/DataMatrixSymbolTable.h"
 
 namespace {
 

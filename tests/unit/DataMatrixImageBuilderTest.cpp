@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin/DataMatrixEncoderException.h"
+#include "core/DataMatrixEncoderException.h"
 #include "symbol/DataMatrixImageBuilder.h"
 #include "symbol/DataMatrixMatrixBuilder.h"
 #include "symbol/PmpImage.h"

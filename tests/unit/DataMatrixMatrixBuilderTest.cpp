@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "plugin/DataMatrixEncoderException.h"
+#include "core/DataMatrixEncoderException.h"
+#include "core/DataMatrixSymbolTable.h"
 #include "symbol/DataMatrixMatrixBuilder.h"
-#include "symbol/DataMatrixSymbolTable.h"
 #include "symbol/PlacementTables.h"
 
 namespace {

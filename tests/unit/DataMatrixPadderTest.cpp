@@ -5,7 +5,7 @@
 
 #include "compaction/DataMatrixAsciiCompactor.h"
 #include "compaction/DataMatrixPadder.h"
-#include "symbol/DataMatrixSymbolTable.h"
+#include "core/DataMatrixSymbolTable.h"
 
 namespace {
 

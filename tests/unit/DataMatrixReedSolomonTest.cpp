@@ -8,10 +8,10 @@
 #include <random>
 #include <vector>
 
-#include "plugin/DataMatrixEncoderException.h"
+#include "core/DataMatrixEncoderException.h"
+#include "core/DataMatrixSymbolTable.h"
 #include "symbol/DataMatrixGeneratorPolynomials.h"
 #include "symbol/DataMatrixReedSolomon.h"
-#include "symbol/DataMatrixSymbolTable.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "compaction/DataMatrixTextCompactor.h"
 #include "compaction/DataMatrixTripletEncodation.h"
 #include "compaction/DataMatrixX12Compactor.h"
-#include "symbol/DataMatrixSymbolTable.h"
+#include "core/DataMatrixSymbolTable.h"
 
 namespace {
 

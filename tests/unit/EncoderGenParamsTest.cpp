@@ -12,6 +12,7 @@
 #include "params/GenParamList.h"
 #include "params/PMPGenParamException.h"
 #include "params/ParamRegistry.h"
+#include "plugin/GenParamRecords.h"
 
 namespace {
 
@@ -302,8 +303,8 @@ TEST(EncoderGenParams, RegistriesHoldTheirRows) {
     EXPECT_EQ(standard.find(GenParamId::XSymHeight)->defaultValue.asDouble(), 0.02666667);
     EXPECT_EQ(EncoderGenParams::registryFor(GenParamSet::CodewordCounts)
                   .find(GenParamId::XSymWidth)
-                  ->defaultValue.hostRecord()
-                  .value.shortValue,
+                  ->defaultValue.scalarValue()
+                  .shortValue,
               4);
     // The text defaults of set 1: "0" is the one byte 0x30, "" is empty with a null pointer.
     for (GenParamId id : {GenParamId::nCodeWordRow, GenParamId::nCodeWordCol, GenParamId::ECC}) {
@@ -313,11 +314,10 @@ TEST(EncoderGenParams, RegistriesHoldTheirRows) {
     }
     for (GenParamSet set : {GenParamSet::PaperMetaData, GenParamSet::Standard, GenParamSet::CodewordCounts}) {
         for (GenParamId id : {GenParamId::Symbology, GenParamId::Type}) {
-            const GenParamRecord& record =
-                EncoderGenParams::registryFor(set).find(id)->defaultValue.hostRecord();
-            EXPECT_EQ(record.kind, PMP_KIND_BYTES);
-            EXPECT_EQ(record.value.bytesValue, nullptr);
-            EXPECT_EQ(record.size, 0u);
+            const GenParam& empty = EncoderGenParams::registryFor(set).find(id)->defaultValue;
+            EXPECT_EQ(empty.kind(), PMP_KIND_BYTES);
+            EXPECT_EQ(empty.asBytes().data(), nullptr);
+            EXPECT_EQ(empty.asBytes().size(), 0u);
         }
     }
 }

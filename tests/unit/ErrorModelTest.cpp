@@ -1,8 +1,8 @@
 // Exception classes, their name texts, and the mapping of encoder errors to host result codes.
 #include <gtest/gtest.h>
 
+#include "core/DataMatrixEncoderException.h"
 #include "corvane_pmp.h"
-#include "plugin/DataMatrixEncoderException.h"
 #include "plugin/HostResult.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include "params/GenParam.h"
 #include "params/GenParamList.h"
 #include "params/PMPGenParamException.h"
+#include "plugin/GenParamRecords.h"
 
 namespace {
 
@@ -20,9 +21,7 @@ using dmx::GenParam;
 using dmx::PMPGenParamException;
 
 const uint8_t* bytesPointer(const GenParam& param) {
-    const uint8_t* pointer = nullptr;
-    std::memcpy(&pointer, &param.hostRecord().value, sizeof pointer);
-    return pointer;
+    return param.asBytes().data();
 }
 
 int32_t codeOf(const std::function<void()>& read) {
@@ -60,20 +59,20 @@ TEST(GenParam, KindAndValueBytesFollowTheRecordLayout) {
     const GenParam shortParam = GenParam::ofShort("XSymWidth", -4);
     const GenParam longParam = GenParam::ofLong("Width", 70000);
     EXPECT_EQ(shortParam.kind(), PMP_KIND_SHORT);
-    EXPECT_EQ(shortParam.hostRecord().value.shortValue, -4);
+    EXPECT_EQ(shortParam.scalarValue().shortValue, -4);
     EXPECT_EQ(longParam.kind(), PMP_KIND_LONG);
-    EXPECT_EQ(longParam.hostRecord().value.longValue, 70000);
-    EXPECT_STREQ(longParam.hostRecord().name, "Width");
+    EXPECT_EQ(longParam.scalarValue().longValue, 70000);
+    EXPECT_EQ(longParam.name(), "Width");
 }
 
 TEST(GenParam, EmptyBytesHaveANullPointerAndOneByteStringsOneByte) {
     const GenParam empty = GenParam::ofBytes("Symbology", "");
     EXPECT_EQ(bytesPointer(empty), nullptr);
-    EXPECT_EQ(empty.hostRecord().size, 0u);
+    EXPECT_EQ(empty.asBytes().size(), 0u);
     EXPECT_TRUE(empty.asBytes().empty());
 
     const GenParam zero = GenParam::ofBytes("dataRowCount", "0");
-    ASSERT_EQ(zero.hostRecord().size, 1u);
+    ASSERT_EQ(zero.asBytes().size(), 1u);
     ASSERT_EQ(zero.asBytes().size(), 1u);
     EXPECT_EQ(zero.asBytes()[0], 0x30);
     EXPECT_EQ(bytesPointer(zero), zero.asBytes().data());
@@ -86,7 +85,7 @@ TEST(GenParam, CopiesAreDeepAndPointAtTheirOwnBytes) {
     EXPECT_EQ(bytesPointer(copy), copy.asBytes().data());
     original.reset();
     EXPECT_EQ(std::string(copy.asBytes().begin(), copy.asBytes().end()), "PaperMetaData");
-    EXPECT_EQ(copy.hostRecord().size, 13u);
+    EXPECT_EQ(copy.asBytes().size(), 13u);
     EXPECT_EQ(copy.name(), "Type");
 }
 
@@ -98,11 +97,11 @@ TEST(GenParam, FromHostRecordOwnsItsBytesAndDropsTheHostPointer) {
         record.value.bytesValue = reinterpret_cast<const uint8_t*>(hostBytes.data());
         record.size = static_cast<uint32_t>(hostBytes.size());
 
-        const GenParam param(record);
+        const GenParam param = dmx::paramFromRecord(record);
         hostBytes.assign(hostBytes.size(), 'x');
         EXPECT_EQ(std::string(param.asBytes().begin(), param.asBytes().end()), value);
         EXPECT_EQ(bytesPointer(param), param.asBytes().data());
-        EXPECT_EQ(param.hostRecord().size, value.size());
+        EXPECT_EQ(param.asBytes().size(), value.size());
     }
 }
 
@@ -111,14 +110,15 @@ TEST(GenParam, FromHostRecordWithEmptyOrMissingBytes) {
     GenParamRecord sized = dmxtest::makeRecord("Type", PMP_KIND_BYTES);
     sized.value.bytesValue = &stray;
     sized.size = 0;
-    const GenParam empty(sized);
+    const GenParam empty = dmx::paramFromRecord(sized);
     EXPECT_EQ(bytesPointer(empty), nullptr);
     EXPECT_TRUE(empty.asBytes().empty());
 
     // A size with no bytes behind it is a malformed value, never read.
     GenParamRecord missing = dmxtest::makeRecord("Type", PMP_KIND_BYTES);
     missing.size = 5;
-    EXPECT_EQ(codeOf([&] { static_cast<void>(GenParam(missing)); }), PMPGenParamException::WRONG_KIND);
+    EXPECT_EQ(codeOf([&] { static_cast<void>(dmx::paramFromRecord(missing)); }),
+              PMPGenParamException::WRONG_KIND);
 }
 
 TEST(GenParam, FromHostRecordReadsTheNameOnlyWithinItsField) {
@@ -141,13 +141,9 @@ TEST(GenParam, FromHostRecordReadsTheNameOnlyWithinItsField) {
         std::memcpy(record.name, c.field.data(), c.field.size());
         record.kind = PMP_KIND_DOUBLE;
         record.value.doubleValue = 2.5;
-        const GenParam param(record);
+        const GenParam param = dmx::paramFromRecord(record);
         EXPECT_EQ(param.name(), c.expectedName);
         EXPECT_EQ(param.asDouble(), 2.5);
-        // The copy's field holds the name and zeros only.
-        const std::string field(param.hostRecord().name, sizeof record.name);
-        EXPECT_EQ(field.substr(0, c.expectedName.size()), c.expectedName);
-        EXPECT_EQ(field.find_first_not_of('\0', c.expectedName.size()), std::string::npos);
     }
 }
 

@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "params/OnceFlag.h"
+#include "core/OnceFlag.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "symbol/DataMatrixEncoder.h"
+#include "encoder/DataMatrixEncoder.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "symbol/DataMatrixSymbolTable.h"
+#include "core/DataMatrixSymbolTable.h"
 #include "symbol/PlacementRule.h"
 #include "symbol/PlacementTables.h"
 

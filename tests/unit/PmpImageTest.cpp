@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "plugin/ImageRecord.h"
 #include "symbol/PmpImage.h"
 
 namespace {
@@ -102,7 +103,7 @@ TEST(PmpImage, CopyToFillsTheRecordWithoutGivingTheBufferAway) {
     ImageResultRecord record{};
     record.format = 99;
     record.reserved = 99;
-    image.copyTo(record);
+    copyTo(image, record);
     EXPECT_EQ(record.pixels, image.pixels);
     EXPECT_EQ(record.byteCount, 14u);
     EXPECT_EQ(record.width, 13);

@@ -19,8 +19,8 @@
 #include "compaction/EncodationSearch.h"
 #include "compaction/Gs1ElementString.h"
 #include "compaction/SchemeEncoder.h"
-#include "plugin/DataMatrixEncoderException.h"
-#include "symbol/DataMatrixSymbolTable.h"
+#include "core/DataMatrixEncoderException.h"
+#include "core/DataMatrixSymbolTable.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 #include "SymbolPipeline.h"
 #include "compaction/DataMatrixAsciiCompactor.h"
 #include "compaction/DataMatrixPadder.h"
+#include "core/DataMatrixSymbolTable.h"
 #include "symbol/DataMatrixMatrix.h"
 #include "symbol/DataMatrixMatrixBuilder.h"
 #include "symbol/DataMatrixReedSolomon.h"
-#include "symbol/DataMatrixSymbolTable.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "plugin/DataMatrixEncoderException.h"
+#include "core/DataMatrixEncoderException.h"
 
 namespace dmx {
 

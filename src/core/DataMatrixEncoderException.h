@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "plugin/ZercaException.h"
+#include "core/ZercaException.h"
 
 namespace dmx {
 
@@ -13,6 +13,8 @@ class DataMatrixEncoderException : public ZercaException {
         MESSAGE_TOO_BIG = 1,
         IMAGE_TOO_SMALL = 2,
         RESOLUTION = 3,
+        // No stage raises WIDTH or HEIGHT (an image too small for the symbol is IMAGE_TOO_SMALL);
+        // they stay so that every code keeps its number and its host result code.
         WIDTH = 4,
         HEIGHT = 5,
         XSYMWIDTH = 6,

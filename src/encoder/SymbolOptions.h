@@ -2,8 +2,8 @@
 
 #include "compaction/Encodation.h"
 #include "compaction/PrefixCodewords.h"
+#include "core/SymbolSizeChoice.h"
 #include "params/EncoderGenParams.h"
-#include "symbol/SymbolSizeChoice.h"
 
 namespace dmx {
 

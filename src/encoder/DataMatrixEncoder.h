@@ -1,10 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
-#include "compaction/ByteVector.h"
-#include "corvane_pmp.h"
+#include "core/ByteVector.h"
 #include "params/GenParamList.h"
+#include "symbol/PmpImage.h"
 
 namespace dmx {
 
@@ -14,10 +15,9 @@ class DataMatrixEncoder {
   public:
     virtual ~DataMatrixEncoder() = default;
 
-    // On return result holds the image's pixel buffer (an array allocation now owned by the
-    // caller), its byte count, width and height, format 1 and reserved 0. Every failure is an
-    // exception, and result is then left unwritten.
-    void encode(const ByteVector& message, const GenParamList& params, ImageResultRecord& result);
+    // The symbol's image, whose pixel buffer is an array allocation the caller may take over.
+    // Every failure is an exception.
+    std::unique_ptr<PmpImage> encode(const ByteVector& message, const GenParamList& params);
 
     // length x resolution + 0.5, truncated toward zero; INT32_MIN when that is not a number or does
     // not fit a signed 32-bit integer.

@@ -1,10 +1,10 @@
-#include "symbol/SymbolSizeChoice.h"
+#include "core/SymbolSizeChoice.h"
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 
-#include "symbol/DataMatrixSymbolTable.h"
+#include "core/DataMatrixSymbolTable.h"
 
 namespace dmx {
 

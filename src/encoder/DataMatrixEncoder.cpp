@@ -1,18 +1,18 @@
-#include "symbol/DataMatrixEncoder.h"
+#include "encoder/DataMatrixEncoder.h"
 
 #include <memory>
 
 #include "compaction/DataMatrixCompactorManager.h"
 #include "compaction/Gs1ElementString.h"
 #include "compaction/SchemeEncoder.h"
+#include "core/DataMatrixEncoderException.h"
+#include "encoder/SymbolOptions.h"
 #include "params/DefaultEncoderGenParams.h"
-#include "plugin/DataMatrixEncoderException.h"
 #include "symbol/DataMatrixImageBuilder.h"
 #include "symbol/DataMatrixMatrix.h"
 #include "symbol/DataMatrixMatrixBuilder.h"
 #include "symbol/DataMatrixReedSolomon.h"
 #include "symbol/PmpImage.h"
-#include "symbol/SymbolOptions.h"
 
 namespace dmx {
 
@@ -58,8 +58,7 @@ int32_t DataMatrixEncoder::toPixels(double length, double resolution) {
     return static_cast<int32_t>(pixels);
 }
 
-void DataMatrixEncoder::encode(const ByteVector& message, const GenParamList& params,
-                               ImageResultRecord& result) {
+std::unique_ptr<PmpImage> DataMatrixEncoder::encode(const ByteVector& message, const GenParamList& params) {
     DefaultEncoderGenParams parameters(params);
     parameters.init();
 
@@ -102,10 +101,7 @@ void DataMatrixEncoder::encode(const ByteVector& message, const GenParamList& pa
     matrixBuilder.build(codewords, symbolIndex, matrix);
 
     DataMatrixImageBuilder imageBuilder;
-    const std::unique_ptr<PmpImage> image = imageBuilder.build(matrix, width, height, moduleSize);
-    image->copyTo(result);
-    // result holds the buffer now; the image must not free it.
-    image->pixels = nullptr;
+    return imageBuilder.build(matrix, width, height, moduleSize);
 }
 
 }  // namespace dmx

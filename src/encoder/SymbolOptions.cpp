@@ -1,4 +1,4 @@
-#include "symbol/SymbolOptions.h"
+#include "encoder/SymbolOptions.h"
 
 #include <array>
 #include <cstddef>
@@ -6,8 +6,8 @@
 #include <string_view>
 #include <utility>
 
-#include "plugin/DataMatrixEncoderException.h"
-#include "symbol/DataMatrixSymbolTable.h"
+#include "core/DataMatrixEncoderException.h"
+#include "core/DataMatrixSymbolTable.h"
 
 namespace dmx {
 

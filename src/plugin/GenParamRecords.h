@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+
+#include "corvane_pmp.h"
+#include "params/GenParamList.h"
+
+namespace dmx {
+
+// The most records one request may carry: as many as fit in 2 GiB, the extent a 32-bit host can
+// address at all. The same bound on every platform, so no count is read on one and refused on
+// another.
+inline constexpr uint64_t maxParamCount = INT32_MAX / sizeof(GenParamRecord);
+
+// A copy of one host record. Reads the name only within its 256 bytes, up to the first NUL if
+// there is one, and copies the size bytes a Bytes record points at. A Bytes record with a size but
+// no pointer is rejected as a wrongly kinded value (PMPGenParamException WRONG_KIND).
+GenParam paramFromRecord(const GenParamRecord& record);
+
+// Deep copies of count host records in array order; count 0 gives the empty list without reading
+// records. A count above maxParamCount, or records that would run past the end of the address
+// space, throw std::length_error before any record is read.
+GenParamList paramListFromRecords(const GenParamRecord* records, uint32_t count);
+
+}  // namespace dmx
