@@ -3,6 +3,7 @@
 #include <string>
 
 #include "HostError.h"
+#include "SymbolGeometry.h"
 #include "core/DataMatrixSymbolTable.h"
 #include "symbol/PlacementRule.h"
 
@@ -15,30 +16,23 @@ using Table = dmx::DataMatrixSymbolTable;
     throw EncodeError("cannot read the symbol back from the image: " + why);
 }
 
+// The symbol's box (inclusive edges), checked to lie inside a quiet zone.
 struct Box {
     size_t left;
     size_t top;
-    size_t right;  // inclusive
+    size_t right;
     size_t bottom;
 };
 
-Box darkBounds(const MonoBitmap& image) {
-    Box box{image.width(), image.height(), 0, 0};
-    for (size_t y = 0; y < image.height(); ++y) {
-        for (size_t x = 0; x < image.width(); ++x) {
-            if (image.isDark(x, y)) {
-                box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x),
-                       std::max(box.bottom, y)};
-            }
-        }
-    }
-    if (box.left > box.right) {
+Box symbolBox(const MonoBitmap& image) {
+    const PixelBox dark = darkBox(image);
+    if (dark.isEmpty()) {
         notASymbol("it has no dark pixel");
     }
-    if (box.left == 0 || box.top == 0 || box.right + 1 == image.width() || box.bottom + 1 == image.height()) {
+    if (dark.left == 0 || dark.top == 0 || dark.right == image.width() || dark.bottom == image.height()) {
         notASymbol("the dark pixels reach the edge: there is no quiet zone");
     }
-    return box;
+    return {dark.left, dark.top, dark.right - 1, dark.bottom - 1};
 }
 
 // The number of runs of one colour between two pixels of a line, both included; a timing
@@ -61,7 +55,7 @@ struct Modules {
 };
 
 Modules sampleModules(const MonoBitmap& image) {
-    const Box box = darkBounds(image);
+    const Box box = symbolBox(image);
     // The top left module is dark and the timing pattern goes on light.
     size_t module = 0;
     while (box.left + module <= box.right && image.isDark(box.left + module, box.top)) {
