@@ -18,7 +18,7 @@ bool isDigit(uint8_t byte) {
 
 }  // namespace
 
-void DataMatrixAsciiCompactor::compact(const ByteVector& message) {
+void DataMatrixAsciiCompactor::compact(ByteView message) {
     restart();
     // Text takes at most one codeword a byte, and the leading FNC1.
     reserveFor(message.size() + 1);

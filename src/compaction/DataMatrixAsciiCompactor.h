@@ -11,7 +11,7 @@ class DataMatrixAsciiCompactor : public DataMatrixBaseCompactor {
   public:
     ~DataMatrixAsciiCompactor() override = default;
 
-    void compact(const ByteVector& message) override;
+    void compact(ByteView message) override;
 
     bool gs1Mode = false;
 };

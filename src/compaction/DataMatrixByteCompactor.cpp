@@ -14,7 +14,7 @@ constexpr size_t longestField = 1555;
 
 }  // namespace
 
-void DataMatrixByteCompactor::compact(const ByteVector& message) {
+void DataMatrixByteCompactor::compact(ByteView message) {
     restart();
     const size_t length = message.size();
     if (length == 0) {

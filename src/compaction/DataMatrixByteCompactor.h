@@ -11,7 +11,7 @@ class DataMatrixByteCompactor : public DataMatrixBaseCompactor {
   public:
     ~DataMatrixByteCompactor() override = default;
 
-    void compact(const ByteVector& message) override;
+    void compact(ByteView message) override;
     static int32_t randomize255(int32_t value, int32_t position);
 };
 

@@ -2,7 +2,7 @@
 
 namespace dmx {
 
-void DataMatrixC40Compactor::compact(const ByteVector& message) {
+void DataMatrixC40Compactor::compact(ByteView message) {
     compactIn(message, DataMatrixTripletEncodation::c40);
 }
 

@@ -9,7 +9,7 @@ class DataMatrixC40Compactor : public DataMatrixTripletCompactor {
   public:
     ~DataMatrixC40Compactor() override = default;
 
-    void compact(const ByteVector& message) override;
+    void compact(ByteView message) override;
 };
 
 }  // namespace dmx

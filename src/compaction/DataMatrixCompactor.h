@@ -14,7 +14,7 @@ namespace dmx {
 // cannot carry leaves it not successful.
 class DataMatrixCompactor {
   public:
-    virtual void compact(const ByteVector& message) = 0;
+    virtual void compact(ByteView message) = 0;
     // Replaces out with the codeword stream; called only on a successful compactor.
     virtual void getCodewords(ByteVector& out) const = 0;
     virtual bool isSuccessful() const = 0;

@@ -37,8 +37,7 @@ int32_t preferenceRank(const SymbolSizeChoice& sizes, bool squaresOnly, int32_t 
 
 }  // namespace
 
-void DataMatrixCompactorManager::compactAuto(const ByteVector& message, ByteVector& codewords,
-                                             int32_t& symbolIndex) {
+void DataMatrixCompactorManager::compactAuto(ByteView message, ByteVector& codewords, int32_t& symbolIndex) {
     DataMatrixAsciiCompactor ascii;
     DataMatrixByteCompactor byte;
     DataMatrixC40Compactor c40;
@@ -83,8 +82,7 @@ void DataMatrixCompactorManager::compactAuto(const ByteVector& message, ByteVect
     handOver(*candidate, codewords, symbolIndex);
 }
 
-void DataMatrixCompactorManager::compactGs1(const ByteVector& message, ByteVector& codewords,
-                                            int32_t& symbolIndex) {
+void DataMatrixCompactorManager::compactGs1(ByteView message, ByteVector& codewords, int32_t& symbolIndex) {
     ByteVector elementString;
     if (!parseGs1ElementString(message, elementString)) {
         throw DataMatrixEncoderException(DataMatrixEncoderException::BAD_DATA);

@@ -20,9 +20,9 @@ class DataMatrixCompactorManager {
     virtual ~DataMatrixCompactorManager() = default;
 
     // All five encodations; the one that needs the smallest symbol wins (MESSAGE_TOO_BIG if none fits).
-    virtual void compactAuto(const ByteVector& message, ByteVector& codewords, int32_t& symbolIndex);
+    virtual void compactAuto(ByteView message, ByteVector& codewords, int32_t& symbolIndex);
     // A GS1 element string in ASCII with FNC1 (BAD_DATA if rejected, MESSAGE_TOO_BIG if too long).
-    virtual void compactGs1(const ByteVector& message, ByteVector& codewords, int32_t& symbolIndex);
+    virtual void compactGs1(ByteView message, ByteVector& codewords, int32_t& symbolIndex);
 
   private:
     // Hands the frame to the compactor unless it is the default one, which the compactor already has.

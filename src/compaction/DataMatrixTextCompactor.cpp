@@ -2,7 +2,7 @@
 
 namespace dmx {
 
-void DataMatrixTextCompactor::compact(const ByteVector& message) {
+void DataMatrixTextCompactor::compact(ByteView message) {
     compactIn(message, DataMatrixTripletEncodation::text);
 }
 

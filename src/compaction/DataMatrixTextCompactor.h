@@ -9,7 +9,7 @@ class DataMatrixTextCompactor : public DataMatrixTripletCompactor {
   public:
     ~DataMatrixTextCompactor() override = default;
 
-    void compact(const ByteVector& message) override;
+    void compact(ByteView message) override;
 };
 
 }  // namespace dmx

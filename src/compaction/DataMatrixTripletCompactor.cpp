@@ -34,8 +34,7 @@ uint8_t* appendAscii(uint8_t* out, uint8_t byte) {
 
 }  // namespace
 
-void DataMatrixTripletCompactor::compactIn(const ByteVector& message,
-                                           const DataMatrixTripletEncodation& encodation) {
+void DataMatrixTripletCompactor::compactIn(ByteView message, const DataMatrixTripletEncodation& encodation) {
     restart();
     symbolIndex = -1;
     // Every character takes at least one value, so n characters need at least 1 + 2n/3 codewords

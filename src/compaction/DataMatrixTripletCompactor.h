@@ -15,7 +15,7 @@ class DataMatrixTripletCompactor : public DataMatrixBaseCompactor {
     ~DataMatrixTripletCompactor() override = default;
 
   protected:
-    void compactIn(const ByteVector& message, const DataMatrixTripletEncodation& encodation);
+    void compactIn(ByteView message, const DataMatrixTripletEncodation& encodation);
 };
 
 }  // namespace dmx

@@ -2,7 +2,7 @@
 
 namespace dmx {
 
-void DataMatrixX12Compactor::compact(const ByteVector& message) {
+void DataMatrixX12Compactor::compact(ByteView message) {
     compactIn(message, DataMatrixTripletEncodation::x12);
 }
 

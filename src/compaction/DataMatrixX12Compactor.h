@@ -10,7 +10,7 @@ class DataMatrixX12Compactor : public DataMatrixTripletCompactor {
   public:
     ~DataMatrixX12Compactor() override = default;
 
-    void compact(const ByteVector& message) override;
+    void compact(ByteView message) override;
 };
 
 }  // namespace dmx

@@ -75,7 +75,7 @@ bool isPredefinedLength(int32_t ai) {
 }
 
 // The numeric value of message[first, last) when it is an AI of two to four digits, else -1.
-int32_t aiValue(const ByteVector& message, size_t first, size_t last) {
+int32_t aiValue(ByteView message, size_t first, size_t last) {
     const size_t digits = last - first;
     if (digits < minAiDigits || digits > maxAiDigits) {
         return -1;
@@ -108,7 +108,7 @@ bool checkAiDataLength(int32_t ai, int32_t length) {
     return false;
 }
 
-bool parseGs1ElementString(const ByteVector& message, ByteVector& out) {
+bool parseGs1ElementString(ByteView message, ByteVector& out) {
     const size_t length = message.size();
     if (length == 0) {
         return true;

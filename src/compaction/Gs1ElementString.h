@@ -15,7 +15,7 @@ constexpr uint8_t gs1Separator = 64;
 // separator after each variable-length field that another element follows. On acceptance out
 // holds the result (an empty message is accepted and leaves out as it was); on rejection out is
 // left untouched.
-bool parseGs1ElementString(const ByteVector& message, ByteVector& out);
+bool parseGs1ElementString(ByteView message, ByteVector& out);
 
 // True when the AI is in the length table and accepts that many data bytes.
 bool checkAiDataLength(int32_t ai, int32_t length);

@@ -12,7 +12,7 @@ namespace dmx {
 // What the scheme encoder is asked to encode.
 struct SchemeInput {
     // The bytes to encode; in GS1 mode the parsed element string, separators as gs1Separator.
-    const ByteVector& message;
+    ByteView message;
     // In GS1 mode each separator is written as FNC1, in any scheme that can carry it.
     bool gs1 = false;
     // Codewords written first, in ASCII, before the message: Structured Append, Reader

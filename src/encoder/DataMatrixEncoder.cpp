@@ -21,8 +21,8 @@ namespace {
 // The compaction of a request that names a symbol option: the five compactors with their
 // tie-break among the allowed sizes for "auto", the scheme encoder for any other encodation; the
 // prefix codewords first in both.
-void compactWithOptions(const ByteVector& message, bool gs1Mode, const SymbolOptions& options,
-                        ByteVector& codewords, int32_t& symbolIndex) {
+void compactWithOptions(ByteView message, bool gs1Mode, const SymbolOptions& options, ByteVector& codewords,
+                        int32_t& symbolIndex) {
     if (options.encodation == Encodation::Auto) {
         // The ASCII compactor of the GS1 path writes FNC1 itself, after this prefix.
         const ByteVector prefix = prefixCodewords(options.prefix);
@@ -58,7 +58,7 @@ int32_t DataMatrixEncoder::toPixels(double length, double resolution) {
     return static_cast<int32_t>(pixels);
 }
 
-std::unique_ptr<PmpImage> DataMatrixEncoder::encode(const ByteVector& message, const GenParamList& params) {
+std::unique_ptr<PmpImage> DataMatrixEncoder::encode(ByteView message, const GenParamList& params) {
     DefaultEncoderGenParams parameters(params);
     parameters.init();
 
