@@ -3,6 +3,9 @@
 #include "corvane_pmp.h"
 #include "plugin/FunctionTable.h"
 
+#include <cstdlib>
+#include <exception>
+
 #if defined(DMX_CXX_RUNTIME_LINKED_IN)
 // The C++ runtime linked into the plug-in allocates its emergency buffer for exceptions when the
 // plug-in is loaded and, being a private copy, would never free it: a host that unloads and loads
@@ -10,6 +13,17 @@
 namespace __gnu_cxx {
 void __freeres();
 }
+
+// The runtime's default terminate handler prints the type of the exception in flight, demangled,
+// and so brings the runtime's whole demangler into the plug-in (about 57 KB stripped). Defining the
+// handler here keeps the runtime's own out of the link. No exception leaves a function of the
+// table, so terminate is only ever reached on a broken invariant, and a plug-in has no business
+// writing to the host's standard error: it aborts, as the default handler does after printing.
+namespace __gnu_cxx {
+void __verbose_terminate_handler() {
+    std::abort();
+}
+}  // namespace __gnu_cxx
 #endif
 
 #if defined(_WIN32)
