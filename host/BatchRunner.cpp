@@ -261,7 +261,7 @@ BatchOutcome BatchRunner::encodeOne(const pmp::Encoder& encoder, const BatchMess
             return outcome;
         }
         OutputFile file(batchOutputPath(folder, message.line, lastLine, format));
-        file.write([&](std::ostream& out) { writer.write(bitmap, pixelsPerInch, out); });
+        file.write([&](ByteSink& out) { writer.write(bitmap, pixelsPerInch, out); });
         file.commit();
         outcome.status = BatchOutcome::Status::written;
     } catch (const FileError& error) {

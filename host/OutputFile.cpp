@@ -63,8 +63,7 @@ OutputFile::OutputFile(const std::filesystem::path& path) : target(path), destin
                             errnoCode(reason));
         }
     }
-    buffer.emplace(file);
-    stream.emplace(&*buffer);
+    sink.emplace(file);
 }
 
 OutputFile::~OutputFile() {
@@ -77,13 +76,13 @@ OutputFile::~OutputFile() {
     }
 }
 
-void OutputFile::write(const std::function<void(std::ostream&)>& produce) {
-    writeThrough(*buffer, *stream, produce, "cannot write " + target.string());
+void OutputFile::write(const std::function<void(ByteSink&)>& produce) {
+    writeThrough(*sink, produce, "cannot write " + target.string());
 }
 
 void OutputFile::commit() {
     writeThrough(
-        *buffer, *stream, [](std::ostream&) {}, "cannot write " + target.string());
+        *sink, [](ByteSink&) {}, "cannot write " + target.string());
     std::FILE* closing = file;
     file = nullptr;
     if (std::fclose(closing) != 0) {

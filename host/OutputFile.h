@@ -4,9 +4,8 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
-#include <ostream>
 
-#include "FileStream.h"
+#include "ByteSink.h"
 
 namespace pmphost {
 
@@ -24,9 +23,9 @@ class OutputFile {
     OutputFile& operator=(const OutputFile&) = delete;
     ~OutputFile();
 
-    // Runs produce on the file's stream. When it fails (an InputOutputError) because a write
+    // Runs produce on the file's sink. When it fails (an InputOutputError) because a write
     // failed, the FileError with the system's reason is thrown in place of its own error.
-    void write(const std::function<void(std::ostream&)>& produce);
+    void write(const std::function<void(ByteSink&)>& produce);
     // Throws FileError when the bytes cannot be completed or the rename fails.
     void commit();
     // True when the bytes go to a temporary file (false: a FIFO or a device, written in place).
@@ -37,8 +36,7 @@ class OutputFile {
     std::filesystem::path destination;  // with symlinks resolved
     std::filesystem::path temporary;    // empty when writing in place
     std::FILE* file = nullptr;
-    std::optional<FileStreamBuffer> buffer;
-    std::optional<std::ostream> stream;
+    std::optional<ByteSink> sink;
     bool committed = false;
 };
 
