@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <system_error>
-#include <vector>
 
 #include "HostError.h"
 #include "Platform.h"
@@ -34,20 +33,19 @@ std::filesystem::path locatePlugin(const std::optional<std::string>& pluginOptio
     if (fromEnvironment != nullptr && *fromEnvironment != '\0') {
         return asGivenPath(fromEnvironment);
     }
-    // Where the build and the install put the plug-in, relative to this program.
-    std::vector<std::filesystem::path> candidates;
+    // Where the build and the install put the plug-in, relative to this program; each place is made
+    // only when the ones before it hold no plug-in.
+    std::string tried;
     if (const auto folder = platform::executableDirectory()) {
         for (const char* relative : {".", PMPHOST_PLUGIN_INSTALL_DIR, PMPHOST_PLUGIN_BUILD_DIR}) {
-            candidates.push_back((*folder / relative / PMPHOST_PLUGIN_FILE_NAME).lexically_normal());
+            std::filesystem::path candidate =
+                (*folder / relative / PMPHOST_PLUGIN_FILE_NAME).lexically_normal();
+            std::error_code error;
+            if (std::filesystem::is_regular_file(candidate, error)) {
+                return candidate;
+            }
+            tried += (tried.empty() ? "" : ", ") + candidate.string();
         }
-    }
-    std::string tried;
-    for (const std::filesystem::path& candidate : candidates) {
-        std::error_code error;
-        if (std::filesystem::is_regular_file(candidate, error)) {
-            return candidate;
-        }
-        tried += (tried.empty() ? "" : ", ") + candidate.string();
     }
     throw PluginLoadError("no plug-in found: give --plugin PATH or set PMPHOST_PLUGIN" +
                           (tried.empty() ? std::string() : "; looked for " + tried));
