@@ -126,8 +126,7 @@ class Tally {
 
 }  // namespace
 
-std::filesystem::path batchOutputPath(const std::filesystem::path& folder, size_t line, size_t lastLine,
-                                      ImageFormat format) {
+FilePath batchOutputPath(const FilePath& folder, size_t line, size_t lastLine, ImageFormat format) {
     const std::string number = std::to_string(line);
     const size_t width = lastLine == 0 ? 0 : std::to_string(lastLine).size();
     const std::string padded = std::string(width > number.size() ? width - number.size() : 0, '0') + number;
@@ -135,8 +134,7 @@ std::filesystem::path batchOutputPath(const std::filesystem::path& folder, size_
 }
 
 BatchRunner::BatchRunner(const pmp::Interface& pluginInterface, const EncodeRequest& encodeRequest,
-                         const ImageWriter& imageWriter, ImageFormat imageFormat,
-                         std::filesystem::path outFolder)
+                         const ImageWriter& imageWriter, ImageFormat imageFormat, FilePath outFolder)
     : plugin(pluginInterface),
       request(encodeRequest),
       writer(imageWriter),

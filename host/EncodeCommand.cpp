@@ -1,5 +1,4 @@
 #include <cstdio>
-#include <filesystem>
 #include <limits>
 #include <system_error>
 
@@ -158,7 +157,7 @@ ExitStatus runEncode(const std::vector<std::string>& arguments) {
         throw UsageError("no output: give -o FILE, -o -, --preview or --explain");
     }
     const bool toStandardOutput = output && *output == "-";
-    if (input && output && *input != "-" && !toStandardOutput && isSameFile(*input, *output)) {
+    if (input && output && *input != "-" && !toStandardOutput && platform::isSameFile(*input, *output)) {
         throw UsageError("the output " + *output + " is the input file");
     }
     const OutputStyle style = OutputStyle::fromCommandLine(line);

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <optional>
 
 #include "ByteSink.h"
+#include "FilePath.h"
 
 namespace pmphost {
 
@@ -18,7 +18,7 @@ namespace pmphost {
 class OutputFile {
   public:
     // Throws FileError when the file (temporary or in place) cannot be created.
-    explicit OutputFile(const std::filesystem::path& target);
+    explicit OutputFile(const FilePath& target);
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
     ~OutputFile();
@@ -32,15 +32,12 @@ class OutputFile {
     bool replacesTarget() const { return !temporary.empty(); }
 
   private:
-    std::filesystem::path target;       // as given, for messages
-    std::filesystem::path destination;  // with symlinks resolved
-    std::filesystem::path temporary;    // empty when writing in place
+    FilePath target;       // as given, for messages
+    FilePath destination;  // with symlinks resolved
+    FilePath temporary;    // empty when writing in place
     std::FILE* file = nullptr;
     std::optional<ByteSink> sink;
     bool committed = false;
 };
-
-// True when both paths name one existing file (so writing one would clobber the other).
-bool isSameFile(const std::filesystem::path& first, const std::filesystem::path& second);
 
 }  // namespace pmphost

@@ -11,9 +11,9 @@ namespace {
 
 // A bare name would send dlopen / LoadLibrary through the system's library search; an absolute
 // path loads exactly the file named, a relative one from the current folder.
-std::filesystem::path asGivenPath(const std::string& path) {
+FilePath asGivenPath(const std::string& path) {
     std::error_code error;
-    std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    FilePath absolute = platform::absolutePath(path, error);
     if (error) {
         throw PluginLoadError("cannot load the plug-in " + path + ": " + error.message());
     }
@@ -22,7 +22,7 @@ std::filesystem::path asGivenPath(const std::string& path) {
 
 }  // namespace
 
-std::filesystem::path locatePlugin(const std::optional<std::string>& pluginOption) {
+FilePath locatePlugin(const std::optional<std::string>& pluginOption) {
     if (pluginOption) {
         if (pluginOption->empty()) {
             throw UsageError("--plugin needs a path to the plug-in library");
@@ -38,10 +38,8 @@ std::filesystem::path locatePlugin(const std::optional<std::string>& pluginOptio
     std::string tried;
     if (const auto folder = platform::executableDirectory()) {
         for (const char* relative : {".", PMPHOST_PLUGIN_INSTALL_DIR, PMPHOST_PLUGIN_BUILD_DIR}) {
-            std::filesystem::path candidate =
-                (*folder / relative / PMPHOST_PLUGIN_FILE_NAME).lexically_normal();
-            std::error_code error;
-            if (std::filesystem::is_regular_file(candidate, error)) {
+            FilePath candidate = (*folder / relative / PMPHOST_PLUGIN_FILE_NAME).lexically_normal();
+            if (platform::fileKind(candidate) == platform::FileKind::regular) {
                 return candidate;
             }
             tried += (tried.empty() ? "" : ", ") + candidate.string();
