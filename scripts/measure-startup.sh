@@ -70,7 +70,7 @@ echo "cold start, $((block * rounds)) runs of each in $rounds alternating blocks
 # Column N (3: wall median, 6: lowest wall, 9: processor median, 12: lowest processor) of every
 # block, as plain numbers, sorted.
 column() {
-    awk -v n="$2" '{ print $n + 0 }' "$work/times-$1" | sort -g
+    awk -v n="$2" '{ printf "%.3f\n", $n }' "$work/times-$1" | sort -g
 }
 for name in "${names[@]}"; do
     middle=$(((rounds + 1) / 2))
