@@ -50,8 +50,8 @@ int wakePipe[2] = {-1, -1};
 struct sigaction previousInterrupt {};
 struct sigaction previousTerminate {};
 
-// Both ends close on exec and never block. Linux makes such a pipe in one call, six system calls
-// fewer for every image a one-shot encode writes; elsewhere the flags are set one by one.
+// Both ends close on exec and never block. Linux makes such a pipe in one call (six system calls
+// fewer in a one-image encode); elsewhere the flags are set one by one.
 bool openWakePipe() {
 #if defined(__linux__)
     return pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) == 0;

@@ -21,6 +21,8 @@
 #endif
 #endif
 
+#include "FileError.h"
+
 namespace pmphost::platform {
 
 #if defined(_WIN32)
@@ -195,7 +197,7 @@ FileKind statKind(const FilePath& path, std::error_code& error) {
         if (errno == ENOENT || errno == ENOTDIR) {
             return FileKind::missing;
         }
-        error = std::error_code(errno, std::generic_category());
+        error = errnoCode(errno);
         return FileKind::unknown;
     }
     if (S_ISREG(status.st_mode)) {
@@ -207,7 +209,7 @@ FileKind statKind(const FilePath& path, std::error_code& error) {
 FilePath canonical(const FilePath& path, std::error_code& error) {
     char* const resolved = realpath(path.c_str(), nullptr);
     if (resolved == nullptr) {
-        error = std::error_code(errno, std::generic_category());
+        error = errnoCode(errno);
         return {};
     }
     FilePath result(resolved);
@@ -251,7 +253,7 @@ std::error_code createDirectory(const FilePath& path) {
     if (reason == EEXIST && statKind(path, ignored) == FileKind::directory) {
         return {};
     }
-    return {reason, std::generic_category()};
+    return errnoCode(reason);
 }
 
 }  // namespace
@@ -306,7 +308,7 @@ FilePath absolutePath(const FilePath& path, std::error_code& error) {
     std::string folder(256, '\0');
     while (getcwd(folder.data(), folder.size()) == nullptr) {
         if (errno != ERANGE) {
-            error = std::error_code(errno, std::generic_category());
+            error = errnoCode(errno);
             return {};
         }
         folder.resize(folder.size() * 2);
@@ -328,7 +330,7 @@ void removeFile(const FilePath& path) {
 
 std::error_code renameFile(const FilePath& from, const FilePath& to) {
     if (std::rename(from.c_str(), to.c_str()) != 0) {
-        return {errno, std::generic_category()};
+        return errnoCode(errno);
     }
     return {};
 }
