@@ -19,7 +19,7 @@ using FilePath = std::filesystem::path;
 // A POSIX path, its bytes as given, with the part of std::filesystem::path's interface that pmphost
 // uses, by the same rules (and so by the same names, one type on every system). std::filesystem
 // itself would link the C++ runtime's locale and stream machinery into pmphost (its path
-// conversions need them): 2 400 relocations and a dozen page faults at the start of every run.
+// conversions need them): 2 400 relocations and 11 page faults at the start of every run.
 class FilePath {
   public:
     FilePath() = default;
