@@ -1,6 +1,5 @@
 #include <charconv>
 #include <cstdio>
-#include <filesystem>
 #include <system_error>
 #include <thread>
 
@@ -72,18 +71,18 @@ Example:
 )";
 
 // The line whose image would have the input file's name in the output folder, if any.
-std::optional<size_t> lineNamedLikeInput(const std::filesystem::path& inputPath,
-                                         const std::filesystem::path& outDir, size_t lastLine,
+std::optional<size_t> lineNamedLikeInput(const FilePath& inputPath, const FilePath& outDir, size_t lastLine,
                                          ImageFormat format) {
-    const std::filesystem::path inputFolder = inputPath.has_parent_path() ? inputPath.parent_path() : ".";
-    if (!isSameFile(inputFolder, outDir)) {
+    const FilePath inputFolder = inputPath.has_parent_path() ? inputPath.parent_path() : ".";
+    if (!platform::isSameFile(inputFolder, outDir)) {
         return std::nullopt;
     }
     const std::string stem = inputPath.stem().string();
     size_t line = 0;
     const auto [end, error] = std::from_chars(stem.data(), stem.data() + stem.size(), line);
     if (error != std::errc() || end != stem.data() + stem.size() || line == 0 || line > lastLine ||
-        batchOutputPath(outDir, line, lastLine, format).filename() != inputPath.filename()) {
+        batchOutputPath(outDir, line, lastLine, format).filename().string() !=
+            inputPath.filename().string()) {
         return std::nullopt;
     }
     return line;
@@ -178,12 +177,10 @@ ExitStatus runBatch(const std::vector<std::string>& arguments) {
     const InterruptionWatch interruption;
     // Loaded before the folder is made, so a plug-in that cannot be used leaves nothing behind.
     const PluginSession session(locatePlugin(line.value("plugin")));
-    std::error_code error;
-    std::filesystem::create_directories(*outDir, error);
-    if (error) {
+    if (const std::error_code error = platform::createDirectories(*outDir)) {
         throw FileError("cannot create the folder " + *outDir, error);
     }
-    if (!std::filesystem::is_directory(*outDir)) {
+    if (platform::fileKind(*outDir) != platform::FileKind::directory) {
         throw InputOutputError("cannot create the folder " + *outDir + ": a file of that name exists");
     }
     if (input != "-" && messages.count()) {

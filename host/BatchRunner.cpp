@@ -126,8 +126,7 @@ class Tally {
 
 }  // namespace
 
-std::filesystem::path batchOutputPath(const std::filesystem::path& folder, size_t line, size_t lastLine,
-                                      ImageFormat format) {
+FilePath batchOutputPath(const FilePath& folder, size_t line, size_t lastLine, ImageFormat format) {
     const std::string number = std::to_string(line);
     const size_t width = lastLine == 0 ? 0 : std::to_string(lastLine).size();
     const std::string padded = std::string(width > number.size() ? width - number.size() : 0, '0') + number;
@@ -135,8 +134,7 @@ std::filesystem::path batchOutputPath(const std::filesystem::path& folder, size_
 }
 
 BatchRunner::BatchRunner(const pmp::Interface& pluginInterface, const EncodeRequest& encodeRequest,
-                         const ImageWriter& imageWriter, ImageFormat imageFormat,
-                         std::filesystem::path outFolder)
+                         const ImageWriter& imageWriter, ImageFormat imageFormat, FilePath outFolder)
     : plugin(pluginInterface),
       request(encodeRequest),
       writer(imageWriter),
@@ -261,7 +259,7 @@ BatchOutcome BatchRunner::encodeOne(const pmp::Encoder& encoder, const BatchMess
             return outcome;
         }
         OutputFile file(batchOutputPath(folder, message.line, lastLine, format));
-        file.write([&](std::ostream& out) { writer.write(bitmap, pixelsPerInch, out); });
+        file.write([&](ByteSink& out) { writer.write(bitmap, pixelsPerInch, out); });
         file.commit();
         outcome.status = BatchOutcome::Status::written;
     } catch (const FileError& error) {

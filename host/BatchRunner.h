@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
@@ -9,6 +8,7 @@
 
 #include "BatchInput.h"
 #include "EncodeRequest.h"
+#include "FilePath.h"
 #include "ImageFormat.h"
 #include "ImageWriter.h"
 #include "ProgressBar.h"
@@ -41,8 +41,7 @@ struct BatchOutcome {
 
 // The image file of a message: the line number, zero-padded to the width of the last one; a
 // lastLine of 0 (not known) pads nothing.
-std::filesystem::path batchOutputPath(const std::filesystem::path& folder, size_t line, size_t lastLine,
-                                      ImageFormat format);
+FilePath batchOutputPath(const FilePath& folder, size_t line, size_t lastLine, ImageFormat format);
 
 // Encodes messages on several threads, each with its own encoder object of one plug-in, and
 // writes one image per message into a folder. The threads take the messages from the input one at
@@ -50,7 +49,7 @@ std::filesystem::path batchOutputPath(const std::filesystem::path& folder, size_
 class BatchRunner {
   public:
     BatchRunner(const pmp::Interface& plugin, const EncodeRequest& request, const ImageWriter& writer,
-                ImageFormat format, std::filesystem::path folder);
+                ImageFormat format, FilePath folder);
 
     // Runs the batch until the input ends, the folder fails for good, or an InterruptionWatch
     // sees a signal. Throws PluginLoadError when an encoder cannot be made.
@@ -63,7 +62,7 @@ class BatchRunner {
     const EncodeRequest& request;
     const ImageWriter& writer;
     ImageFormat format;
-    std::filesystem::path folder;
+    FilePath folder;
     std::optional<double> pixelsPerInch;
 };
 

@@ -1,8 +1,5 @@
 #include <cstdio>
-#include <filesystem>
-#include <iostream>
 #include <limits>
-#include <sstream>
 #include <system_error>
 
 #include "CommandLine.h"
@@ -121,6 +118,12 @@ std::string stripNewline(std::string bytes) {
     return bytes;
 }
 
+// A failed write to standard output is reported when pmphost exits (main), as for every command.
+void writeText(const std::string& text, std::FILE* terminal) {
+    std::fwrite(text.data(), 1, text.size(), terminal);
+    std::fflush(terminal);
+}
+
 }  // namespace
 
 ExitStatus runEncode(const std::vector<std::string>& arguments) {
@@ -154,7 +157,7 @@ ExitStatus runEncode(const std::vector<std::string>& arguments) {
         throw UsageError("no output: give -o FILE, -o -, --preview or --explain");
     }
     const bool toStandardOutput = output && *output == "-";
-    if (input && output && *input != "-" && !toStandardOutput && isSameFile(*input, *output)) {
+    if (input && output && *input != "-" && !toStandardOutput && platform::isSameFile(*input, *output)) {
         throw UsageError("the output " + *output + " is the input file");
     }
     const OutputStyle style = OutputStyle::fromCommandLine(line);
@@ -191,7 +194,7 @@ ExitStatus runEncode(const std::vector<std::string>& arguments) {
     }
     const Gs1Review gs1Review = reviewGs1Message(message, request.gs1Checking());
     for (const std::string& warning : quiet ? std::vector<std::string>() : gs1Review.warnings) {
-        std::cerr << "pmphost: warning: " << warning << '\n';
+        std::fprintf(stderr, "pmphost: warning: %s\n", warning.c_str());
     }
     if (gs1Review.refusal) {
         throw EncodeError("cannot encode: " + *gs1Review.refusal);
@@ -205,21 +208,18 @@ ExitStatus runEncode(const std::vector<std::string>& arguments) {
     pmp::Image image;
     if (const std::optional<EncodeFailure> failure = request.encode(encoder, message, image)) {
         if (failure->gs1Refusal) {
-            std::cerr << "pmphost: refused: " << *failure->gs1Refusal << '\n';
+            std::fprintf(stderr, "pmphost: refused: %s\n", failure->gs1Refusal->c_str());
         }
         throw EncodeError("cannot encode: " + failure->reason);
     }
     const MonoBitmap bitmap = MonoBitmap::fromRecord(image.record());
     // Read back before anything is written, so that an image pmphost cannot explain leaves no file.
-    std::ostringstream explanation;
-    if (explain) {
-        explainSymbol(bitmap, explanation);
-    }
+    const std::string explanation = explain ? explainSymbol(bitmap) : std::string();
     const std::optional<double> pixelsPerInch = parameters.firstDouble("Resolution");
 
     if (toStandardOutput) {
         platform::setBinaryMode(stdout);
-        writeToStandardOutput([&](std::ostream& out) { writer->write(bitmap, pixelsPerInch, out); });
+        writeToStandardOutput([&](ByteSink& out) { writer->write(bitmap, pixelsPerInch, out); });
     } else if (output) {
         // A signal while a temporary file is written removes it and leaves the target as it was.
         // A FIFO or a device is written in place, and a blocked write to it must stay interruptible.
@@ -229,21 +229,18 @@ ExitStatus runEncode(const std::vector<std::string>& arguments) {
         if (file.replacesTarget()) {
             interruption.emplace();
         }
-        file.write([&](std::ostream& out) { writer->write(bitmap, pixelsPerInch, out); });
+        file.write([&](ByteSink& out) { writer->write(bitmap, pixelsPerInch, out); });
         if (const int signal = InterruptionWatch::signalCaught(); interruption && signal != 0) {
             throw InterruptedError(signal);
         }
         file.commit();
     }
+    std::FILE* const terminal = toStandardOutput ? stderr : stdout;
     if (preview) {
-        std::ostream& terminal = toStandardOutput ? std::cerr : std::cout;
-        drawTerminalPreview(bitmap, terminal);
-        terminal.flush();
+        writeText(terminalPreview(bitmap), terminal);
     }
     if (explain) {
-        std::ostream& terminal = toStandardOutput ? std::cerr : std::cout;
-        terminal << explanation.str();
-        terminal.flush();
+        writeText(explanation, terminal);
     }
     return ExitStatus::success;
 }

@@ -27,7 +27,7 @@ std::optional<ImageFormat> formatNamed(const std::string& name) {
     return std::nullopt;
 }
 
-std::optional<ImageFormat> formatOfPath(const std::filesystem::path& path) {
+std::optional<ImageFormat> formatOfPath(const FilePath& path) {
     const std::string extension = path.extension().string();
     if (extension.size() < 2) {
         return std::nullopt;

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <filesystem>
 #include <optional>
 #include <string>
+
+#include "FilePath.h"
 
 namespace pmphost {
 
@@ -11,7 +12,7 @@ enum class ImageFormat { png, svg, pbm, eps, pdf };
 // "png", "svg", "pbm", "eps" or "pdf", in any letter case.
 std::optional<ImageFormat> formatNamed(const std::string& name);
 // The format the file name's extension names.
-std::optional<ImageFormat> formatOfPath(const std::filesystem::path& path);
+std::optional<ImageFormat> formatOfPath(const FilePath& path);
 // The file name extension, with its dot.
 std::string extensionOf(ImageFormat format);
 

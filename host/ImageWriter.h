@@ -2,8 +2,8 @@
 
 #include <memory>
 #include <optional>
-#include <ostream>
 
+#include "ByteSink.h"
 #include "ImageFormat.h"
 #include "MonoBitmap.h"
 #include "OutputStyle.h"
@@ -14,9 +14,9 @@ namespace pmphost {
 class ImageWriter {
   public:
     virtual ~ImageWriter() = default;
-    // Throws InputOutputError when the stream fails.
+    // Throws InputOutputError when the sink fails.
     virtual void write(const MonoBitmap& bitmap, std::optional<double> pixelsPerInch,
-                       std::ostream& out) const = 0;
+                       ByteSink& out) const = 0;
 };
 
 // A resolution the writers can give a physical size by: finite and above zero.

@@ -50,6 +50,23 @@ int wakePipe[2] = {-1, -1};
 struct sigaction previousInterrupt {};
 struct sigaction previousTerminate {};
 
+// Both ends close on exec and never block. Linux makes such a pipe in one call (six system calls
+// fewer in a one-image encode); elsewhere the flags are set one by one.
+bool openWakePipe() {
+#if defined(__linux__)
+    return pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) == 0;
+#else
+    if (pipe(wakePipe) != 0) {
+        return false;
+    }
+    for (const int end : wakePipe) {
+        fcntl(end, F_SETFD, FD_CLOEXEC);
+        fcntl(end, F_SETFL, fcntl(end, F_GETFL) | O_NONBLOCK);
+    }
+    return true;
+#endif
+}
+
 void onSignal(int signal) {
     const int savedErrno = errno;
     record(signal);
@@ -82,12 +99,7 @@ int InterruptionWatch::wakeDescriptor() {
 #else
 
 InterruptionWatch::InterruptionWatch() {
-    if (pipe(wakePipe) == 0) {
-        for (const int end : wakePipe) {
-            fcntl(end, F_SETFD, FD_CLOEXEC);
-            fcntl(end, F_SETFL, fcntl(end, F_GETFL) | O_NONBLOCK);
-        }
-    } else {
+    if (!openWakePipe()) {
         wakePipe[0] = wakePipe[1] = -1;
     }
     struct sigaction action {};

@@ -13,7 +13,7 @@ namespace pmphost {
 namespace {
 
 // The name's length does not depend on the target's, so any valid target name works.
-std::filesystem::path temporaryBeside(const std::filesystem::path& target) {
+FilePath temporaryBeside(const FilePath& target) {
     static thread_local std::mt19937_64 generator{std::random_device{}()};
     char name[32];
     std::snprintf(name, sizeof name, ".pmphost-%016llx.tmp", static_cast<unsigned long long>(generator()));
@@ -21,29 +21,26 @@ std::filesystem::path temporaryBeside(const std::filesystem::path& target) {
 }
 
 // The file the bytes end up in: symlinks are followed, so the link itself stays a link.
-std::filesystem::path finalTarget(const std::filesystem::path& path) {
+FilePath finalTarget(const FilePath& path) {
     std::error_code error;
-    std::filesystem::path resolved = std::filesystem::weakly_canonical(path, error);
+    FilePath resolved = platform::weaklyCanonical(path, error);
     return error ? path : resolved;
 }
 
 // FIFOs and devices cannot be replaced by a renamed file: the reader or the device would never see
 // the bytes (and /dev/null would turn into a regular file). A folder is left to the rename, which
 // refuses it.
-bool isWrittenInPlace(const std::filesystem::path& path) {
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    return !error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
-           !std::filesystem::is_directory(status);
+bool isWrittenInPlace(const FilePath& path) {
+    return platform::fileKind(path) == platform::FileKind::other;
 }
 
-std::string folderOf(const std::filesystem::path& path) {
+std::string folderOf(const FilePath& path) {
     return path.has_parent_path() ? path.parent_path().string() : std::string(".");
 }
 
 }  // namespace
 
-OutputFile::OutputFile(const std::filesystem::path& path) : target(path), destination(finalTarget(path)) {
+OutputFile::OutputFile(const FilePath& path) : target(path), destination(finalTarget(path)) {
     if (isWrittenInPlace(destination)) {
         file = platform::openForWriting(destination, false);
         if (file == nullptr) {
@@ -63,8 +60,7 @@ OutputFile::OutputFile(const std::filesystem::path& path) : target(path), destin
                             errnoCode(reason));
         }
     }
-    buffer.emplace(file);
-    stream.emplace(&*buffer);
+    sink.emplace(file);
 }
 
 OutputFile::~OutputFile() {
@@ -72,36 +68,28 @@ OutputFile::~OutputFile() {
         std::fclose(file);
     }
     if (!committed && !temporary.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
+        platform::removeFile(temporary);
     }
 }
 
-void OutputFile::write(const std::function<void(std::ostream&)>& produce) {
-    writeThrough(*buffer, *stream, produce, "cannot write " + target.string());
+void OutputFile::write(const std::function<void(ByteSink&)>& produce) {
+    writeThrough(*sink, produce, "cannot write " + target.string());
 }
 
 void OutputFile::commit() {
     writeThrough(
-        *buffer, *stream, [](std::ostream&) {}, "cannot write " + target.string());
+        *sink, [](ByteSink&) {}, "cannot write " + target.string());
     std::FILE* closing = file;
     file = nullptr;
     if (std::fclose(closing) != 0) {
         throw FileError("cannot write " + target.string(), errnoCode(errno));
     }
     if (!temporary.empty()) {
-        std::error_code error;
-        std::filesystem::rename(temporary, destination, error);
-        if (error) {
+        if (const std::error_code error = platform::renameFile(temporary, destination)) {
             throw FileError("cannot create " + target.string(), error);
         }
     }
     committed = true;
-}
-
-bool isSameFile(const std::filesystem::path& first, const std::filesystem::path& second) {
-    std::error_code error;
-    return std::filesystem::equivalent(first, second, error) && !error;
 }
 
 }  // namespace pmphost

@@ -1,12 +1,11 @@
 #pragma once
 
 #include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <optional>
-#include <ostream>
 
-#include "FileStream.h"
+#include "ByteSink.h"
+#include "FilePath.h"
 
 namespace pmphost {
 
@@ -19,30 +18,26 @@ namespace pmphost {
 class OutputFile {
   public:
     // Throws FileError when the file (temporary or in place) cannot be created.
-    explicit OutputFile(const std::filesystem::path& target);
+    explicit OutputFile(const FilePath& target);
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
     ~OutputFile();
 
-    // Runs produce on the file's stream. When it fails (an InputOutputError) because a write
+    // Runs produce on the file's sink. When it fails (an InputOutputError) because a write
     // failed, the FileError with the system's reason is thrown in place of its own error.
-    void write(const std::function<void(std::ostream&)>& produce);
+    void write(const std::function<void(ByteSink&)>& produce);
     // Throws FileError when the bytes cannot be completed or the rename fails.
     void commit();
     // True when the bytes go to a temporary file (false: a FIFO or a device, written in place).
     bool replacesTarget() const { return !temporary.empty(); }
 
   private:
-    std::filesystem::path target;       // as given, for messages
-    std::filesystem::path destination;  // with symlinks resolved
-    std::filesystem::path temporary;    // empty when writing in place
+    FilePath target;       // as given, for messages
+    FilePath destination;  // with symlinks resolved
+    FilePath temporary;    // empty when writing in place
     std::FILE* file = nullptr;
-    std::optional<FileStreamBuffer> buffer;
-    std::optional<std::ostream> stream;
+    std::optional<ByteSink> sink;
     bool committed = false;
 };
-
-// True when both paths name one existing file (so writing one would clobber the other).
-bool isSameFile(const std::filesystem::path& first, const std::filesystem::path& second);
 
 }  // namespace pmphost

@@ -7,8 +7,8 @@
 
 namespace pmphost {
 
-void PbmWriter::write(const MonoBitmap& bitmap, std::optional<double>, std::ostream& out) const {
-    out << "P4\n" << bitmap.width() << ' ' << bitmap.height() << '\n';
+void PbmWriter::write(const MonoBitmap& bitmap, std::optional<double>, ByteSink& out) const {
+    out.write("P4\n" + std::to_string(bitmap.width()) + ' ' + std::to_string(bitmap.height()) + '\n');
     // The padding bits past the width are written as 0 (white), as Netpbm itself does.
     const unsigned tailBits = static_cast<unsigned>(bitmap.width() % 8);
     const auto lastMask = static_cast<uint8_t>(tailBits == 0 ? 0xFFu : (0xFFu << (8 - tailBits)) & 0xFFu);
@@ -22,9 +22,9 @@ void PbmWriter::write(const MonoBitmap& bitmap, std::optional<double>, std::ostr
             }
             line[at] = static_cast<char>(inverted);
         }
-        out.write(line.data(), static_cast<std::streamsize>(line.size()));
+        out.write(line.data(), line.size());
     }
-    if (!out) {
+    if (!out.good()) {
         throw InputOutputError("cannot write the PBM image");
     }
 }

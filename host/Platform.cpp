@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,6 +21,8 @@
 #endif
 #endif
 
+#include "FileError.h"
+
 namespace pmphost::platform {
 
 #if defined(_WIN32)
@@ -31,7 +35,7 @@ void setBinaryMode(std::FILE* stream) {
     _setmode(_fileno(stream), _O_BINARY);
 }
 
-std::optional<std::filesystem::path> executableDirectory() {
+std::optional<FilePath> executableDirectory() {
     std::wstring buffer(MAX_PATH, L'\0');
     for (;;) {
         const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
@@ -48,7 +52,7 @@ std::optional<std::filesystem::path> executableDirectory() {
 
 void keepFreedMemory() {}
 
-std::FILE* openForWriting(const std::filesystem::path& path, bool createNew) {
+std::FILE* openForWriting(const FilePath& path, bool createNew) {
     const int flags = _O_WRONLY | _O_CREAT | _O_BINARY | (createNew ? _O_EXCL : _O_TRUNC);
     const int descriptor = _wopen(path.c_str(), flags, _S_IREAD | _S_IWRITE);
     if (descriptor < 0) {
@@ -61,6 +65,51 @@ std::FILE* openForWriting(const std::filesystem::path& path, bool createNew) {
     }
     std::setvbuf(file, nullptr, _IONBF, 0);
     return file;
+}
+
+FileKind fileKind(const FilePath& path) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        return FileKind::missing;
+    }
+    if (error) {
+        return FileKind::unknown;
+    }
+    if (std::filesystem::is_regular_file(status)) {
+        return FileKind::regular;
+    }
+    return std::filesystem::is_directory(status) ? FileKind::directory : FileKind::other;
+}
+
+FilePath weaklyCanonical(const FilePath& path, std::error_code& error) {
+    return std::filesystem::weakly_canonical(path, error);
+}
+
+FilePath absolutePath(const FilePath& path, std::error_code& error) {
+    return std::filesystem::absolute(path, error);
+}
+
+bool isSameFile(const FilePath& first, const FilePath& second) {
+    std::error_code error;
+    return std::filesystem::equivalent(first, second, error) && !error;
+}
+
+void removeFile(const FilePath& path) {
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+}
+
+std::error_code renameFile(const FilePath& from, const FilePath& to) {
+    std::error_code error;
+    std::filesystem::rename(from, to, error);
+    return error;
+}
+
+std::error_code createDirectories(const FilePath& path) {
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    return error;
 }
 
 int openForReading(const std::string& name) {
@@ -112,23 +161,218 @@ bool isTerminal(std::FILE* stream) {
 
 void setBinaryMode(std::FILE*) {}
 
-std::optional<std::filesystem::path> executableDirectory() {
+std::optional<FilePath> executableDirectory() {
     // Linux names the running program here; elsewhere the caller falls back to other places.
-    std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) {
-        return std::nullopt;
+    std::string target(256, '\0');
+    for (;;) {
+        const ssize_t length = readlink("/proc/self/exe", target.data(), target.size());
+        if (length < 0) {
+            return std::nullopt;
+        }
+        if (static_cast<size_t>(length) < target.size()) {
+            target.resize(static_cast<size_t>(length));
+            return FilePath(target).parent_path();
+        }
+        target.resize(target.size() * 2);
     }
-    return self.parent_path();
 }
 
-std::FILE* openForWriting(const std::filesystem::path& path, bool createNew) {
+std::FILE* openForWriting(const FilePath& path, bool createNew) {
     // "x": O_EXCL, as C11 has it; "e": O_CLOEXEC.
     std::FILE* file = std::fopen(path.c_str(), createNew ? "wbxe" : "wbe");
     if (file != nullptr) {
         std::setvbuf(file, nullptr, _IONBF, 0);
     }
     return file;
+}
+
+namespace {
+
+// What stat says of the path; unknown with the reason when it fails for another reason than a
+// missing file or folder.
+FileKind statKind(const FilePath& path, std::error_code& error) {
+    error.clear();
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) {
+            return FileKind::missing;
+        }
+        error = errnoCode(errno);
+        return FileKind::unknown;
+    }
+    if (S_ISREG(status.st_mode)) {
+        return FileKind::regular;
+    }
+    return S_ISDIR(status.st_mode) ? FileKind::directory : FileKind::other;
+}
+
+FilePath canonical(const FilePath& path, std::error_code& error) {
+    char* const resolved = realpath(path.c_str(), nullptr);
+    if (resolved == nullptr) {
+        error = errnoCode(errno);
+        return {};
+    }
+    FilePath result(resolved);
+    std::free(resolved);
+    return result;
+}
+
+// The elements of a path as std::filesystem::path iterates them: the root, each name, and an empty
+// name when the path ends with a separator.
+std::vector<FilePath> elementsOf(const FilePath& path) {
+    std::vector<FilePath> elements;
+    const std::string& text = path.string();
+    if (path.is_absolute()) {
+        elements.emplace_back("/");
+    }
+    bool named = false;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find('/', start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        if (end > start) {
+            elements.emplace_back(text.substr(start, end - start));
+            named = true;
+        }
+        start = end + 1;
+    }
+    if (named && text.back() == '/') {
+        elements.emplace_back("");
+    }
+    return elements;
+}
+
+// mkdir, where a folder of that name made meanwhile is no failure.
+std::error_code createDirectory(const FilePath& path) {
+    if (mkdir(path.c_str(), 0777) == 0) {
+        return {};
+    }
+    const int reason = errno;
+    std::error_code ignored;
+    if (reason == EEXIST && statKind(path, ignored) == FileKind::directory) {
+        return {};
+    }
+    return errnoCode(reason);
+}
+
+}  // namespace
+
+FileKind fileKind(const FilePath& path) {
+    std::error_code ignored;
+    return statKind(path, ignored);
+}
+
+FilePath weaklyCanonical(const FilePath& path, std::error_code& error) {
+    const FileKind kind = statKind(path, error);
+    if (kind == FileKind::unknown) {
+        return {};
+    }
+    if (kind != FileKind::missing) {
+        return canonical(path, error);
+    }
+    // The longest leading part that exists is resolved; the rest is appended as it is written.
+    const std::vector<FilePath> elements = elementsOf(path);
+    FilePath existing;
+    size_t next = 0;
+    for (; next < elements.size(); ++next) {
+        FilePath longer = existing / elements[next];
+        const FileKind partKind = statKind(longer, error);
+        if (partKind == FileKind::unknown) {
+            return {};
+        }
+        if (partKind == FileKind::missing) {
+            break;
+        }
+        existing = std::move(longer);
+    }
+    FilePath result = existing.empty() ? existing : canonical(existing, error);
+    if (error) {
+        return {};
+    }
+    for (; next < elements.size(); ++next) {
+        result /= elements[next];
+    }
+    return result.lexically_normal();
+}
+
+FilePath absolutePath(const FilePath& path, std::error_code& error) {
+    error.clear();
+    if (path.empty()) {
+        error = std::make_error_code(std::errc::invalid_argument);
+        return {};
+    }
+    if (path.is_absolute()) {
+        return path;
+    }
+    std::string folder(256, '\0');
+    while (getcwd(folder.data(), folder.size()) == nullptr) {
+        if (errno != ERANGE) {
+            error = errnoCode(errno);
+            return {};
+        }
+        folder.resize(folder.size() * 2);
+    }
+    folder.resize(std::char_traits<char>::length(folder.c_str()));
+    return FilePath(folder) / path;
+}
+
+bool isSameFile(const FilePath& first, const FilePath& second) {
+    struct stat firstStatus {};
+    struct stat secondStatus {};
+    return stat(first.c_str(), &firstStatus) == 0 && stat(second.c_str(), &secondStatus) == 0 &&
+           firstStatus.st_dev == secondStatus.st_dev && firstStatus.st_ino == secondStatus.st_ino;
+}
+
+void removeFile(const FilePath& path) {
+    std::remove(path.c_str());
+}
+
+std::error_code renameFile(const FilePath& from, const FilePath& to) {
+    if (std::rename(from.c_str(), to.c_str()) != 0) {
+        return errnoCode(errno);
+    }
+    return {};
+}
+
+std::error_code createDirectories(const FilePath& path) {
+    if (path.empty()) {
+        return std::make_error_code(std::errc::invalid_argument);
+    }
+    std::error_code error;
+    const FileKind kind = statKind(path, error);
+    if (kind == FileKind::directory || kind == FileKind::unknown) {
+        return error;
+    }
+    if (kind != FileKind::missing) {
+        return std::make_error_code(std::errc::not_a_directory);
+    }
+    // The missing folders from the deepest up, then made from the top down. A trailing separator,
+    // "." and ".." name no folder of their own.
+    std::vector<FilePath> missing;
+    FilePath above = path.filename().empty() ? path.parent_path() : path;
+    FileKind aboveKind = FileKind::missing;
+    do {
+        const std::string name = above.filename().string();
+        if (name != "." && name != "..") {
+            missing.push_back(above);
+        }
+        above = above.parent_path();
+        if (above.empty()) {
+            break;
+        }
+        // A folder above that cannot be looked at is left to mkdir, whose reason is the one reported.
+        aboveKind = fileKind(above);
+        if (aboveKind == FileKind::regular || aboveKind == FileKind::other) {
+            return std::make_error_code(std::errc::not_a_directory);
+        }
+    } while (aboveKind == FileKind::missing);
+    for (auto folder = missing.rbegin(); folder != missing.rend(); ++folder) {
+        if (const std::error_code made = createDirectory(*folder)) {
+            return made;
+        }
+    }
+    return {};
 }
 
 void keepFreedMemory() {

@@ -3,8 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <optional>
+#include <string>
+#include <system_error>
+
+#include "FilePath.h"
 
 namespace pmphost {
 
@@ -18,7 +21,7 @@ bool isTerminal(std::FILE* stream);
 void setBinaryMode(std::FILE* stream);
 
 // The folder of the running program, when the system can tell.
-std::optional<std::filesystem::path> executableDirectory();
+std::optional<FilePath> executableDirectory();
 
 // Lets the C library keep memory that is freed and soon allocated again (on glibc: no trimming of
 // the heap below 64 MiB, no separate mappings below 32 MiB). A batch allocates and frees libpng's
@@ -29,7 +32,25 @@ void keepFreedMemory();
 // Opens a file for writing without buffering in the C library. createNew fails with EEXIST when the
 // file exists (so a temporary name is never shared); otherwise an existing file is truncated. Null,
 // with errno set, on failure.
-std::FILE* openForWriting(const std::filesystem::path& path, bool createNew);
+std::FILE* openForWriting(const FilePath& path, bool createNew);
+
+// What a path names, symlinks followed; unknown when the system cannot tell (no permission).
+enum class FileKind { missing, regular, directory, other, unknown };
+FileKind fileKind(const FilePath& path);
+// The path with every symlink resolved in the part of it that exists, the rest lexically normal
+// (std::filesystem::weakly_canonical); on failure an empty path and the reason.
+FilePath weaklyCanonical(const FilePath& path, std::error_code& error);
+// The path from the root: a relative one is taken from the current folder.
+FilePath absolutePath(const FilePath& path, std::error_code& error);
+// True when both paths name one existing file.
+bool isSameFile(const FilePath& first, const FilePath& second);
+// Removes a file, if there is one; a failure is not reported.
+void removeFile(const FilePath& path);
+// Renames from over to, replacing it; the system's reason on failure.
+std::error_code renameFile(const FilePath& from, const FilePath& to);
+// Makes the folder and the folders above it that do not exist (std::filesystem::create_directories);
+// the system's reason on failure, "not a directory" when a file has its name.
+std::error_code createDirectories(const FilePath& path);
 
 // A file opened for reading by descriptor (standard input is 0); -1, with errno set, on failure.
 int openForReading(const std::string& name);

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <system_error>
-#include <vector>
 
 #include "HostError.h"
 #include "Platform.h"
@@ -12,9 +11,9 @@ namespace {
 
 // A bare name would send dlopen / LoadLibrary through the system's library search; an absolute
 // path loads exactly the file named, a relative one from the current folder.
-std::filesystem::path asGivenPath(const std::string& path) {
+FilePath asGivenPath(const std::string& path) {
     std::error_code error;
-    std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    FilePath absolute = platform::absolutePath(path, error);
     if (error) {
         throw PluginLoadError("cannot load the plug-in " + path + ": " + error.message());
     }
@@ -23,7 +22,7 @@ std::filesystem::path asGivenPath(const std::string& path) {
 
 }  // namespace
 
-std::filesystem::path locatePlugin(const std::optional<std::string>& pluginOption) {
+FilePath locatePlugin(const std::optional<std::string>& pluginOption) {
     if (pluginOption) {
         if (pluginOption->empty()) {
             throw UsageError("--plugin needs a path to the plug-in library");
@@ -34,20 +33,17 @@ std::filesystem::path locatePlugin(const std::optional<std::string>& pluginOptio
     if (fromEnvironment != nullptr && *fromEnvironment != '\0') {
         return asGivenPath(fromEnvironment);
     }
-    // Where the build and the install put the plug-in, relative to this program.
-    std::vector<std::filesystem::path> candidates;
+    // Where the build and the install put the plug-in, relative to this program; each place is made
+    // only when the ones before it hold no plug-in.
+    std::string tried;
     if (const auto folder = platform::executableDirectory()) {
         for (const char* relative : {".", PMPHOST_PLUGIN_INSTALL_DIR, PMPHOST_PLUGIN_BUILD_DIR}) {
-            candidates.push_back((*folder / relative / PMPHOST_PLUGIN_FILE_NAME).lexically_normal());
+            FilePath candidate = (*folder / relative / PMPHOST_PLUGIN_FILE_NAME).lexically_normal();
+            if (platform::fileKind(candidate) == platform::FileKind::regular) {
+                return candidate;
+            }
+            tried += (tried.empty() ? "" : ", ") + candidate.string();
         }
-    }
-    std::string tried;
-    for (const std::filesystem::path& candidate : candidates) {
-        std::error_code error;
-        if (std::filesystem::is_regular_file(candidate, error)) {
-            return candidate;
-        }
-        tried += (tried.empty() ? "" : ", ") + candidate.string();
     }
     throw PluginLoadError("no plug-in found: give --plugin PATH or set PMPHOST_PLUGIN" +
                           (tried.empty() ? std::string() : "; looked for " + tried));

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <filesystem>
 #include <optional>
 #include <string>
+
+#include "FilePath.h"
 
 namespace pmphost {
 
@@ -11,6 +12,6 @@ namespace pmphost {
 // as unset, an empty --plugin is a UsageError);
 // else the plug-in beside the program (same folder, the installed library folder, or the build
 // tree). Throws PluginLoadError when no candidate exists.
-std::filesystem::path locatePlugin(const std::optional<std::string>& pluginOption);
+FilePath locatePlugin(const std::optional<std::string>& pluginOption);
 
 }  // namespace pmphost

@@ -7,7 +7,7 @@
 
 namespace pmphost {
 
-PluginSession::PluginSession(const std::filesystem::path& path) : library(path.string()) {
+PluginSession::PluginSession(const FilePath& path) : library(path.string()) {
     if (!library.loaded()) {
         throw PluginLoadError("cannot load the plug-in " + path.string() + ": " + library.error());
     }

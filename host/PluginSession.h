@@ -1,8 +1,8 @@
 #pragma once
 
-#include <filesystem>
 #include <optional>
 
+#include "FilePath.h"
 #include "PluginLibrary.h"
 #include "corvane_pmp.hpp"
 
@@ -14,7 +14,7 @@ namespace pmphost {
 class PluginSession {
   public:
     // Throws PluginLoadError saying which step failed.
-    explicit PluginSession(const std::filesystem::path& path);
+    explicit PluginSession(const FilePath& path);
     PluginSession(const PluginSession&) = delete;
     PluginSession& operator=(const PluginSession&) = delete;
 

@@ -29,15 +29,16 @@ void onPngError(png_structp png, png_const_charp message) {
 void onPngWarning(png_structp, png_const_charp) {}
 
 void onPngWrite(png_structp png, png_bytep data, size_t length) {
-    auto* out = static_cast<std::ostream*>(png_get_io_ptr(png));
-    out->write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(length));
-    if (!*out) {
+    auto* out = static_cast<ByteSink*>(png_get_io_ptr(png));
+    out->write(reinterpret_cast<const char*>(data), length);
+    if (!out->good()) {
         png_error(png, "write failed");
     }
 }
 
+// A failed flush leaves the sink failed, which the writer reports once libpng returns.
 void onPngFlush(png_structp png) {
-    static_cast<std::ostream*>(png_get_io_ptr(png))->flush();
+    static_cast<ByteSink*>(png_get_io_ptr(png))->flushBuffered();
 }
 
 uint32_t pixelsPerMetre(double pixelsPerInch) {
@@ -60,7 +61,7 @@ int deflateMemoryLevel(const MonoBitmap& bitmap) {
 }
 
 // Only plain values live in this frame, so a longjmp out of libpng skips no destructor.
-bool writePng(const MonoBitmap& bitmap, const ImageColours& colours, uint32_t perMetre, std::ostream& out,
+bool writePng(const MonoBitmap& bitmap, const ImageColours& colours, uint32_t perMetre, ByteSink& out,
               PngFailure& failure) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, onPngError, onPngWarning);
     if (png == nullptr) {
@@ -105,14 +106,13 @@ bool writePng(const MonoBitmap& bitmap, const ImageColours& colours, uint32_t pe
 
 }  // namespace
 
-void PngWriter::write(const MonoBitmap& bitmap, std::optional<double> pixelsPerInch,
-                      std::ostream& out) const {
+void PngWriter::write(const MonoBitmap& bitmap, std::optional<double> pixelsPerInch, ByteSink& out) const {
     if (bitmap.width() > PNG_UINT_31_MAX || bitmap.height() > PNG_UINT_31_MAX) {
         throw InputOutputError("cannot write the PNG image: larger than PNG allows");
     }
     PngFailure failure;
     const uint32_t perMetre = isUsableResolution(pixelsPerInch) ? pixelsPerMetre(*pixelsPerInch) : 0;
-    if (!writePng(bitmap, colours, perMetre, out, failure) || !out) {
+    if (!writePng(bitmap, colours, perMetre, out, failure) || !out.good()) {
         throw InputOutputError(failure.text[0] == '\0'
                                    ? std::string("cannot write the PNG image")
                                    : std::string("cannot write the PNG image: ") + failure.text);

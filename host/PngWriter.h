@@ -13,8 +13,7 @@ class PngWriter : public ImageWriter {
   public:
     explicit PngWriter(const ImageColours& colours = {}) : colours(colours) {}
 
-    void write(const MonoBitmap& bitmap, std::optional<double> pixelsPerInch,
-               std::ostream& out) const override;
+    void write(const MonoBitmap& bitmap, std::optional<double> pixelsPerInch, ByteSink& out) const override;
 
   private:
     ImageColours colours;

@@ -10,7 +10,7 @@ StyledImageWriter::StyledImageWriter(std::unique_ptr<ImageWriter> writer, const 
     : formatWriter(std::move(writer)), style(outputStyle) {}
 
 void StyledImageWriter::write(const MonoBitmap& bitmap, std::optional<double> pixelsPerInch,
-                              std::ostream& out) const {
+                              ByteSink& out) const {
     std::optional<OwnedBitmap> reshaped;
     const auto current = [&] { return reshaped ? reshaped->view() : bitmap; };
     if (style.quietZoneModules) {

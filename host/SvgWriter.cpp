@@ -52,8 +52,7 @@ std::string fillOf(const Rgba& colour) {
 
 }  // namespace
 
-void SvgWriter::write(const MonoBitmap& bitmap, std::optional<double> pixelsPerInch,
-                      std::ostream& out) const {
+void SvgWriter::write(const MonoBitmap& bitmap, std::optional<double> pixelsPerInch, ByteSink& out) const {
     const std::string width = std::to_string(bitmap.width());
     const std::string height = std::to_string(bitmap.height());
     std::string physicalWidth = width;
@@ -68,18 +67,18 @@ void SvgWriter::write(const MonoBitmap& bitmap, std::optional<double> pixelsPerI
         appendRectangle(path, rectangle);
     }
 
-    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        << "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" << physicalWidth
-        << "\" height=\"" << physicalHeight << "\" viewBox=\"0 0 " << width << ' ' << height
-        << "\" shape-rendering=\"crispEdges\">\n";
+    out.write(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
+        physicalWidth + "\" height=\"" + physicalHeight + "\" viewBox=\"0 0 " + width + ' ' + height +
+        "\" shape-rendering=\"crispEdges\">\n");
     // A transparent background is no element at all, rather than one painted invisible.
     if (!colours.light.isTransparent()) {
-        out << "<rect width=\"" << width << "\" height=\"" << height << "\" " << fillOf(colours.light)
-            << "/>\n";
+        out.write("<rect width=\"" + width + "\" height=\"" + height + "\" " + fillOf(colours.light) +
+                  "/>\n");
     }
-    out << "<path " << fillOf(colours.dark) << " d=\"" << path << "\"/>\n"
-        << "</svg>\n";
-    if (!out) {
+    out.write("<path " + fillOf(colours.dark) + " d=\"" + path + "\"/>\n</svg>\n");
+    if (!out.good()) {
         throw InputOutputError("cannot write the SVG image");
     }
 }

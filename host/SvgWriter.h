@@ -12,8 +12,7 @@ class SvgWriter : public ImageWriter {
   public:
     explicit SvgWriter(const ImageColours& colours = {}) : colours(colours) {}
 
-    void write(const MonoBitmap& bitmap, std::optional<double> pixelsPerInch,
-               std::ostream& out) const override;
+    void write(const MonoBitmap& bitmap, std::optional<double> pixelsPerInch, ByteSink& out) const override;
 
   private:
     ImageColours colours;

@@ -4,7 +4,7 @@
 
 namespace pmphost {
 
-void drawTerminalPreview(const MonoBitmap& bitmap, std::ostream& out) {
+std::string terminalPreview(const MonoBitmap& bitmap) {
     const PixelBox box = darkBox(bitmap);
     const size_t module = moduleSize(bitmap, box);
     // Module grid with one light module around the symbol.
@@ -17,14 +17,16 @@ void drawTerminalPreview(const MonoBitmap& bitmap, std::ostream& out) {
         return !bitmap.isDark(box.left + static_cast<size_t>(column - 1) * module,
                               box.top + static_cast<size_t>(row - 1) * module);
     };
+    std::string out;
     for (long long row = 0; row < rows; row += 2) {
         for (long long column = 0; column < columns; ++column) {
             const bool upper = light(column, row);
             const bool lower = row + 1 < rows ? light(column, row + 1) : false;
-            out << (upper ? (lower ? "\u2588" : "\u2580") : (lower ? "\u2584" : " "));
+            out += upper ? (lower ? "\u2588" : "\u2580") : (lower ? "\u2584" : " ");
         }
-        out << '\n';
+        out += '\n';
     }
+    return out;
 }
 
 }  // namespace pmphost

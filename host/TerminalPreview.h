@@ -1,14 +1,14 @@
 #pragma once
 
-#include <ostream>
+#include <string>
 
 #include "MonoBitmap.h"
 
 namespace pmphost {
 
-// Draws the symbol with Unicode half blocks, two module rows per text line, one character per
+// The symbol drawn with Unicode half blocks, two module rows per text line, one character per
 // module column, with a one-module quiet zone. Light is drawn as block and dark as blank, so the
 // symbol reads the right way round on a terminal with a dark background.
-void drawTerminalPreview(const MonoBitmap& bitmap, std::ostream& out);
+std::string terminalPreview(const MonoBitmap& bitmap);
 
 }  // namespace pmphost

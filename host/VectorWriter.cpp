@@ -11,9 +11,9 @@ namespace pmphost {
 namespace {
 
 cairo_status_t writeToStream(void* closure, const unsigned char* data, unsigned int length) {
-    auto* out = static_cast<std::ostream*>(closure);
-    out->write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(length));
-    return *out ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+    auto* out = static_cast<ByteSink*>(closure);
+    out->write(reinterpret_cast<const char*>(data), length);
+    return out->good() ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
 }
 
 // Cairo is loaded before any surface or context exists, so the deleters can look it up.
@@ -56,8 +56,7 @@ VectorWriter::VectorWriter(Kind vectorKind, const ImageColours& imageColours)
     }
 }
 
-void VectorWriter::write(const MonoBitmap& bitmap, std::optional<double> pixelsPerInch,
-                         std::ostream& out) const {
+void VectorWriter::write(const MonoBitmap& bitmap, std::optional<double> pixelsPerInch, ByteSink& out) const {
     const double pointsPerPixel = isUsableResolution(pixelsPerInch) ? 72.0 / *pixelsPerInch : 1.0;
     const double width = static_cast<double>(bitmap.width()) * pointsPerPixel;
     const double height = static_cast<double>(bitmap.height()) * pointsPerPixel;
@@ -75,7 +74,7 @@ void VectorWriter::write(const MonoBitmap& bitmap, std::optional<double> pixelsP
     }
     cairo.surfaceFinish(surface.get());
     const cairo_status_t status = cairo.surfaceStatus(surface.get());
-    if (status != CAIRO_STATUS_SUCCESS || !out) {
+    if (status != CAIRO_STATUS_SUCCESS || !out.good()) {
         throw InputOutputError(
             std::string("cannot write the ") + name +
             " image: " + (status != CAIRO_STATUS_SUCCESS ? cairo.statusToString(status) : "write failed"));

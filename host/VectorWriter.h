@@ -17,8 +17,7 @@ class VectorWriter : public ImageWriter {
     // of what is drawn) to the dark modules, losing the quiet zone.
     VectorWriter(Kind kind, const ImageColours& colours);
 
-    void write(const MonoBitmap& bitmap, std::optional<double> pixelsPerInch,
-               std::ostream& out) const override;
+    void write(const MonoBitmap& bitmap, std::optional<double> pixelsPerInch, ByteSink& out) const override;
 
   private:
     Kind kind;

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -33,8 +32,7 @@ Options:
 // otherwise succeeded must not report success then.
 int withStandardOutputChecked(pmphost::ExitStatus status) {
     errno = 0;
-    std::cout.flush();
-    if (!std::cout || std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
         // The failed write that set the error flag left its reason in errno, when it was this flush.
         if (errno != 0) {
             std::fprintf(stderr, "pmphost: cannot write to standard output: %s\n", std::strerror(errno));

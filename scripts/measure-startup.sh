@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
 # Cold-start latency of pmphost and batch throughput, as a user meets them:
-#   - one 'pmphost encode' of a short message to a PNG, started RUNS times (default 200) one after
-#     the other by bench/dmx_process_timer: the median and lowest wall time and processor time of a
-#     run, beside the same for /bin/true (the cost of starting any program at all);
+#   - one 'pmphost encode' of a short message to a PNG, started RUNS times (default 200) by
+#     bench/dmx_process_timer in ROUNDS alternating blocks (default 10) beside the same number of
+#     runs of /bin/true (the cost of starting any program at all), of 'pmphost --version' (start-up
+#     alone) and, when PEER_COMMAND is set, of another encoder's command writing the same message to a
+#     PNG: every program meets the same load on a busy machine. Shown: the median of the blocks'
+#     medians and the lowest run, wall time and processor time;
 #   - one 'pmphost batch' of LINES messages (default 10000) at -j 1 and -j 8: images per second,
 #     the median of 5 runs.
-# With --detail also, for one encode run: the instructions executed in user space, dynamic
-# linker included (callgrind; a figure that repeats on a busy machine, unlike times),
-# LD_DEBUG=statistics (the dynamic linker's relocation work) and 'strace -c' (system calls).
-#   scripts/measure-startup.sh [--detail] [BUILD_DIR]
+# With --detail also, for one encode run (and one peer run): the instructions executed in user space,
+# dynamic linker included (callgrind; a figure that repeats on a busy machine, unlike times), the
+# page faults (perf stat, mean of 20 runs), LD_DEBUG=statistics (the dynamic linker's relocation
+# work) and 'strace -c' (system calls).
+#   [PEER_COMMAND='encoder options... -o /tmp/peer.png'] scripts/measure-startup.sh [--detail] [BUILD_DIR]
+# PEER_COMMAND is one shell word list, split as the shell would; it should write the message
+# 'Hello, world' as a PNG.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 detail=false
@@ -27,10 +33,51 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 encode=("$pmphost" encode -o "$work/one.png" 'Hello, world')
+version=("$pmphost" --version)
+peer=()
+if [ -n "${PEER_COMMAND:-}" ]; then
+    eval "peer=($PEER_COMMAND)"
+    # The timer starts a program by its path, without a search of PATH.
+    peer[0]=$(command -v "${peer[0]}") || { echo "no program ${PEER_COMMAND%% *}" >&2; exit 1; }
+fi
+rounds=${ROUNDS:-10}
+block=$(((runs + rounds - 1) / rounds))
 "${encode[@]}"  # warms the page cache, so every measured run starts from the same state
-echo "cold start, $runs runs of each:"
-echo "  pmphost encode: $("$timer" "$runs" "${encode[@]}")"
-echo "  /bin/true:      $("$timer" "$runs" /bin/true)"
+[ ${#peer[@]} -eq 0 ] || "${peer[@]}" >/dev/null
+
+# The command of NAME (encode, version, true or peer), NUL-separated for mapfile.
+command_of() {
+    case $1 in
+        encode) printf '%s\0' "${encode[@]}" ;;
+        version) printf '%s\0' "${version[@]}" ;;
+        true) printf '%s\0' /bin/true ;;
+        peer) printf '%s\0' "${peer[@]}" ;;
+    esac
+}
+names=(encode version true)
+[ ${#peer[@]} -eq 0 ] || names+=(peer)
+
+# One block of runs of each program in turn, ROUNDS times, so that all meet the same load; the
+# timer prints "wall median W ms (lowest L), processor median P ms (lowest Q)" for each block.
+for ((round = 0; round < rounds; ++round)); do
+    for name in "${names[@]}"; do
+        mapfile -d '' -t command < <(command_of "$name")
+        "$timer" "$block" "${command[@]}" >>"$work/times-$name"
+    done
+done
+echo "cold start, $((block * rounds)) runs of each in $rounds alternating blocks" \
+    "(median of the blocks' medians; lowest run):"
+# Column N (3: wall median, 6: lowest wall, 9: processor median, 12: lowest processor) of every
+# block, as plain numbers, sorted.
+column() {
+    awk -v n="$2" '{ printf "%.3f\n", $n }' "$work/times-$1" | sort -g
+}
+for name in "${names[@]}"; do
+    middle=$(((rounds + 1) / 2))
+    printf '  %-9s wall %s ms (lowest %s), processor %s ms (lowest %s)\n' "$name:" \
+        "$(column "$name" 3 | sed -n "${middle}p")" "$(column "$name" 6 | head -1)" \
+        "$(column "$name" 9 | sed -n "${middle}p")" "$(column "$name" 12 | head -1)"
+done
 
 seq -f 'label %06g' "$lines" >"$work/lines.txt"
 for jobs in 1 8; do
@@ -48,9 +95,20 @@ done
 
 if $detail; then
     if command -v valgrind >/dev/null; then
-        echo "--- instructions of one encode run, from exec to exit (callgrind):"
-        valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" "${encode[@]}" 2>&1 |
-            sed -n 's/.*Collected : //p'
+        echo "--- instructions of one run, from exec to exit (callgrind):"
+        for name in "${names[@]}"; do
+            mapfile -d '' -t command < <(command_of "$name")
+            printf '  %-9s %s\n' "$name:" "$(valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" \
+                "${command[@]}" 2>&1 >/dev/null | sed -n 's/.*Collected : //p')"
+        done
+    fi
+    if command -v perf >/dev/null; then
+        echo "--- page faults of one run (perf stat, mean of 20 runs):"
+        for name in "${names[@]}"; do
+            mapfile -d '' -t command < <(command_of "$name")
+            printf '  %-9s %s\n' "$name:" "$(perf stat -x, -r 20 -e page-faults -- "${command[@]}" 2>&1 >/dev/null |
+                awk -F, '/page-faults/ { print $1 }')"
+        done
     fi
     echo "--- dynamic linker (LD_DEBUG=statistics) of one encode:"
     LD_DEBUG=statistics "${encode[@]}" 2>&1 | sed -n 's/^ *[0-9]*: *//p'
