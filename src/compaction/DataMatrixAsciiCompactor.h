@@ -11,9 +11,13 @@ class DataMatrixAsciiCompactor : public DataMatrixBaseCompactor {
   public:
     ~DataMatrixAsciiCompactor() override = default;
 
-    void compact(ByteView message) override;
+    void measure(ByteView message, const MessageTally& tally) override;
+    void write(ByteView message, uint8_t* out) const override;
 
     bool gs1Mode = false;
+
+  private:
+    bool opensWithFnc1(ByteView message) const { return gs1Mode && !message.empty(); }
 };
 
 }  // namespace dmx

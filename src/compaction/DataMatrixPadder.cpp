@@ -1,7 +1,5 @@
 #include "compaction/DataMatrixPadder.h"
 
-#include <cstddef>
-
 #include "core/DataMatrixSymbolTable.h"
 
 namespace dmx {
@@ -13,14 +11,22 @@ constexpr uint8_t padCodeword = 129;
 void DataMatrixPadder::pad(ByteVector& codewords, int32_t symbolIndex) const {
     const size_t capacity =
         static_cast<size_t>(DataMatrixSymbolTable::dataCodewords[static_cast<size_t>(symbolIndex)]);
-    if (codewords.size() >= capacity) {
+    const size_t used = codewords.size();
+    if (used >= capacity) {
         return;
     }
-    codewords.reserve(capacity);
-    codewords.push_back(padCodeword);
-    while (codewords.size() < capacity) {
-        const auto position = static_cast<int32_t>(codewords.size()) + 1;
-        codewords.push_back(static_cast<uint8_t>(randomize253(padCodeword, position)));
+    codewords.resize(capacity);
+    pad(std::span<uint8_t>(codewords), used);
+}
+
+void DataMatrixPadder::pad(std::span<uint8_t> symbolData, size_t used) const {
+    const size_t capacity = symbolData.size();
+    if (used >= capacity) {
+        return;
+    }
+    symbolData[used] = padCodeword;
+    for (size_t k = used + 1; k < capacity; ++k) {
+        symbolData[k] = static_cast<uint8_t>(randomize253(padCodeword, static_cast<int32_t>(k) + 1));
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "compaction/DataMatrixCompactor.h"
@@ -14,8 +15,21 @@ class DataMatrixTripletCompactor : public DataMatrixBaseCompactor {
   public:
     ~DataMatrixTripletCompactor() override = default;
 
+    void measure(ByteView message, const MessageTally& tally) override;
+    void write(ByteView message, uint8_t* out) const override;
+
   protected:
-    void compactIn(ByteView message, const DataMatrixTripletEncodation& encodation);
+    explicit DataMatrixTripletCompactor(const DataMatrixTripletEncodation& encodation)
+        : encodation(encodation) {}
+
+  private:
+    // How the data ends after the triplets, as measure decides it.
+    enum class DataEnd : uint8_t { SymbolFull, LastAsAscii, UnlatchAndAscii };
+
+    const DataMatrixTripletEncodation& encodation;
+    // The leading characters that go into triplets; the rest follows in ASCII.
+    size_t taken = 0;
+    DataEnd dataEnd = DataEnd::SymbolFull;
 };
 
 }  // namespace dmx

@@ -59,8 +59,9 @@ constexpr TripletValueList c40FamilyLowerHalf(int byte, int basicLetterA, int sh
     return shifted(shift3, byte - '{' + 27);  // { | } ~ DEL
 }
 
-constexpr DataMatrixTripletEncodation c40Family(uint8_t latch, int basicLetterA, int shift3LetterA) {
-    DataMatrixTripletEncodation encodation{latch, {}};
+constexpr DataMatrixTripletEncodation c40Family(uint8_t latch, TripletSet set, int basicLetterA,
+                                                int shift3LetterA) {
+    DataMatrixTripletEncodation encodation{latch, set, {}};
     for (int byte = 0; byte < 128; ++byte) {
         const TripletValueList lower = c40FamilyLowerHalf(byte, basicLetterA, shift3LetterA);
         encodation.characters[static_cast<size_t>(byte)] = lower;
@@ -77,7 +78,7 @@ constexpr DataMatrixTripletEncodation c40Family(uint8_t latch, int basicLetterA,
 }
 
 constexpr DataMatrixTripletEncodation x12Set() {
-    DataMatrixTripletEncodation encodation{latchToX12, {}};
+    DataMatrixTripletEncodation encodation{latchToX12, TripletSet::X12, {}};
     encodation.characters['\r'] = single(0);
     encodation.characters['*'] = single(1);
     encodation.characters['>'] = single(2);
@@ -91,12 +92,45 @@ constexpr DataMatrixTripletEncodation x12Set() {
     return encodation;
 }
 
+constexpr DataMatrixTripletEncodation c40Table = c40Family(latchToC40, TripletSet::C40, 'A', 'a');
+constexpr DataMatrixTripletEncodation textTable = c40Family(latchToText, TripletSet::Text, 'a', 'A');
+constexpr DataMatrixTripletEncodation x12Table = x12Set();
+
+constexpr std::array<uint64_t, 256> packCounts() {
+    std::array<uint64_t, 256> packed{};
+    for (const DataMatrixTripletEncodation* encodation : {&c40Table, &textTable, &x12Table}) {
+        const int shift = DataMatrixTripletEncodation::packedBits * static_cast<int>(encodation->set);
+        for (size_t byte = 0; byte < packed.size(); ++byte) {
+            packed[byte] |= uint64_t{encodation->characters[byte].size} << shift;
+        }
+    }
+    return packed;
+}
+
+// What the sums of the packed counts are read by.
+constexpr bool carriesEveryByte(const DataMatrixTripletEncodation& encodation) {
+    for (const TripletValueList& values : encodation.characters) {
+        if (values.size == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+constexpr bool atMostOneValueEach(const DataMatrixTripletEncodation& encodation) {
+    for (const TripletValueList& values : encodation.characters) {
+        if (values.size > 1) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(carriesEveryByte(c40Table) && carriesEveryByte(textTable) && atMostOneValueEach(x12Table));
+
 }  // namespace
 
-constinit const DataMatrixTripletEncodation DataMatrixTripletEncodation::c40 =
-    c40Family(latchToC40, 'A', 'a');
-constinit const DataMatrixTripletEncodation DataMatrixTripletEncodation::text =
-    c40Family(latchToText, 'a', 'A');
-constinit const DataMatrixTripletEncodation DataMatrixTripletEncodation::x12 = x12Set();
+constinit const DataMatrixTripletEncodation DataMatrixTripletEncodation::c40 = c40Table;
+constinit const DataMatrixTripletEncodation DataMatrixTripletEncodation::text = textTable;
+constinit const DataMatrixTripletEncodation DataMatrixTripletEncodation::x12 = x12Table;
+constinit const std::array<uint64_t, 256> DataMatrixTripletEncodation::packedValueCounts = packCounts();
 
 }  // namespace dmx

@@ -1,5 +1,6 @@
 #include "compaction/Gs1ElementString.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <limits>
@@ -108,33 +109,44 @@ bool checkAiDataLength(int32_t ai, int32_t length) {
     return false;
 }
 
-bool parseGs1ElementString(ByteView message, ByteVector& out) {
+Gs1Parse parseGs1ElementString(ByteView message, std::span<uint8_t> out) {
     const size_t length = message.size();
     if (length == 0) {
-        return true;
+        return {true, 0};
     }
     if (message[0] != openParenthesis || length == 1) {
-        return false;
+        return {};
     }
-    ByteVector result;
-    result.reserve(length);
+    size_t written = 0;
+    // Past the buffer the length still counts: the caller learns that the string did not fit.
+    const auto appendRange = [&written, &out, &message](size_t first, size_t last) {
+        const size_t count = last - first;
+        if (count <= out.size() && written <= out.size() - count) {
+            std::copy(message.begin() + static_cast<ptrdiff_t>(first),
+                      message.begin() + static_cast<ptrdiff_t>(last),
+                      out.begin() + static_cast<ptrdiff_t>(written));
+        }
+        written += count;
+    };
+    const auto appendSeparator = [&written, &out]() {
+        if (written < out.size()) {
+            out[written] = gs1Separator;
+        }
+        ++written;
+    };
     // open: position of the pending opening parenthesis; 0 until the first AI is closed.
     ptrdiff_t open = 0;
     size_t dataStart = 0;
     int32_t current = 0;
     bool separatorDue = false;
-    const auto appendRange = [&result, &message](size_t first, size_t last) {
-        result.insert(result.end(), message.begin() + static_cast<ptrdiff_t>(first),
-                      message.begin() + static_cast<ptrdiff_t>(last));
-    };
     for (size_t i = 1; i < length; ++i) {
         const uint8_t c = message[i];
         if (c < 32 || c > 127) {
-            return false;
+            return {};
         }
         if (c == openParenthesis) {
             if (open == 0) {
-                return false;
+                return {};
             }
             open = static_cast<ptrdiff_t>(i);
         } else if (c == closeParenthesis && open != noOpen) {
@@ -142,7 +154,7 @@ bool parseGs1ElementString(ByteView message, ByteVector& out) {
             const int32_t ai = aiValue(message, openAt + 1, i);
             if (ai < 0) {
                 if (open == 0) {
-                    return false;
+                    return {};
                 }
                 open = noOpen;  // the group is data of the current field
                 continue;
@@ -155,7 +167,7 @@ bool parseGs1ElementString(ByteView message, ByteVector& out) {
                 }
                 appendRange(dataStart, openAt);
                 if (separatorDue) {
-                    result.push_back(gs1Separator);
+                    appendSeparator();
                 }
             }
             separatorDue = !isPredefinedLength(ai);
@@ -166,9 +178,24 @@ bool parseGs1ElementString(ByteView message, ByteVector& out) {
         }
     }
     if (open == 0 || !fieldLengthFits(current, length - dataStart)) {
-        return false;
+        return {};
     }
     appendRange(dataStart, length);
+    return {true, written};
+}
+
+bool parseGs1ElementString(ByteView message, ByteVector& out) {
+    if (message.empty()) {
+        return true;
+    }
+    // The rewritten string is never longer than the message: it drops at least the parentheses
+    // of the first AI, and each separator stands in for the parentheses of the AI after it.
+    ByteVector result(message.size());
+    const Gs1Parse parsed = parseGs1ElementString(message, std::span<uint8_t>(result));
+    if (!parsed.accepted) {
+        return false;
+    }
+    result.resize(parsed.length);
     out = std::move(result);
     return true;
 }
