@@ -28,13 +28,24 @@ void DataMatrixAsciiCompactor::measure(ByteView message, const MessageTally& tal
     settle(prefixLength() + (opensWithFnc1(message) ? 1 : 0) + tally.asciiCodewords());
 }
 
+void DataMatrixAsciiCompactor::compact(ByteView message) {
+    // Past the largest symbol's capacity the result is known; no need to encode the rest.
+    settleStream(writeData(message, streamData(), largestSquareCapacity));
+}
+
 void DataMatrixAsciiCompactor::write(ByteView message, uint8_t* out) const {
+    const size_t capacity = capacityOf(getSymbolIndex());
+    padAfter(out, writeData(message, out, capacity));
+}
+
+uint8_t* DataMatrixAsciiCompactor::writeData(ByteView message, uint8_t* out, size_t limit) const {
     uint8_t* end = writePrefix(out);
     if (opensWithFnc1(message)) {
         *end++ = fnc1;
     }
     const size_t length = message.size();
-    for (size_t i = 0; i < length; ++i) {
+    const uint8_t* const last = out + limit;
+    for (size_t i = 0; i < length && end <= last; ++i) {
         const uint8_t byte = message[i];
         if (gs1Mode && byte == gs1Separator) {
             *end++ = fnc1;
@@ -49,7 +60,7 @@ void DataMatrixAsciiCompactor::write(ByteView message, uint8_t* out) const {
             *end++ = static_cast<uint8_t>(byte - 127);
         }
     }
-    padAfter(out, end);
+    return end;
 }
 
 }  // namespace dmx

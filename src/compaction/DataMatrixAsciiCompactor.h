@@ -11,6 +11,8 @@ class DataMatrixAsciiCompactor : public DataMatrixBaseCompactor {
   public:
     ~DataMatrixAsciiCompactor() override = default;
 
+    // Alone, ASCII needs no tally: writing the stream is the cheapest way to its length.
+    void compact(ByteView message) override;
     void measure(ByteView message, const MessageTally& tally) override;
     void write(ByteView message, uint8_t* out) const override;
 
@@ -18,6 +20,9 @@ class DataMatrixAsciiCompactor : public DataMatrixBaseCompactor {
 
   private:
     bool opensWithFnc1(ByteView message) const { return gs1Mode && !message.empty(); }
+    // Writes the prefix and the message's codewords at out, no pads, stopping once more than limit
+    // codewords are written; returns the end of what was written.
+    uint8_t* writeData(ByteView message, uint8_t* out, size_t limit) const;
 };
 
 }  // namespace dmx

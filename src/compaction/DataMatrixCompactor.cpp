@@ -51,6 +51,13 @@ void DataMatrixBaseCompactor::settle(size_t count) {
     settleOn(count > largestSquareCapacity ? -1 : selectSymbolIndex(static_cast<int32_t>(count)));
 }
 
+void DataMatrixBaseCompactor::settleStream(const uint8_t* end) {
+    settle(static_cast<size_t>(end - stream.data()));
+    if (successful) {
+        padAfter(stream.data(), end);
+    }
+}
+
 void DataMatrixBaseCompactor::settleOn(int32_t index) {
     symbolIndex = index;
     successful = index >= 0;

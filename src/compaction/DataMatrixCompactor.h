@@ -70,13 +70,20 @@ class DataMatrixBaseCompactor : public DataMatrixCompactor {
     void settleOn(int32_t index);
     void refuse() { settleOn(-1); }
 
+    // For a compact that writes before it knows the symbol: room for the largest symbol's data
+    // and two codewords past it, the most one step can write before the length is tested.
+    uint8_t* streamData() { return stream.data(); }
+    static constexpr size_t streamRoom = largestSquareCapacity + 2;
+    // The outcome of the stream written to end, which is padded when successful.
+    void settleStream(const uint8_t* end);
+
   private:
     CompactionFrame frame;
     bool squaresOnly = true;
     int32_t symbolIndex = -1;
     bool successful = false;
     // Written only by compact; the manager writes the chosen scheme straight into its output.
-    std::array<uint8_t, largestSquareCapacity> stream;
+    std::array<uint8_t, streamRoom> stream;
 };
 
 }  // namespace dmx

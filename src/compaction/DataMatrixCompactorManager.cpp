@@ -103,11 +103,15 @@ void DataMatrixCompactorManager::compactGs1(ByteView message, ByteVector& codewo
     DataMatrixAsciiCompactor ascii;
     frameCompactor(ascii);
     ascii.gs1Mode = true;
-    ascii.measure(elementString, MessageTally::of(elementString));
+    ascii.compact(elementString);
     if (!ascii.isSuccessful()) {
         throw DataMatrixEncoderException(DataMatrixEncoderException::MESSAGE_TOO_BIG);
     }
-    handOver(ascii, elementString, codewords, symbolIndex);
+    // As handOver, from the stream ASCII has written already.
+    const auto row = static_cast<size_t>(ascii.getSymbolIndex());
+    codewords.reserve(static_cast<size_t>(DataMatrixSymbolTable::totalCodewords[row]));
+    ascii.getCodewords(codewords);
+    symbolIndex = ascii.getSymbolIndex();
 }
 
 void DataMatrixCompactorManager::frameCompactor(DataMatrixBaseCompactor& compactor) const {

@@ -53,6 +53,55 @@ constexpr auto aiLengthRules = std::to_array<AiLengthRule>({
 });
 // clang-format on
 
+// The rules by first AI, for a binary search; they do not overlap, so the one that holds an AI is
+// the only one.
+constexpr auto rulesByFirstAi = [] {
+    auto sorted = aiLengthRules;
+    std::sort(sorted.begin(), sorted.end(),
+              [](const AiLengthRule& a, const AiLengthRule& b) { return a.firstAi < b.firstAi; });
+    return sorted;
+}();
+static_assert([] {
+    for (size_t k = 0; k < rulesByFirstAi.size(); ++k) {
+        const AiLengthRule& rule = rulesByFirstAi[k];
+        if (rule.firstAi > rule.lastAi || (k > 0 && rulesByFirstAi[k - 1].lastAi >= rule.firstAi)) {
+            return false;
+        }
+    }
+    return true;
+}());
+
+// The AIs below this value, the usual ones, find their rule by a direct lookup.
+constexpr int32_t directLookupLimit = 1000;
+// Per AI below the limit, 1 + the index of its rule in rulesByFirstAi, or 0 for none.
+constexpr auto ruleOfSmallAi = [] {
+    std::array<uint8_t, directLookupLimit> rules{};
+    for (size_t k = 0; k < rulesByFirstAi.size(); ++k) {
+        const AiLengthRule& rule = rulesByFirstAi[k];
+        for (int32_t ai = rule.firstAi; ai <= rule.lastAi && ai < directLookupLimit; ++ai) {
+            rules[static_cast<size_t>(ai)] = static_cast<uint8_t>(k + 1);
+        }
+    }
+    return rules;
+}();
+static_assert(rulesByFirstAi.size() < 255);
+
+// The rule that holds the AI, or nothing.
+const AiLengthRule* ruleOf(int32_t ai) {
+    if (ai >= 0 && ai < directLookupLimit) {
+        const uint8_t entry = ruleOfSmallAi[static_cast<size_t>(ai)];
+        return entry == 0 ? nullptr : &rulesByFirstAi[entry - 1u];
+    }
+    // The last rule that starts at or before the AI is the only one that can hold it.
+    const auto after =
+        std::upper_bound(rulesByFirstAi.begin(), rulesByFirstAi.end(), ai,
+                         [](int32_t value, const AiLengthRule& rule) { return value < rule.firstAi; });
+    if (after == rulesByFirstAi.begin() || ai > (after - 1)->lastAi) {
+        return nullptr;
+    }
+    return &*(after - 1);
+}
+
 // AIs whose data has a predefined length: no separator follows their field.
 struct AiRange {
     int32_t firstAi;
@@ -65,6 +114,18 @@ constexpr uint8_t closeParenthesis = ')';
 constexpr size_t minAiDigits = 2;
 constexpr size_t maxAiDigits = 4;
 constexpr ptrdiff_t noOpen = -1;
+
+// What the parser does at each byte: most are plain data and skipped in a tight loop.
+enum class ByteKind : uint8_t { Data, Open, Close, Refused };
+constexpr std::array<ByteKind, 256> byteKinds = [] {
+    std::array<ByteKind, 256> kinds{};
+    for (size_t byte = 0; byte < kinds.size(); ++byte) {
+        kinds[byte] = byte < 32 || byte > 127 ? ByteKind::Refused : ByteKind::Data;
+    }
+    kinds[openParenthesis] = ByteKind::Open;
+    kinds[closeParenthesis] = ByteKind::Close;
+    return kinds;
+}();
 
 bool isPredefinedLength(int32_t ai) {
     for (const AiRange& range : predefinedLengthAis) {
@@ -101,12 +162,8 @@ bool fieldLengthFits(int32_t ai, size_t length) {
 }  // namespace
 
 bool checkAiDataLength(int32_t ai, int32_t length) {
-    for (const AiLengthRule& rule : aiLengthRules) {
-        if (ai >= rule.firstAi && ai <= rule.lastAi) {
-            return length >= rule.minLength && length <= rule.maxLength;
-        }
-    }
-    return false;
+    const AiLengthRule* const rule = ruleOf(ai);
+    return rule != nullptr && length >= rule->minLength && length <= rule->maxLength;
 }
 
 Gs1Parse parseGs1ElementString(ByteView message, std::span<uint8_t> out) {
@@ -118,17 +175,20 @@ Gs1Parse parseGs1ElementString(ByteView message, std::span<uint8_t> out) {
         return {};
     }
     size_t written = 0;
-    // Past the buffer the length still counts: the caller learns that the string did not fit.
-    const auto appendRange = [&written, &out, &message](size_t first, size_t last) {
+    // Past the buffer the length still counts: the caller learns that the string did not fit. The
+    // spans are taken by value: a copy through a byte pointer could alias them otherwise.
+    const auto appendRange = [&written, out, message](size_t first, size_t last) {
         const size_t count = last - first;
-        if (count <= out.size() && written <= out.size() - count) {
-            std::copy(message.begin() + static_cast<ptrdiff_t>(first),
-                      message.begin() + static_cast<ptrdiff_t>(last),
-                      out.begin() + static_cast<ptrdiff_t>(written));
+        // No wrap: both are at most the message's length.
+        if (written + count <= out.size()) {
+            // A loop, not a library copy: AIs and fields are a few bytes each.
+            for (size_t k = 0; k < count; ++k) {
+                out[written + k] = message[first + k];
+            }
         }
         written += count;
     };
-    const auto appendSeparator = [&written, &out]() {
+    const auto appendSeparator = [&written, out]() {
         if (written < out.size()) {
             out[written] = gs1Separator;
         }
@@ -140,16 +200,19 @@ Gs1Parse parseGs1ElementString(ByteView message, std::span<uint8_t> out) {
     int32_t current = 0;
     bool separatorDue = false;
     for (size_t i = 1; i < length; ++i) {
-        const uint8_t c = message[i];
-        if (c < 32 || c > 127) {
+        const ByteKind kind = byteKinds[message[i]];
+        if (kind == ByteKind::Data) {
+            continue;
+        }
+        if (kind == ByteKind::Refused) {
             return {};
         }
-        if (c == openParenthesis) {
+        if (kind == ByteKind::Open) {
             if (open == 0) {
                 return {};
             }
             open = static_cast<ptrdiff_t>(i);
-        } else if (c == closeParenthesis && open != noOpen) {
+        } else if (open != noOpen) {
             const auto openAt = static_cast<size_t>(open);
             const int32_t ai = aiValue(message, openAt + 1, i);
             if (ai < 0) {
