@@ -30,22 +30,22 @@ void DataMatrixAsciiCompactor::measure(ByteView message, const MessageTally& tal
 
 void DataMatrixAsciiCompactor::compact(ByteView message) {
     // Past the largest symbol's capacity the result is known; no need to encode the rest.
-    settleStream(writeData(message, streamData(), largestSquareCapacity));
+    settleStream(writeData<true>(message, streamData()));
 }
 
 void DataMatrixAsciiCompactor::write(ByteView message, uint8_t* out) const {
-    const size_t capacity = capacityOf(getSymbolIndex());
-    padAfter(out, writeData(message, out, capacity));
+    padAfter(out, writeData<false>(message, out));
 }
 
-uint8_t* DataMatrixAsciiCompactor::writeData(ByteView message, uint8_t* out, size_t limit) const {
+template <bool bounded>
+uint8_t* DataMatrixAsciiCompactor::writeData(ByteView message, uint8_t* out) const {
     uint8_t* end = writePrefix(out);
     if (opensWithFnc1(message)) {
         *end++ = fnc1;
     }
     const size_t length = message.size();
-    const uint8_t* const last = out + limit;
-    for (size_t i = 0; i < length && end <= last; ++i) {
+    const uint8_t* const last = out + largestSquareCapacity;
+    for (size_t i = 0; i < length && (!bounded || end <= last); ++i) {
         const uint8_t byte = message[i];
         if (gs1Mode && byte == gs1Separator) {
             *end++ = fnc1;

@@ -20,9 +20,11 @@ class DataMatrixAsciiCompactor : public DataMatrixBaseCompactor {
 
   private:
     bool opensWithFnc1(ByteView message) const { return gs1Mode && !message.empty(); }
-    // Writes the prefix and the message's codewords at out, no pads, stopping once more than limit
-    // codewords are written; returns the end of what was written.
-    uint8_t* writeData(ByteView message, uint8_t* out, size_t limit) const;
+    // Writes the prefix and the message's codewords at out, no pads; returns the end of what was
+    // written. Bounded, it stops once more than the largest symbol's capacity is written; a
+    // measured stream needs no such test.
+    template <bool bounded>
+    uint8_t* writeData(ByteView message, uint8_t* out) const;
 };
 
 }  // namespace dmx

@@ -5,28 +5,37 @@
 namespace dmx {
 
 namespace {
+
 constexpr uint8_t padCodeword = 129;
+
+// Every pad after the first: 129 randomised at the 1-based position of 0-based index.
+uint8_t padAfterFirst(size_t index) {
+    return static_cast<uint8_t>(DataMatrixPadder::randomize253(padCodeword, static_cast<int32_t>(index) + 1));
 }
+
+}  // namespace
 
 void DataMatrixPadder::pad(ByteVector& codewords, int32_t symbolIndex) const {
     const size_t capacity =
         static_cast<size_t>(DataMatrixSymbolTable::dataCodewords[static_cast<size_t>(symbolIndex)]);
-    const size_t used = codewords.size();
-    if (used >= capacity) {
+    if (codewords.size() >= capacity) {
         return;
     }
-    codewords.resize(capacity);
-    pad(std::span<uint8_t>(codewords), used);
+    // Appended, not resized and overwritten: nothing is written twice.
+    codewords.reserve(capacity);
+    codewords.push_back(padCodeword);
+    while (codewords.size() < capacity) {
+        codewords.push_back(padAfterFirst(codewords.size()));
+    }
 }
 
 void DataMatrixPadder::pad(std::span<uint8_t> symbolData, size_t used) const {
-    const size_t capacity = symbolData.size();
-    if (used >= capacity) {
+    if (used >= symbolData.size()) {
         return;
     }
     symbolData[used] = padCodeword;
-    for (size_t k = used + 1; k < capacity; ++k) {
-        symbolData[k] = static_cast<uint8_t>(randomize253(padCodeword, static_cast<int32_t>(k) + 1));
+    for (size_t k = used + 1; k < symbolData.size(); ++k) {
+        symbolData[k] = padAfterFirst(k);
     }
 }
 
