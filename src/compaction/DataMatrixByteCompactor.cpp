@@ -18,8 +18,16 @@ size_t lengthFieldSize(size_t length) {
 
 }  // namespace
 
+void DataMatrixByteCompactor::compact(ByteView message) {
+    measureLength(message.size());
+    writeIfSuccessful(message);
+}
+
 void DataMatrixByteCompactor::measure(ByteView message, const MessageTally& /*tally*/) {
-    const size_t length = message.size();
+    measureLength(message.size());
+}
+
+void DataMatrixByteCompactor::measureLength(size_t length) {
     if (length == 0 || length > longestField) {
         refuse();
         return;

@@ -7,8 +7,7 @@
 
 namespace dmx {
 
-void DataMatrixBaseCompactor::compact(ByteView message) {
-    measure(message, MessageTally::of(message));
+void DataMatrixBaseCompactor::writeIfSuccessful(ByteView message) {
     if (successful) {
         write(message, stream.data());
     }

@@ -27,17 +27,37 @@ uint8_t* appendAscii(uint8_t* out, uint8_t byte) {
 
 }  // namespace
 
+void DataMatrixTripletCompactor::compact(ByteView message) {
+    measureValues(message, valuesOf(message));
+    writeIfSuccessful(message);
+}
+
 void DataMatrixTripletCompactor::measure(ByteView message, const MessageTally& tally) {
+    measureValues(message, tally.tripletValues(encodation.set));
+}
+
+size_t DataMatrixTripletCompactor::valuesOf(ByteView message) const {
+    if (message.size() > maxCharacters) {
+        return 0;
+    }
+    size_t total = 0;
+    for (const uint8_t byte : message) {
+        const uint8_t size = encodation.characters[byte].size;
+        if (size == 0) {
+            return 0;
+        }
+        total += size;
+    }
+    return total;
+}
+
+void DataMatrixTripletCompactor::measureValues(ByteView message, size_t totalValues) {
     refuse();
-    // Every character takes at least one value, so n characters need at least 1 + 2n/3 codewords
-    // whichever way the data ends; longer messages never fit and are rejected before any work.
-    constexpr size_t maxCharacters = 3 * (largestSquareCapacity - 1) / 2;
     const size_t count = message.size();
     if (count > maxCharacters) {
         return;
     }
     // No fall-back to ASCII inside the data: a byte outside the character set refuses the message.
-    const size_t totalValues = tally.tripletValues(encodation.set);
     if (totalValues < 3) {
         return;
     }
