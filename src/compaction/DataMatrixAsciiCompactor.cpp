@@ -45,9 +45,11 @@ uint8_t* DataMatrixAsciiCompactor::writeData(ByteView message, uint8_t* out) con
     }
     const size_t length = message.size();
     const uint8_t* const last = out + largestSquareCapacity;
+    // A local copy: the byte stores could alias the member, which would be read again each time.
+    const bool separatorsAsFnc1 = gs1Mode;
     for (size_t i = 0; i < length && (!bounded || end <= last); ++i) {
         const uint8_t byte = message[i];
-        if (gs1Mode && byte == gs1Separator) {
+        if (separatorsAsFnc1 && byte == gs1Separator) {
             *end++ = fnc1;
         } else if (isDigit(byte) && i + 1 < length && isDigit(message[i + 1])) {
             const int pair = (byte - '0') * 10 + (message[i + 1] - '0');

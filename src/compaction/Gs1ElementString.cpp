@@ -127,6 +127,15 @@ constexpr std::array<ByteKind, 256> byteKinds = [] {
     return kinds;
 }();
 
+// The first byte from position from on that is not plain data, or the message's length.
+size_t nextMarkup(ByteView message, size_t from) {
+    size_t i = from;
+    while (i < message.size() && byteKinds[message[i]] == ByteKind::Data) {
+        ++i;
+    }
+    return i;
+}
+
 bool isPredefinedLength(int32_t ai) {
     for (const AiRange& range : predefinedLengthAis) {
         if (ai >= range.firstAi && ai <= range.lastAi) {
@@ -199,11 +208,8 @@ Gs1Parse parseGs1ElementString(ByteView message, std::span<uint8_t> out) {
     size_t dataStart = 0;
     int32_t current = 0;
     bool separatorDue = false;
-    for (size_t i = 1; i < length; ++i) {
+    for (size_t i = nextMarkup(message, 1); i < length; i = nextMarkup(message, i + 1)) {
         const ByteKind kind = byteKinds[message[i]];
-        if (kind == ByteKind::Data) {
-            continue;
-        }
         if (kind == ByteKind::Refused) {
             return {};
         }
