@@ -114,20 +114,37 @@ void DataMatrixTripletCompactor::write(ByteView message, uint8_t* out) const {
     uint8_t* end = writePrefix(out);
     *end++ = encodation.latch;
     const std::array<TripletValueList, 256>& table = encodation.characters;
-    uint32_t packed = 0;
+    const auto emit = [&end](uint32_t triplet) {
+        const uint32_t packed = triplet + 1;
+        *end++ = static_cast<uint8_t>(packed >> 8);
+        *end++ = static_cast<uint8_t>(packed & 0xFF);
+    };
+    uint32_t pending = 0;
     uint32_t filled = 0;
-    for (size_t i = 0; i < taken; ++i) {
+    size_t i = 0;
+    while (i < taken) {
+        // The usual case first: three characters of one value each, on a triplet boundary, make
+        // one triplet straight away.
+        if (filled == 0 && i + 3 <= taken) {
+            const TripletValueList& a = table[message[i]];
+            const TripletValueList& b = table[message[i + 1]];
+            const TripletValueList& c = table[message[i + 2]];
+            if ((a.size | b.size | c.size) == 1) {  // every size is at least 1
+                emit(1600u * a.value[0] + 40u * b.value[0] + c.value[0]);
+                i += 3;
+                continue;
+            }
+        }
         const TripletValueList& values = table[message[i]];
         for (size_t j = 0; j < values.size; ++j) {
-            packed = 40 * packed + values.value[j];
+            pending = 40 * pending + values.value[j];
             if (++filled == 3) {
-                ++packed;
-                *end++ = static_cast<uint8_t>(packed >> 8);
-                *end++ = static_cast<uint8_t>(packed & 0xFF);
-                packed = 0;
+                emit(pending);
+                pending = 0;
                 filled = 0;
             }
         }
+        ++i;
     }
     if (dataEnd == DataEnd::LastAsAscii) {
         end = appendAscii(end, message[taken]);
