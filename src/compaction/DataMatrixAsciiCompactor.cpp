@@ -13,7 +13,7 @@ constexpr uint8_t upperShift = 235;
 constexpr uint8_t digitPairBase = 130;
 
 bool isDigit(uint8_t byte) {
-    return byte >= '0' && byte <= '9';
+    return static_cast<uint8_t>(byte - '0') < 10;
 }
 
 }  // namespace
@@ -49,12 +49,13 @@ uint8_t* DataMatrixAsciiCompactor::writeData(ByteView message, uint8_t* out) con
     const bool separatorsAsFnc1 = gs1Mode;
     for (size_t i = 0; i < length && (!bounded || end <= last); ++i) {
         const uint8_t byte = message[i];
-        if (separatorsAsFnc1 && byte == gs1Separator) {
-            *end++ = fnc1;
-        } else if (isDigit(byte) && i + 1 < length && isDigit(message[i + 1])) {
+        // Digit pairs first, the most frequent case where they occur; the separator is no digit.
+        if (isDigit(byte) && i + 1 < length && isDigit(message[i + 1])) {
             const int pair = (byte - '0') * 10 + (message[i + 1] - '0');
             *end++ = static_cast<uint8_t>(digitPairBase + pair);
             ++i;
+        } else if (separatorsAsFnc1 && byte == gs1Separator) {
+            *end++ = fnc1;
         } else if (byte < 128) {
             *end++ = static_cast<uint8_t>(byte + 1);
         } else {
