@@ -81,12 +81,20 @@ void registerCompactor(const std::string& compactorName) {
     }
 }
 
-void compactAuto(benchmark::State& state, const ByteVector& message) {
+// The automatic choice, or GS1 mode, into one codeword buffer reserved for the largest symbol,
+// as the driver hands it over.
+void compactAuto(benchmark::State& state, const ByteVector& message, bool gs1Mode) {
+    ByteVector codewords;
+    codewords.reserve(column(DataMatrixSymbolTable::totalCodewords, DataMatrixSymbolTable::largestSquare));
     for (auto _ : state) {
-        ByteVector codewords;
         int32_t symbolIndex = -1;
         try {
-            dmx::DataMatrixCompactorManager().compactAuto(message, codewords, symbolIndex);
+            dmx::DataMatrixCompactorManager manager;
+            if (gs1Mode) {
+                manager.compactGs1(message, codewords, symbolIndex);
+            } else {
+                manager.compactAuto(message, codewords, symbolIndex);
+            }
         } catch (...) {
             // Too long for every encodation: the refusal is what is measured.
         }
@@ -182,7 +190,7 @@ void registerAll() {
     for (const MessageClassInfo& info : messageClasses) {
         const std::string name = std::string("CompactAuto/") + info.letter + "_" + std::string(info.name);
         benchmark::RegisterBenchmark(name.c_str(), [info](benchmark::State& state) {
-            compactAuto(state, makeMessage(info.id, info.standardLength));
+            compactAuto(state, makeMessage(info.id, info.standardLength), false);
         });
         const std::string minimal =
             std::string("CompactMinimal/") + info.letter + "_" + std::string(info.name);
@@ -190,6 +198,10 @@ void registerAll() {
             compactMinimal(state, makeMessage(info.id, info.standardLength));
         });
     }
+    // Class b as a GS1 element string, as the callgrind driver's class g.
+    benchmark::RegisterBenchmark("CompactGs1/g_gs1mode", [](benchmark::State& state) {
+        compactAuto(state, gs1ElementString(), true);
+    });
     auto* reedSolomonStage = benchmark::RegisterBenchmark("ReedSolomon", reedSolomon);
     auto* placementStage = benchmark::RegisterBenchmark("Placement", placement);
     // At the measured module size of 4 pixels, default image size.

@@ -11,9 +11,20 @@ class DataMatrixAsciiCompactor : public DataMatrixBaseCompactor {
   public:
     ~DataMatrixAsciiCompactor() override = default;
 
+    // Alone, ASCII needs no tally: writing the stream is the cheapest way to its length.
     void compact(ByteView message) override;
+    void measure(ByteView message, const MessageTally& tally) override;
+    void write(ByteView message, uint8_t* out) const override;
 
     bool gs1Mode = false;
+
+  private:
+    bool opensWithFnc1(ByteView message) const { return gs1Mode && !message.empty(); }
+    // Writes the prefix and the message's codewords at out, no pads; returns the end of what was
+    // written. Bounded, it stops once more than the largest symbol's capacity is written; a
+    // measured stream needs no such test.
+    template <bool bounded>
+    uint8_t* writeData(ByteView message, uint8_t* out) const;
 };
 
 }  // namespace dmx

@@ -12,33 +12,52 @@ constexpr size_t longestShortField = 249;
 // The longest field a two-byte length can describe inside the largest symbol (1558 codewords).
 constexpr size_t longestField = 1555;
 
+size_t lengthFieldSize(size_t length) {
+    return length <= longestShortField ? 1 : 2;
+}
+
 }  // namespace
 
 void DataMatrixByteCompactor::compact(ByteView message) {
-    restart();
-    const size_t length = message.size();
-    if (length == 0) {
+    measureLength(message.size());
+    writeIfSuccessful(message);
+}
+
+void DataMatrixByteCompactor::measure(ByteView message, const MessageTally& /*tally*/) {
+    measureLength(message.size());
+}
+
+void DataMatrixByteCompactor::measureLength(size_t length) {
+    if (length == 0 || length > longestField) {
+        refuse();
         return;
     }
-    reserveFor(length + 3);  // latch, length field and data
-    codewords.push_back(latchToBase256);
-    if (length > longestField) {
-        return;
-    }
-    const auto append = [this](size_t value) {
-        const auto position = static_cast<int32_t>(codewords.size()) + 1;
-        codewords.push_back(static_cast<uint8_t>(randomize255(static_cast<int32_t>(value), position)));
+    settle(prefixLength() + 1 + lengthFieldSize(length) + length);
+}
+
+void DataMatrixByteCompactor::write(ByteView message, uint8_t* out) const {
+    uint8_t* end = writePrefix(out);
+    *end++ = latchToBase256;
+    const auto append = [out, &end](size_t value) {
+        const auto position = static_cast<int32_t>(end - out) + 1;
+        *end++ = static_cast<uint8_t>(randomize255(static_cast<int32_t>(value), position));
     };
-    if (length <= longestShortField) {
+    const size_t length = message.size();
+    if (lengthFieldSize(length) == 1) {
         append(length);
     } else {
         append(length / 250 + 249);
         append(length % 250);
     }
+    // The data bytes step the pseudo-random number along instead: 149 more at each position,
+    // taken mod 255 into 1 to 255, and the sum with the byte wraps at 256 as a byte does.
+    auto pseudoRandom = static_cast<uint32_t>(randomize255(0, static_cast<int32_t>(end - out) + 1));
     for (const uint8_t byte : message) {
-        append(byte);
+        *end++ = static_cast<uint8_t>(byte + pseudoRandom);
+        pseudoRandom += 149;
+        pseudoRandom = pseudoRandom > 255 ? pseudoRandom - 255 : pseudoRandom;
     }
-    finishWithPadding();
+    padAfter(out, end);
 }
 
 int32_t DataMatrixByteCompactor::randomize255(int32_t value, int32_t position) {

@@ -7,9 +7,8 @@ namespace dmx {
 // C40 encodation: capital letters, digits and space in one value each, everything else shifted.
 class DataMatrixC40Compactor : public DataMatrixTripletCompactor {
   public:
+    DataMatrixC40Compactor() : DataMatrixTripletCompactor(DataMatrixTripletEncodation::c40) {}
     ~DataMatrixC40Compactor() override = default;
-
-    void compact(ByteView message) override;
 };
 
 }  // namespace dmx

@@ -1,11 +1,22 @@
 #include "compaction/DataMatrixCompactor.h"
 
-#include <cstddef>
+#include <algorithm>
+#include <span>
 
 #include "compaction/DataMatrixPadder.h"
-#include "core/DataMatrixSymbolTable.h"
 
 namespace dmx {
+
+void DataMatrixBaseCompactor::writeIfSuccessful(ByteView message) {
+    if (successful) {
+        write(message, stream.data());
+    }
+}
+
+void DataMatrixBaseCompactor::getCodewords(ByteVector& out) const {
+    const size_t length = successful ? capacityOf(symbolIndex) : 0;
+    out.assign(stream.begin(), stream.begin() + static_cast<std::ptrdiff_t>(length));
+}
 
 int32_t DataMatrixBaseCompactor::selectSymbolIndex(int32_t count) const {
     if (!squaresOnly) {
@@ -26,39 +37,29 @@ void DataMatrixBaseCompactor::useFrame(const CompactionFrame& requestFrame) {
     squaresOnly = frame.sizes.isSquaresOnly();
 }
 
-void DataMatrixBaseCompactor::restart() {
-    codewords.clear();
-    if (!frame.prefix.empty()) {
-        writePrefix();
-    }
-    successful = false;
+uint8_t* DataMatrixBaseCompactor::writePrefix(uint8_t* out) const {
+    return std::copy(frame.prefix.begin(), frame.prefix.end(), out);
 }
 
-void DataMatrixBaseCompactor::writePrefix() {
-    codewords.insert(codewords.end(), frame.prefix.begin(), frame.prefix.end());
+void DataMatrixBaseCompactor::padAfter(uint8_t* out, const uint8_t* end) const {
+    DataMatrixPadder().pad(std::span<uint8_t>(out, capacityOf(symbolIndex)), static_cast<size_t>(end - out));
 }
 
-void DataMatrixBaseCompactor::reserveFor(size_t count) {
-    const size_t total = count + prefixLength();
-    // Tested before the narrowing to int32, as in finishWithPadding.
-    const int32_t index = total > largestSquareCapacity ? -1 : selectSymbolIndex(static_cast<int32_t>(total));
-    codewords.reserve(
-        index < 0 ? static_cast<size_t>(frame.sizes.largestCapacity())
-                  : static_cast<size_t>(DataMatrixSymbolTable::dataCodewords[static_cast<size_t>(index)]));
+void DataMatrixBaseCompactor::settle(size_t count) {
+    // Tested before the narrowing to int32: a count from a multi-gigabyte message must not wrap.
+    settleOn(count > largestSquareCapacity ? -1 : selectSymbolIndex(static_cast<int32_t>(count)));
 }
 
-void DataMatrixBaseCompactor::finishWithPadding() {
-    // Checked before the narrowing to int32: a stream from a multi-gigabyte message must not wrap.
-    if (codewords.size() > largestSquareCapacity) {
-        symbolIndex = -1;
-        return;
+void DataMatrixBaseCompactor::settleStream(const uint8_t* end) {
+    settle(static_cast<size_t>(end - stream.data()));
+    if (successful) {
+        padAfter(stream.data(), end);
     }
-    symbolIndex = selectSymbolIndex(static_cast<int32_t>(codewords.size()));
-    if (symbolIndex < 0) {
-        return;
-    }
-    DataMatrixPadder().pad(codewords, symbolIndex);
-    successful = true;
+}
+
+void DataMatrixBaseCompactor::settleOn(int32_t index) {
+    symbolIndex = index;
+    successful = index >= 0;
 }
 
 }  // namespace dmx

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
 #include "compaction/CompactionFrame.h"
+#include "compaction/MessageTally.h"
 #include "core/ByteVector.h"
 #include "core/DataMatrixSymbolTable.h"
 
@@ -26,10 +28,15 @@ class DataMatrixCompactor {
     virtual int32_t selectSymbolIndex(int32_t count) const = 0;
 };
 
-// The common state of every compactor: the stream, the symbol index and the success flag.
+// The common state of every compactor: the outcome and the stream, kept inline. Beside compact,
+// which each scheme does alone in its cheapest way, the two steps the compaction manager takes:
+// measure every scheme from one tally of the message, then write the chosen one.
 class DataMatrixBaseCompactor : public DataMatrixCompactor {
   public:
-    void getCodewords(ByteVector& out) const override { out = codewords; }
+    // Not defaulted, on purpose: the stream stays unwritten until compact, so that a compactor the
+    // manager only measures costs nothing for it.
+    DataMatrixBaseCompactor() {}  // NOLINT(modernize-use-equals-default)
+    void getCodewords(ByteVector& out) const override;
     bool isSuccessful() const override { return successful; }
     int32_t getSymbolIndex() const override { return symbolIndex; }
     int32_t selectSymbolIndex(int32_t count) const override;
@@ -37,32 +44,48 @@ class DataMatrixBaseCompactor : public DataMatrixCompactor {
     // Sets the prefix and the allowed sizes of every later compact; the prefix must outlive them.
     void useFrame(const CompactionFrame& requestFrame);
 
+    // Decides success and the symbol for the message, whose tally is given, writing nothing.
+    virtual void measure(ByteView message, const MessageTally& tally) = 0;
+    // After a successful measure of the same message: writes its padded stream, prefix first, to
+    // out, exactly the data capacity of the symbol.
+    virtual void write(ByteView message, uint8_t* out) const = 0;
+
   protected:
-    // The data capacity of the largest square symbol: no longer stream can succeed.
+    // The data capacity of the largest square symbol, the largest of all sizes: no longer stream
+    // can succeed.
     static constexpr size_t largestSquareCapacity = static_cast<size_t>(
         DataMatrixSymbolTable::dataCodewords[static_cast<size_t>(DataMatrixSymbolTable::largestSquare)]);
 
-    // Sets the stream to the frame's prefix and clears the success flag: the first step of every
-    // compact.
-    void restart();
-    // Reserves the capacity of the symbol that holds the prefix and count more codewords (of the
-    // largest allowed when none does), so that neither the encoding nor the padding reallocates
-    // on the expected path.
-    void reserveFor(size_t count);
+    static size_t capacityOf(int32_t symbolIndex) {
+        return static_cast<size_t>(DataMatrixSymbolTable::dataCodewords[static_cast<size_t>(symbolIndex)]);
+    }
     size_t prefixLength() const { return frame.prefix.size(); }
-    // Chooses the symbol for the stream as it stands and pads it; not successful when nothing holds it.
-    void finishWithPadding();
+    // Writes the frame's prefix at out; returns the end of what was written.
+    uint8_t* writePrefix(uint8_t* out) const;
+    // Fills the symbol's data capacity after the codewords out to end with the pads.
+    void padAfter(uint8_t* out, const uint8_t* end) const;
+    // The outcome of a stream of count codewords, prefix included: the symbol that holds it, or
+    // not successful when none does.
+    void settle(size_t count);
+    void settleOn(int32_t index);
+    void refuse() { settleOn(-1); }
 
-    ByteVector codewords;
-    int32_t symbolIndex = -1;
-    bool successful = false;
+    // For a compact that writes before it knows the symbol: room for the largest symbol's data
+    // and two codewords past it, the most one step can write before the length is tested.
+    uint8_t* streamData() { return stream.data(); }
+    static constexpr size_t streamRoom = largestSquareCapacity + 2;
+    // The outcome of the stream written to end, which is padded when successful.
+    void settleStream(const uint8_t* end);
+    // The end of a compact that measured first: the stream, when successful.
+    void writeIfSuccessful(ByteView message);
 
   private:
-    // Out of line, so that the usual empty prefix costs restart nothing but the test.
-    [[gnu::noinline]] void writePrefix();
-
     CompactionFrame frame;
     bool squaresOnly = true;
+    int32_t symbolIndex = -1;
+    bool successful = false;
+    // Written only by compact; the manager writes the chosen scheme straight into its output.
+    std::array<uint8_t, streamRoom> stream;
 };
 
 }  // namespace dmx

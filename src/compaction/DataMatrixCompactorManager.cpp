@@ -1,6 +1,7 @@
 #include "compaction/DataMatrixCompactorManager.h"
 
 #include <algorithm>
+#include <array>
 #include <span>
 
 #include "compaction/DataMatrixAsciiCompactor.h"
@@ -9,6 +10,7 @@
 #include "compaction/DataMatrixTextCompactor.h"
 #include "compaction/DataMatrixX12Compactor.h"
 #include "compaction/Gs1ElementString.h"
+#include "compaction/MessageTally.h"
 #include "core/DataMatrixEncoderException.h"
 #include "core/DataMatrixSymbolTable.h"
 
@@ -16,13 +18,16 @@ namespace dmx {
 
 namespace {
 
-// Copies the chosen stream out, with room for the error correction too, so that it appends
-// without reallocating. The copy comes first: should it fail, the symbol index is untouched.
-void handOver(const DataMatrixCompactor& chosen, ByteVector& codewords, int32_t& symbolIndex) {
-    const int32_t index = chosen.getSymbolIndex();
-    codewords.reserve(static_cast<size_t>(DataMatrixSymbolTable::totalCodewords[static_cast<size_t>(index)]));
-    chosen.getCodewords(codewords);
-    symbolIndex = index;
+// Writes the chosen stream straight into codewords, with room for the error correction too, so
+// that it appends without reallocating. The room comes first: should it fail, neither output is
+// touched; after it nothing allocates.
+void handOver(const DataMatrixBaseCompactor& chosen, ByteView message, ByteVector& codewords,
+              int32_t& symbolIndex) {
+    const auto row = static_cast<size_t>(chosen.getSymbolIndex());
+    codewords.reserve(static_cast<size_t>(DataMatrixSymbolTable::totalCodewords[row]));
+    codewords.resize(static_cast<size_t>(DataMatrixSymbolTable::dataCodewords[row]));
+    chosen.write(message, codewords.data());
+    symbolIndex = chosen.getSymbolIndex();
 }
 
 // A size's place in the frame's order of preference: the symbol index itself for the squares
@@ -43,16 +48,17 @@ void DataMatrixCompactorManager::compactAuto(ByteView message, ByteVector& codew
     DataMatrixC40Compactor c40;
     DataMatrixTextCompactor text;
     DataMatrixX12Compactor x12;
-    // Every scheme runs in full, whatever the others give.
+    // Every scheme is measured from one tally of the message; only the chosen one is written.
+    const MessageTally tally = MessageTally::of(message);
     DataMatrixBaseCompactor* const runOrder[] = {&ascii, &byte, &c40, &text, &x12};
     for (DataMatrixBaseCompactor* compactor : runOrder) {
         frameCompactor(*compactor);
-        compactor->compact(message);
+        compactor->measure(message, tally);
     }
 
-    const DataMatrixCompactor* candidate = nullptr;
-    const DataMatrixCompactor* const startOrder[] = {&byte, &ascii, &c40, &text, &x12};
-    for (const DataMatrixCompactor* starting : startOrder) {
+    const DataMatrixBaseCompactor* candidate = nullptr;
+    const DataMatrixBaseCompactor* const startOrder[] = {&byte, &ascii, &c40, &text, &x12};
+    for (const DataMatrixBaseCompactor* starting : startOrder) {
         if (starting->isSuccessful()) {
             candidate = starting;
             break;
@@ -64,7 +70,7 @@ void DataMatrixCompactorManager::compactAuto(ByteView message, ByteVector& codew
     // The tie-break: only ASCII replaces the candidate on an equal size.
     const bool squaresOnly = !framed || frame.sizes.isSquaresOnly();
     int32_t best = preferenceRank(frame.sizes, squaresOnly, candidate->getSymbolIndex());
-    const auto challenge = [this, squaresOnly, &candidate, &best](const DataMatrixCompactor& other,
+    const auto challenge = [this, squaresOnly, &candidate, &best](const DataMatrixBaseCompactor& other,
                                                                   bool winsTie) {
         if (!other.isSuccessful()) {
             return;
@@ -79,14 +85,21 @@ void DataMatrixCompactorManager::compactAuto(ByteView message, ByteVector& codew
     challenge(c40, false);
     challenge(ascii, true);
     challenge(x12, false);
-    handOver(*candidate, codewords, symbolIndex);
+    handOver(*candidate, message, codewords, symbolIndex);
 }
 
 void DataMatrixCompactorManager::compactGs1(ByteView message, ByteVector& codewords, int32_t& symbolIndex) {
-    ByteVector elementString;
-    if (!parseGs1ElementString(message, elementString)) {
+    // A rewritten element string longer than the densest ASCII stream of the largest symbol cannot
+    // fit; the buffer holds any that might.
+    std::array<uint8_t, MessageTally::longestCounted> buffer;
+    const Gs1Parse parsed = parseGs1ElementString(message, buffer);
+    if (!parsed.accepted) {
         throw DataMatrixEncoderException(DataMatrixEncoderException::BAD_DATA);
     }
+    if (parsed.length > buffer.size()) {
+        throw DataMatrixEncoderException(DataMatrixEncoderException::MESSAGE_TOO_BIG);
+    }
+    const ByteView elementString(buffer.data(), parsed.length);
     DataMatrixAsciiCompactor ascii;
     frameCompactor(ascii);
     ascii.gs1Mode = true;
@@ -94,7 +107,11 @@ void DataMatrixCompactorManager::compactGs1(ByteView message, ByteVector& codewo
     if (!ascii.isSuccessful()) {
         throw DataMatrixEncoderException(DataMatrixEncoderException::MESSAGE_TOO_BIG);
     }
-    handOver(ascii, codewords, symbolIndex);
+    // As handOver, from the stream ASCII has written already.
+    const auto row = static_cast<size_t>(ascii.getSymbolIndex());
+    codewords.reserve(static_cast<size_t>(DataMatrixSymbolTable::totalCodewords[row]));
+    ascii.getCodewords(codewords);
+    symbolIndex = ascii.getSymbolIndex();
 }
 
 void DataMatrixCompactorManager::frameCompactor(DataMatrixBaseCompactor& compactor) const {

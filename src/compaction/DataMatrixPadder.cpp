@@ -1,14 +1,19 @@
 #include "compaction/DataMatrixPadder.h"
 
-#include <cstddef>
-
 #include "core/DataMatrixSymbolTable.h"
 
 namespace dmx {
 
 namespace {
+
 constexpr uint8_t padCodeword = 129;
+
+// Every pad after the first: 129 randomised at the 1-based position of 0-based index.
+uint8_t padAfterFirst(size_t index) {
+    return static_cast<uint8_t>(DataMatrixPadder::randomize253(padCodeword, static_cast<int32_t>(index) + 1));
 }
+
+}  // namespace
 
 void DataMatrixPadder::pad(ByteVector& codewords, int32_t symbolIndex) const {
     const size_t capacity =
@@ -16,11 +21,21 @@ void DataMatrixPadder::pad(ByteVector& codewords, int32_t symbolIndex) const {
     if (codewords.size() >= capacity) {
         return;
     }
+    // Appended, not resized and overwritten: nothing is written twice.
     codewords.reserve(capacity);
     codewords.push_back(padCodeword);
     while (codewords.size() < capacity) {
-        const auto position = static_cast<int32_t>(codewords.size()) + 1;
-        codewords.push_back(static_cast<uint8_t>(randomize253(padCodeword, position)));
+        codewords.push_back(padAfterFirst(codewords.size()));
+    }
+}
+
+void DataMatrixPadder::pad(std::span<uint8_t> symbolData, size_t used) const {
+    if (used >= symbolData.size()) {
+        return;
+    }
+    symbolData[used] = padCodeword;
+    for (size_t k = used + 1; k < symbolData.size(); ++k) {
+        symbolData[k] = padAfterFirst(k);
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "core/ByteVector.h"
 
@@ -13,6 +15,8 @@ class DataMatrixPadder {
     virtual ~DataMatrixPadder() = default;
 
     void pad(ByteVector& codewords, int32_t symbolIndex) const;
+    // In place: symbolData is the symbol's whole data capacity, its first used codewords written.
+    void pad(std::span<uint8_t> symbolData, size_t used) const;
     static int32_t randomize253(int32_t value, int32_t position);
 };
 

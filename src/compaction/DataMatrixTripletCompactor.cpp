@@ -3,19 +3,12 @@
 #include <array>
 #include <cstddef>
 
-#include "compaction/DataMatrixPadder.h"
-#include "core/DataMatrixSymbolTable.h"
-
 namespace dmx {
 
 namespace {
 
 constexpr uint8_t unlatch = 254;
 constexpr uint8_t asciiUpperShift = 235;
-
-constexpr size_t capacity(int32_t symbolIndex) {
-    return static_cast<size_t>(DataMatrixSymbolTable::dataCodewords[static_cast<size_t>(symbolIndex)]);
-}
 
 size_t asciiLength(uint8_t byte) {
     return byte < 128 ? 1 : 2;
@@ -34,38 +27,49 @@ uint8_t* appendAscii(uint8_t* out, uint8_t byte) {
 
 }  // namespace
 
-void DataMatrixTripletCompactor::compactIn(ByteView message, const DataMatrixTripletEncodation& encodation) {
-    restart();
-    symbolIndex = -1;
-    // Every character takes at least one value, so n characters need at least 1 + 2n/3 codewords
-    // whichever way the data ends; longer messages never fit and are rejected before any work.
-    constexpr size_t maxCharacters = 3 * (largestSquareCapacity - 1) / 2;
+void DataMatrixTripletCompactor::compact(ByteView message) {
+    measureValues(message, valuesOf(message));
+    writeIfSuccessful(message);
+}
+
+void DataMatrixTripletCompactor::measure(ByteView message, const MessageTally& tally) {
+    measureValues(message, tally.tripletValues(encodation.set));
+}
+
+size_t DataMatrixTripletCompactor::valuesOf(ByteView message) const {
+    if (message.size() > maxCharacters) {
+        return 0;
+    }
+    size_t total = 0;
+    for (const uint8_t byte : message) {
+        const uint8_t size = encodation.characters[byte].size;
+        if (size == 0) {
+            return 0;
+        }
+        total += size;
+    }
+    return total;
+}
+
+void DataMatrixTripletCompactor::measureValues(ByteView message, size_t totalValues) {
+    refuse();
     const size_t count = message.size();
     if (count > maxCharacters) {
         return;
     }
-
-    const uint8_t* const bytes = message.data();
-    const std::array<TripletValueList, 256>& table = encodation.characters;
-    size_t totalValues = 0;
-    for (size_t i = 0; i < count; ++i) {
-        const uint8_t size = table[bytes[i]].size;
-        if (size == 0) {
-            return;  // outside the character set: no fall-back to ASCII inside the data
-        }
-        totalValues += size;
-    }
+    // No fall-back to ASCII inside the data: a byte outside the character set refuses the message.
     if (totalValues < 3) {
         return;
     }
 
     // The triplets take the longest run of leading characters whose values fill whole triplets;
     // the first character is always part of it.
-    size_t taken = count;
+    const std::array<TripletValueList, 256>& table = encodation.characters;
+    size_t leading = count;
     size_t tripletValues = totalValues;
-    while (tripletValues % 3 != 0 && taken > 1) {
-        --taken;
-        tripletValues -= table[bytes[taken]].size;
+    while (tripletValues % 3 != 0 && leading > 1) {
+        --leading;
+        tripletValues -= table[message[leading]].size;
     }
     if (tripletValues % 3 != 0) {
         // No such run (A, space, a in C40): the ASCII stream is shorter in any case.
@@ -81,61 +85,76 @@ void DataMatrixTripletCompactor::compactIn(ByteView message, const DataMatrixTri
     if (firstChoice < 0) {
         return;  // only where the frame allows no symbol as large as the largest square
     }
-    const size_t remaining = capacity(firstChoice) - tripletLength;
+    const size_t remaining = capacityOf(firstChoice) - tripletLength;
     const size_t leftValues = totalValues - tripletValues;
 
     // The end of data decides the final length and symbol before anything is written.
-    const bool allInTriplets = taken == count;
-    // One basic-set character and one free codeword: that character in ASCII, no unlatch.
-    const bool lastAsAscii = !allInTriplets && remaining == 1 && leftValues == 1;
-    int32_t finalIndex = firstChoice;
-    if (!allInTriplets && !lastAsAscii) {
-        size_t length = tripletLength + 1;
-        for (size_t i = taken; i < count; ++i) {
-            length += asciiLength(bytes[i]);
-        }
-        if (length > largestSquareCapacity) {
-            return;
-        }
-        finalIndex = selectSymbolIndex(static_cast<int32_t>(length));
-        if (finalIndex < 0) {
-            return;
-        }
+    taken = leading;
+    if (leading == count) {
+        // A full symbol needs no unlatch: the data simply ends.
+        dataEnd = remaining > 0 ? DataEnd::UnlatchAndAscii : DataEnd::SymbolFull;
+        settleOn(firstChoice);
+        return;
     }
+    if (remaining == 1 && leftValues == 1) {
+        // One basic-set character and one free codeword: that character in ASCII, no unlatch.
+        dataEnd = DataEnd::LastAsAscii;
+        settleOn(firstChoice);
+        return;
+    }
+    dataEnd = DataEnd::UnlatchAndAscii;
+    size_t length = tripletLength + 1;
+    for (size_t i = leading; i < count; ++i) {
+        length += asciiLength(message[i]);
+    }
+    settle(length);
+}
 
-    // The stream is written through a pointer into the symbol's capacity, after the prefix, then
-    // cut to its length for the padder.
-    codewords.resize(capacity(finalIndex));
-    uint8_t* out = codewords.data() + prefixLength();
-    *out++ = encodation.latch;
-    uint32_t packed = 0;
+void DataMatrixTripletCompactor::write(ByteView message, uint8_t* out) const {
+    uint8_t* end = writePrefix(out);
+    *end++ = encodation.latch;
+    const std::array<TripletValueList, 256>& table = encodation.characters;
+    const auto emit = [&end](uint32_t triplet) {
+        const uint32_t packed = triplet + 1;
+        *end++ = static_cast<uint8_t>(packed >> 8);
+        *end++ = static_cast<uint8_t>(packed & 0xFF);
+    };
+    uint32_t pending = 0;
     uint32_t filled = 0;
-    for (size_t i = 0; i < taken; ++i) {
-        const TripletValueList& values = table[bytes[i]];
+    size_t i = 0;
+    while (i < taken) {
+        // The usual case first: three characters of one value each, on a triplet boundary, make
+        // one triplet straight away.
+        if (filled == 0 && i + 3 <= taken) {
+            const TripletValueList& a = table[message[i]];
+            const TripletValueList& b = table[message[i + 1]];
+            const TripletValueList& c = table[message[i + 2]];
+            if ((a.size | b.size | c.size) == 1) {  // every size is at least 1
+                emit(1600u * a.value[0] + 40u * b.value[0] + c.value[0]);
+                i += 3;
+                continue;
+            }
+        }
+        const TripletValueList& values = table[message[i]];
         for (size_t j = 0; j < values.size; ++j) {
-            packed = 40 * packed + values.value[j];
+            pending = 40 * pending + values.value[j];
             if (++filled == 3) {
-                ++packed;
-                *out++ = static_cast<uint8_t>(packed >> 8);
-                *out++ = static_cast<uint8_t>(packed & 0xFF);
-                packed = 0;
+                emit(pending);
+                pending = 0;
                 filled = 0;
             }
         }
+        ++i;
     }
-    if (lastAsAscii) {
-        out = appendAscii(out, bytes[taken]);
-    } else if (!allInTriplets || remaining > 0) {
-        // A full symbol needs no unlatch: the data simply ends.
-        *out++ = unlatch;
-        for (size_t i = taken; i < count; ++i) {
-            out = appendAscii(out, bytes[i]);
+    if (dataEnd == DataEnd::LastAsAscii) {
+        end = appendAscii(end, message[taken]);
+    } else if (dataEnd == DataEnd::UnlatchAndAscii) {
+        *end++ = unlatch;
+        for (size_t i = taken; i < message.size(); ++i) {
+            end = appendAscii(end, message[i]);
         }
     }
-    codewords.resize(static_cast<size_t>(out - codewords.data()));
-    DataMatrixPadder().pad(codewords, finalIndex);
-    symbolIndex = finalIndex;
-    successful = true;
+    padAfter(out, end);
 }
 
 }  // namespace dmx

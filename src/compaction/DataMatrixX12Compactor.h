@@ -8,9 +8,8 @@ namespace dmx {
 // other byte makes the whole message unencodable.
 class DataMatrixX12Compactor : public DataMatrixTripletCompactor {
   public:
+    DataMatrixX12Compactor() : DataMatrixTripletCompactor(DataMatrixTripletEncodation::x12) {}
     ~DataMatrixX12Compactor() override = default;
-
-    void compact(ByteView message) override;
 };
 
 }  // namespace dmx

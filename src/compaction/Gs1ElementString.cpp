@@ -1,5 +1,6 @@
 #include "compaction/Gs1ElementString.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <limits>
@@ -52,6 +53,55 @@ constexpr auto aiLengthRules = std::to_array<AiLengthRule>({
 });
 // clang-format on
 
+// The rules by first AI, for a binary search; they do not overlap, so the one that holds an AI is
+// the only one.
+constexpr auto rulesByFirstAi = [] {
+    auto sorted = aiLengthRules;
+    std::sort(sorted.begin(), sorted.end(),
+              [](const AiLengthRule& a, const AiLengthRule& b) { return a.firstAi < b.firstAi; });
+    return sorted;
+}();
+static_assert([] {
+    for (size_t k = 0; k < rulesByFirstAi.size(); ++k) {
+        const AiLengthRule& rule = rulesByFirstAi[k];
+        if (rule.firstAi > rule.lastAi || (k > 0 && rulesByFirstAi[k - 1].lastAi >= rule.firstAi)) {
+            return false;
+        }
+    }
+    return true;
+}());
+
+// The AIs below this value, the usual ones, find their rule by a direct lookup.
+constexpr int32_t directLookupLimit = 1000;
+// Per AI below the limit, 1 + the index of its rule in rulesByFirstAi, or 0 for none.
+constexpr auto ruleOfSmallAi = [] {
+    std::array<uint8_t, directLookupLimit> rules{};
+    for (size_t k = 0; k < rulesByFirstAi.size(); ++k) {
+        const AiLengthRule& rule = rulesByFirstAi[k];
+        for (int32_t ai = rule.firstAi; ai <= rule.lastAi && ai < directLookupLimit; ++ai) {
+            rules[static_cast<size_t>(ai)] = static_cast<uint8_t>(k + 1);
+        }
+    }
+    return rules;
+}();
+static_assert(rulesByFirstAi.size() < 255);
+
+// The rule that holds the AI, or nothing.
+const AiLengthRule* ruleOf(int32_t ai) {
+    if (ai >= 0 && ai < directLookupLimit) {
+        const uint8_t entry = ruleOfSmallAi[static_cast<size_t>(ai)];
+        return entry == 0 ? nullptr : &rulesByFirstAi[entry - 1u];
+    }
+    // The last rule that starts at or before the AI is the only one that can hold it.
+    const auto after =
+        std::upper_bound(rulesByFirstAi.begin(), rulesByFirstAi.end(), ai,
+                         [](int32_t value, const AiLengthRule& rule) { return value < rule.firstAi; });
+    if (after == rulesByFirstAi.begin() || ai > (after - 1)->lastAi) {
+        return nullptr;
+    }
+    return &*(after - 1);
+}
+
 // AIs whose data has a predefined length: no separator follows their field.
 struct AiRange {
     int32_t firstAi;
@@ -64,6 +114,27 @@ constexpr uint8_t closeParenthesis = ')';
 constexpr size_t minAiDigits = 2;
 constexpr size_t maxAiDigits = 4;
 constexpr ptrdiff_t noOpen = -1;
+
+// What the parser does at each byte: most are plain data and skipped in a tight loop.
+enum class ByteKind : uint8_t { Data, Open, Close, Refused };
+constexpr std::array<ByteKind, 256> byteKinds = [] {
+    std::array<ByteKind, 256> kinds{};
+    for (size_t byte = 0; byte < kinds.size(); ++byte) {
+        kinds[byte] = byte < 32 || byte > 127 ? ByteKind::Refused : ByteKind::Data;
+    }
+    kinds[openParenthesis] = ByteKind::Open;
+    kinds[closeParenthesis] = ByteKind::Close;
+    return kinds;
+}();
+
+// The first byte from position from on that is not plain data, or the message's length.
+size_t nextMarkup(ByteView message, size_t from) {
+    size_t i = from;
+    while (i < message.size() && byteKinds[message[i]] == ByteKind::Data) {
+        ++i;
+    }
+    return i;
+}
 
 bool isPredefinedLength(int32_t ai) {
     for (const AiRange& range : predefinedLengthAis) {
@@ -100,49 +171,59 @@ bool fieldLengthFits(int32_t ai, size_t length) {
 }  // namespace
 
 bool checkAiDataLength(int32_t ai, int32_t length) {
-    for (const AiLengthRule& rule : aiLengthRules) {
-        if (ai >= rule.firstAi && ai <= rule.lastAi) {
-            return length >= rule.minLength && length <= rule.maxLength;
-        }
-    }
-    return false;
+    const AiLengthRule* const rule = ruleOf(ai);
+    return rule != nullptr && length >= rule->minLength && length <= rule->maxLength;
 }
 
-bool parseGs1ElementString(ByteView message, ByteVector& out) {
+Gs1Parse parseGs1ElementString(ByteView message, std::span<uint8_t> out) {
     const size_t length = message.size();
     if (length == 0) {
-        return true;
+        return {true, 0};
     }
     if (message[0] != openParenthesis || length == 1) {
-        return false;
+        return {};
     }
-    ByteVector result;
-    result.reserve(length);
+    size_t written = 0;
+    // Past the buffer the length still counts: the caller learns that the string did not fit. The
+    // spans are taken by value: a copy through a byte pointer could alias them otherwise.
+    const auto appendRange = [&written, out, message](size_t first, size_t last) {
+        const size_t count = last - first;
+        // No wrap: both are at most the message's length.
+        if (written + count <= out.size()) {
+            // A loop, not a library copy: AIs and fields are a few bytes each.
+            for (size_t k = 0; k < count; ++k) {
+                out[written + k] = message[first + k];
+            }
+        }
+        written += count;
+    };
+    const auto appendSeparator = [&written, out]() {
+        if (written < out.size()) {
+            out[written] = gs1Separator;
+        }
+        ++written;
+    };
     // open: position of the pending opening parenthesis; 0 until the first AI is closed.
     ptrdiff_t open = 0;
     size_t dataStart = 0;
     int32_t current = 0;
     bool separatorDue = false;
-    const auto appendRange = [&result, &message](size_t first, size_t last) {
-        result.insert(result.end(), message.begin() + static_cast<ptrdiff_t>(first),
-                      message.begin() + static_cast<ptrdiff_t>(last));
-    };
-    for (size_t i = 1; i < length; ++i) {
-        const uint8_t c = message[i];
-        if (c < 32 || c > 127) {
-            return false;
+    for (size_t i = nextMarkup(message, 1); i < length; i = nextMarkup(message, i + 1)) {
+        const ByteKind kind = byteKinds[message[i]];
+        if (kind == ByteKind::Refused) {
+            return {};
         }
-        if (c == openParenthesis) {
+        if (kind == ByteKind::Open) {
             if (open == 0) {
-                return false;
+                return {};
             }
             open = static_cast<ptrdiff_t>(i);
-        } else if (c == closeParenthesis && open != noOpen) {
+        } else if (open != noOpen) {
             const auto openAt = static_cast<size_t>(open);
             const int32_t ai = aiValue(message, openAt + 1, i);
             if (ai < 0) {
                 if (open == 0) {
-                    return false;
+                    return {};
                 }
                 open = noOpen;  // the group is data of the current field
                 continue;
@@ -155,7 +236,7 @@ bool parseGs1ElementString(ByteView message, ByteVector& out) {
                 }
                 appendRange(dataStart, openAt);
                 if (separatorDue) {
-                    result.push_back(gs1Separator);
+                    appendSeparator();
                 }
             }
             separatorDue = !isPredefinedLength(ai);
@@ -166,9 +247,24 @@ bool parseGs1ElementString(ByteView message, ByteVector& out) {
         }
     }
     if (open == 0 || !fieldLengthFits(current, length - dataStart)) {
-        return false;
+        return {};
     }
     appendRange(dataStart, length);
+    return {true, written};
+}
+
+bool parseGs1ElementString(ByteView message, ByteVector& out) {
+    if (message.empty()) {
+        return true;
+    }
+    // The rewritten string is never longer than the message: it drops at least the parentheses
+    // of the first AI, and each separator stands in for the parentheses of the AI after it.
+    ByteVector result(message.size());
+    const Gs1Parse parsed = parseGs1ElementString(message, std::span<uint8_t>(result));
+    if (!parsed.accepted) {
+        return false;
+    }
+    result.resize(parsed.length);
     out = std::move(result);
     return true;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "core/ByteVector.h"
 
@@ -16,6 +18,17 @@ constexpr uint8_t gs1Separator = 64;
 // holds the result (an empty message is accepted and leaves out as it was); on rejection out is
 // left untouched.
 bool parseGs1ElementString(ByteView message, ByteVector& out);
+
+// The outcome of a rewrite into a fixed buffer: whether the string is accepted, and the length of
+// its rewritten form, which may exceed the buffer.
+struct Gs1Parse {
+    bool accepted = false;
+    size_t length = 0;
+};
+
+// As above into out, which receives as much of the rewritten string as it holds; what lies in it
+// after a rejection is unspecified.
+Gs1Parse parseGs1ElementString(ByteView message, std::span<uint8_t> out);
 
 // True when the AI is in the length table and accepts that many data bytes.
 bool checkAiDataLength(int32_t ai, int32_t length);

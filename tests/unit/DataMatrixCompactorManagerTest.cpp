@@ -4,13 +4,16 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <optional>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "RandomMessages.h"
 #include "TestBytes.h"
+#include "compaction/CompactionFrame.h"
 #include "compaction/DataMatrixAsciiCompactor.h"
 #include "compaction/DataMatrixByteCompactor.h"
 #include "compaction/DataMatrixC40Compactor.h"
@@ -19,6 +22,7 @@
 #include "compaction/DataMatrixX12Compactor.h"
 #include "core/DataMatrixEncoderException.h"
 #include "core/DataMatrixSymbolTable.h"
+#include "core/SymbolSizeChoice.h"
 
 namespace {
 
@@ -173,6 +177,19 @@ TEST(CompactorManager, Gs1ModeEncodesInAsciiWithFnc1) {
         EXPECT_EQ(outcome.result->symbolIndex, c.symbolIndex) << c.input;
     }
 
+    // 4200 bytes whose rewritten digits, two to a codeword, fill most of the largest symbol.
+    const ByteVector longString = repeated("(20)12", 700);
+    const Outcome longOutcome = runManager(longString, true);
+    ASSERT_TRUE(longOutcome.result.has_value()) << "threw " << longOutcome.errorCode;
+    dmx::DataMatrixAsciiCompactor longAscii;
+    longAscii.gs1Mode = true;
+    longAscii.compact(repeated("2012", 700));
+    ASSERT_TRUE(longAscii.isSuccessful());
+    ByteVector longExpected;
+    longAscii.getCodewords(longExpected);
+    EXPECT_EQ(longOutcome.result->codewords, longExpected);
+    EXPECT_EQ(longOutcome.result->symbolIndex, dmx::DataMatrixSymbolTable::largestSquare);
+
     // Capitals that C40 would carry in fewer codewords still go to ASCII in GS1 mode.
     const std::string capitals = "AIMAIMAIMAIMAIMAIMAIMAIMAIMAIM";
     const Outcome outcome = runManager(bytes("(91)" + capitals), true);
@@ -190,6 +207,10 @@ TEST(CompactorManager, Gs1ModeEncodesInAsciiWithFnc1) {
 TEST(CompactorManager, ErrorsLeaveTheOutputsUntouched) {
     // 17 fields of 90 bytes: 17 x (FNC1 or separator, AI pair, 90 bytes) exceeds 1558 codewords.
     const ByteVector tooLongGs1 = repeated("(91)" + std::string(90, 'x'), 17);
+    // The rejection is found after the part that no symbol holds: it is still the reason given.
+    ByteVector farTooLongThenRejected = repeated("(91)" + std::string(90, 'x'), 40);
+    const ByteVector badLength = bytes("(01)1");
+    farTooLongThenRejected.insert(farTooLongThenRejected.end(), badLength.begin(), badLength.end());
     struct Case {
         std::string label;
         ByteVector message;
@@ -203,6 +224,11 @@ TEST(CompactorManager, ErrorsLeaveTheOutputsUntouched) {
          DataMatrixEncoderException::BAD_DATA},
         {"GS1 rejected length", bytes("(01)1234567890123"), true, DataMatrixEncoderException::BAD_DATA},
         {"GS1 too long", tooLongGs1, true, DataMatrixEncoderException::MESSAGE_TOO_BIG},
+        // Rewritten, 40 x 93 bytes: more than two bytes for each codeword of the largest symbol.
+        {"GS1 far too long", repeated("(91)" + std::string(90, 'x'), 40), true,
+         DataMatrixEncoderException::MESSAGE_TOO_BIG},
+        {"GS1 far too long and then rejected", farTooLongThenRejected, true,
+         DataMatrixEncoderException::BAD_DATA},
     };
     for (const Case& c : cases) {
         ByteVector codewords = {1, 2, 3};
@@ -268,6 +294,97 @@ TEST(CompactorManager, ChoosesTheSmallestSymbolAmongTheSchemesForRandomMessages)
         EXPECT_TRUE(fromSmallest) << label;
         if (ascii && ascii->symbolIndex == *smallest) {
             EXPECT_EQ(outcome.result->codewords, ascii->codewords) << label;
+        }
+    }
+}
+
+// The manager measures the schemes without writing them; its choice must be exactly the one the
+// tie-break makes over every compactor's own full stream: the first successful of Base 256, ASCII,
+// C40, Text, X12 as the candidate, then Text, C40, ASCII (on an equal size too) and X12 each
+// replacing it with an earlier symbol of the frame's order. Checked stream for stream, in the
+// default frame and in frames with a prefix and other sizes.
+TEST(CompactorManager, ChoiceIsTheTieBreakOverTheFullStreamsOfEveryScheme) {
+    const ByteVector programming = {234};
+    const ByteVector sequence = {233, 15, 1, 1};
+    struct FrameCase {
+        const char* label;
+        std::optional<dmx::CompactionFrame> frame;  // none: the manager's default frame
+    };
+    const FrameCase frames[] = {
+        {"default", std::nullopt},
+        {"reader programming", dmx::CompactionFrame{programming, {}}},
+        {"any shape", dmx::CompactionFrame{{}, dmx::SymbolSizeChoice::ofShape(dmx::SymbolShape::Any)}},
+        {"dmre after structured append",
+         dmx::CompactionFrame{sequence, dmx::SymbolSizeChoice::ofShape(dmx::SymbolShape::Dmre)}},
+    };
+    dmxtest::RandomMessages source(29);
+    const std::vector<size_t> lengths =
+        source.lengthsWithRandom({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 20, 48, 49, 50}, 40, 1600);
+    std::vector<dmxtest::LabelledMessage> messages = source.everyKind(lengths);
+    // Digits and spaces, where C40, Text and X12 tie, at lengths where Base 256 and ASCII fail too.
+    for (const size_t length : {size_t{30}, size_t{700}, size_t{1600}, size_t{2000}, size_t{2334}}) {
+        for (int variant = 0; variant < 3; ++variant) {
+            ByteVector message = source.make(dmxtest::RandomMessages::digits, length);
+            for (uint8_t& byte : message) {
+                byte = source.uniform(0, 2) == 0 ? uint8_t{' '} : byte;
+            }
+            messages.push_back({message, "digits and spaces, " + std::to_string(length)});
+        }
+    }
+    for (const FrameCase& f : frames) {
+        const dmx::CompactionFrame frame = f.frame.value_or(dmx::CompactionFrame{});
+        const std::span<const int32_t> order = frame.sizes.candidates();
+        for (const auto& [message, label] : messages) {
+            dmx::DataMatrixAsciiCompactor ascii;
+            dmx::DataMatrixByteCompactor byte;
+            dmx::DataMatrixC40Compactor c40;
+            dmx::DataMatrixTextCompactor text;
+            dmx::DataMatrixX12Compactor x12;
+            for (dmx::DataMatrixBaseCompactor* compactor :
+                 std::initializer_list<dmx::DataMatrixBaseCompactor*>{&ascii, &byte, &c40, &text, &x12}) {
+                compactor->useFrame(frame);
+                compactor->compact(message);
+            }
+            const auto rank = [&order](const dmx::DataMatrixCompactor& compactor) {
+                return std::find(order.begin(), order.end(), compactor.getSymbolIndex()) - order.begin();
+            };
+            const dmx::DataMatrixCompactor* expected = nullptr;
+            for (const dmx::DataMatrixCompactor* starting :
+                 std::initializer_list<const dmx::DataMatrixCompactor*>{&byte, &ascii, &c40, &text, &x12}) {
+                if (expected == nullptr && starting->isSuccessful()) {
+                    expected = starting;
+                }
+            }
+            for (const dmx::DataMatrixCompactor* challenger :
+                 std::initializer_list<const dmx::DataMatrixCompactor*>{&text, &c40, &ascii, &x12}) {
+                if (expected != nullptr && challenger->isSuccessful() &&
+                    (rank(*challenger) < rank(*expected) ||
+                     (challenger == &ascii && rank(*challenger) == rank(*expected)))) {
+                    expected = challenger;
+                }
+            }
+
+            ByteVector codewords = {1, 2, 3};
+            int32_t symbolIndex = 77;
+            int32_t errorCode = 0;
+            try {
+                DataMatrixCompactorManager manager =
+                    f.frame ? DataMatrixCompactorManager(*f.frame) : DataMatrixCompactorManager();
+                manager.compactAuto(message, codewords, symbolIndex);
+            } catch (const DataMatrixEncoderException& e) {
+                errorCode = e.getErrorCode();
+            }
+            if (expected == nullptr) {
+                EXPECT_EQ(errorCode, DataMatrixEncoderException::MESSAGE_TOO_BIG) << f.label << ", " << label;
+                EXPECT_EQ(codewords, (ByteVector{1, 2, 3})) << f.label << ", " << label;
+                EXPECT_EQ(symbolIndex, 77) << f.label << ", " << label;
+                continue;
+            }
+            ASSERT_EQ(errorCode, 0) << f.label << ", " << label;
+            ByteVector expectedCodewords;
+            expected->getCodewords(expectedCodewords);
+            EXPECT_EQ(symbolIndex, expected->getSymbolIndex()) << f.label << ", " << label;
+            EXPECT_EQ(codewords, expectedCodewords) << f.label << ", " << label;
         }
     }
 }

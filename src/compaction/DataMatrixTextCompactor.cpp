@@ -1,9 +1,0 @@
-#include "compaction/DataMatrixTextCompactor.h"
-
-namespace dmx {
-
-void DataMatrixTextCompactor::compact(ByteView message) {
-    compactIn(message, DataMatrixTripletEncodation::text);
-}
-
-}  // namespace dmx
