@@ -50,20 +50,11 @@ enum Option : size_t { Shape, Size, Scheme, Eci, Sequence, Programming, optionCo
 constexpr std::array<std::string_view, optionCount> optionNames = {
     "symbolShape", "symbolSize", "encodation", "eci", "structuredAppend", "readerProgramming"};
 
-// The first record of each option name, null where there is none. One pass over the list: most
-// requests name no option, and they should pay as little as possible for the question.
-std::array<const GenParam*, optionCount> firstOfEachOption(const EncoderGenParams& params) {
-    std::array<const GenParam*, optionCount> first{};
-    for (const GenParamHandle& param : params.all()) {
-        for (size_t option = 0; option < optionCount; ++option) {
-            const std::string_view name = optionNames[option];
-            // The first byte settles nearly every comparison with the usual parameter names.
-            const std::string& paramName = param->name();
-            if (first[option] == nullptr && paramName.size() == name.size() && paramName[0] == name[0] &&
-                paramName == name) {
-                first[option] = param.get();
-            }
-        }
+// The first record of each option name, none where there is none.
+std::array<std::optional<GenParam>, optionCount> firstOfEachOption(const EncoderGenParams& params) {
+    std::array<std::optional<GenParam>, optionCount> first;
+    for (size_t option = 0; option < optionCount; ++option) {
+        first[option] = params.all().first(optionNames[option]);
     }
     return first;
 }
@@ -138,11 +129,11 @@ StructuredAppend structuredAppendOf(std::string_view text) {
 
 SymbolOptions readSymbolOptions(const EncoderGenParams& params, bool gs1Mode) {
     SymbolOptions options;
-    const std::array<const GenParam*, optionCount> given = firstOfEachOption(params);
+    const std::array<std::optional<GenParam>, optionCount> given = firstOfEachOption(params);
     SymbolShape shape = SymbolShape::Square;
     std::optional<int32_t> fixedSize;
     const auto read = [&given, &options](Option name, auto take) {
-        if (const GenParam* option = given[name]) {
+        if (const std::optional<GenParam>& option = given[name]) {
             options.named = true;
             take(*option);
         }

@@ -1,6 +1,7 @@
 #include "params/EncoderGenParams.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "params/PMPGenParamException.h"
 
@@ -22,15 +23,13 @@ bool isRequired(const ParamDefinition& definition) {
 
 }  // namespace
 
-EncoderGenParams::EncoderGenParams(const GenParamList& params) : params(copyParamList(params)) {}
-
 void EncoderGenParams::init() {
     registriesFilled.callOnce([this] {
         registerPaperMetaDataParams();
         registerStandardParams();
         registerCodewordCountParams();
     });
-    if (const GenParam* type = first("Type")) {
+    if (const std::optional<GenParam> type = params.first("Type")) {
         const std::span<const uint8_t> value = type->asBytes();
         if (std::equal(value.begin(), value.end(), paperMetaDataType.begin(), paperMetaDataType.end())) {
             paramSet = GenParamSet::PaperMetaData;
@@ -42,11 +41,11 @@ void EncoderGenParams::init() {
 }
 
 bool EncoderGenParams::contains(std::string_view name) const {
-    return first(name) != nullptr;
+    return params.first(name).has_value();
 }
 
-const GenParam& EncoderGenParams::find(std::string_view name) const {
-    if (const GenParam* param = first(name)) {
+GenParam EncoderGenParams::find(std::string_view name) const {
+    if (const std::optional<GenParam> param = params.first(name)) {
         return *param;
     }
     throw PMPGenParamException(PMPGenParamException::NOT_PRESENT);
@@ -87,12 +86,6 @@ const ParamRegistry& EncoderGenParams::registryFor(GenParamSet set) {
     }
 }
 
-const GenParam* EncoderGenParams::first(std::string_view name) const {
-    const auto match = std::find_if(params.begin(), params.end(),
-                                    [name](const GenParamHandle& param) { return param->name() == name; });
-    return match != params.end() ? match->get() : nullptr;
-}
-
 const ParamDefinition& EncoderGenParams::definitionFor(GenParamId id) const {
     if (const ParamDefinition* definition = registryFor(paramSet).find(id)) {
         return *definition;
@@ -110,8 +103,8 @@ Value EncoderGenParams::read(const ParamDefinition& definition, Value (GenParam:
         return (find(fallback.name()).*as)();
     }
     const Value value = (fallback.*as)();
-    const GenParam* given = first(fallback.name());
-    return given != nullptr ? orElse(*given, value) : value;
+    const std::optional<GenParam> given = params.first(fallback.name());
+    return given ? orElse(*given, value) : value;
 }
 
 }  // namespace dmx

@@ -14,14 +14,15 @@
 namespace dmx {
 
 // Typed access by id to one request's parameters, through the parameter set the request selects.
-// Lives for one encode; the three registries are shared by the whole process, filled by the first
-// init and only read afterwards.
+// Lives for one encode and reads the parameters where the list finds them; the three registries are shared by
+// the whole process, filled by the first init and only read afterwards.
 class EncoderGenParams {
   public:
     // An id that the chosen registry lacks, or a definition with an invalid optional flag.
     class EGPInternalException {};
 
-    explicit EncoderGenParams(const GenParamList& params);
+    // Reads the records the list reads; they must outlive this object.
+    explicit EncoderGenParams(const GenParamList& params) : params(params) {}
     EncoderGenParams(const EncoderGenParams&) = delete;
     EncoderGenParams& operator=(const EncoderGenParams&) = delete;
     virtual ~EncoderGenParams() = default;
@@ -32,7 +33,7 @@ class EncoderGenParams {
 
     bool contains(std::string_view name) const;
     // The first parameter with exactly this name; PMPGenParamException NOT_PRESENT when none.
-    const GenParam& find(std::string_view name) const;
+    GenParam find(std::string_view name) const;
     // Every parameter in the host's order, duplicates included, for readers of names that no
     // registry holds.
     const GenParamList& all() const { return params; }
@@ -64,7 +65,6 @@ class EncoderGenParams {
     static inline ParamRegistry codewordCountRegistry;
 
   private:
-    const GenParam* first(std::string_view name) const;
     const ParamDefinition& definitionFor(GenParamId id) const;
     template <typename Value>
     Value read(const ParamDefinition& definition, Value (GenParam::*as)() const,

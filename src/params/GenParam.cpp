@@ -1,17 +1,14 @@
 #include "params/GenParam.h"
 
-#include <stdexcept>
-
 #include "params/PMPGenParamException.h"
 
 namespace dmx {
 
 GenParam::GenParam(std::string_view name, uint32_t kind, Scalar scalar, std::span<const uint8_t> bytes)
-    : nameString(name.substr(0, maxNameLength)), kindValue(kind), scalar(scalar) {
-    if (kind == Bytes) {
-        this->bytes.assign(bytes.begin(), bytes.end());
-    }
-}
+    : nameView(name.substr(0, maxNameLength)),
+      kindValue(kind),
+      scalar(scalar),
+      bytes(kind == Bytes && !bytes.empty() ? bytes : std::span<const uint8_t>()) {}
 
 GenParam GenParam::ofShort(std::string_view name, int16_t value) {
     return {name, Short, Scalar{.shortValue = value}, {}};
@@ -30,10 +27,6 @@ GenParam GenParam::ofDouble(std::string_view name, double value) {
 }
 
 GenParam GenParam::ofBytes(std::string_view name, std::string_view value) {
-    // A host record carries the size in 32 bits.
-    if (static_cast<uint32_t>(value.size()) != value.size()) {
-        throw std::length_error("string too long");
-    }
     const auto* data = reinterpret_cast<const uint8_t*>(value.data());
     return {name, Bytes, Scalar{}, {data, value.size()}};
 }

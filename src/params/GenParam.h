@@ -3,15 +3,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <string>
 #include <string_view>
-
-#include "core/ByteVector.h"
 
 namespace dmx {
 
-// One named generation parameter with its own copy of the name and of any bytes, so copies are
-// deep. The kind numbers are those of the host's records.
+// One named generation parameter, a small value read from a host record or from a registry's
+// table. It owns nothing: the name and any bytes are those it was made from, which outlive it (the
+// host's records for the length of one encode, the tables for the whole process). The kind numbers
+// are those of the host's records.
 class GenParam {
   public:
     enum Kind : uint32_t {
@@ -30,7 +29,7 @@ class GenParam {
         double doubleValue;
     };
 
-    // The longest name a parameter keeps: a longer one is cut to this many bytes.
+    // The longest name a parameter has: a longer one is cut to this many bytes.
     static constexpr size_t maxNameLength = 256;
 
     static GenParam ofShort(std::string_view name, int16_t value);
@@ -39,18 +38,12 @@ class GenParam {
     static GenParam ofDouble(std::string_view name, double value);
     static GenParam ofBytes(std::string_view name, std::string_view value);
     // A parameter of any kind number, as a host may send it: the scalar for a scalar kind, the
-    // bytes for Bytes (copied); a kind no reader accepts is kept and read as no value.
+    // bytes for Bytes (empty bytes as no pointer at all); a kind no reader accepts is kept and read
+    // as no value.
     GenParam(std::string_view name, uint32_t kind, Scalar scalar, std::span<const uint8_t> bytes);
 
-    GenParam(const GenParam& other) = default;
-    GenParam(GenParam&& other) = default;
-    GenParam& operator=(const GenParam&) = delete;
-    ~GenParam() = default;
-
-    const std::string& name() const { return nameString; }
+    std::string_view name() const { return nameView; }
     uint32_t kind() const { return kindValue; }
-    // The scalar as stored, whatever the kind; the readers below check the kind.
-    const Scalar& scalarValue() const { return scalar; }
 
     // Each throws PMPGenParamException WRONG_KIND when the kind differs; kinds are never converted.
     int32_t asInt() const;
@@ -60,10 +53,10 @@ class GenParam {
   private:
     void requireKind(Kind expected) const;
 
-    std::string nameString;
+    std::string_view nameView;
     uint32_t kindValue;
     Scalar scalar;
-    ByteVector bytes;
+    std::span<const uint8_t> bytes;
 };
 
 }  // namespace dmx

@@ -1,18 +1,54 @@
 #pragma once
 
-#include <memory>
-#include <vector>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
 
 #include "params/GenParam.h"
 
 namespace dmx {
 
-// One heap object per parameter value; destroying the handle frees the value and its storage.
-using GenParamHandle = std::unique_ptr<GenParam>;
-// A request's parameters in the host's order; duplicates all stay.
-using GenParamList = std::vector<GenParamHandle>;
+// A request's parameters, read where the host's records lie: nothing is copied, and a parameter
+// is read from its record only when it is asked for. The host's order; duplicates all stay. The
+// records must outlive the list (they do: the host owns them for the whole encode call).
+class GenParamList {
+  public:
+    // Where the fields of one host record lie, the same on every platform; the plug-in boundary
+    // checks these against the host's header.
+    struct Layout {
+        static constexpr size_t recordSize = 280;
+        static constexpr size_t nameOffset = 0;
+        static constexpr size_t nameSize = GenParam::maxNameLength;
+        static constexpr size_t kindOffset = 256;
+        static constexpr size_t valueOffset = 264;
+        static constexpr size_t sizeOffset = 272;
+    };
 
-// A deep copy of every parameter.
-GenParamList copyParamList(const GenParamList& list);
+    // No parameters.
+    GenParamList() = default;
+    // The count records of the host's layout that start at records. Every record is checked here,
+    // before any is read by name: a Bytes record with a size but no pointer throws
+    // PMPGenParamException WRONG_KIND, whatever its name.
+    GenParamList(const void* records, uint32_t count);
+
+    uint32_t size() const { return count; }
+    // The parameter of record index, which must be below size(). The name is read only within its
+    // 256 bytes, up to the first NUL if there is one.
+    GenParam operator[](uint32_t index) const;
+    // Whether record index is named exactly name (same length, same bytes).
+    bool isNamed(uint32_t index, std::string_view name) const;
+    // The first parameter named exactly name, or none.
+    std::optional<GenParam> first(std::string_view name) const;
+
+  private:
+    const unsigned char* recordAt(uint32_t index) const {
+        return records + size_t{index} * Layout::recordSize;
+    }
+    GenParam read(uint32_t index, size_t nameLength) const;
+
+    const unsigned char* records = nullptr;
+    uint32_t count = 0;
+};
 
 }  // namespace dmx

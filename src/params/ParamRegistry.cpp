@@ -3,12 +3,16 @@
 namespace dmx {
 
 void ParamRegistry::insert(GenParamId id, const GenParam& defaultValue, int32_t optional) {
-    entries.try_emplace(id, defaultValue, optional);
+    std::optional<ParamDefinition>& entry = entries.at(static_cast<size_t>(id));
+    if (!entry) {
+        entry.emplace(defaultValue, optional);
+        ++count;
+    }
 }
 
 const ParamDefinition* ParamRegistry::find(GenParamId id) const {
-    const auto entry = entries.find(id);
-    return entry != entries.end() ? &entry->second : nullptr;
+    const auto slot = static_cast<size_t>(id);
+    return slot < entries.size() && entries[slot] ? &*entries[slot] : nullptr;
 }
 
 }  // namespace dmx

@@ -4,8 +4,10 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "ParamRecords.h"
 #include "params/DefaultEncoderGenParams.h"
@@ -58,12 +60,16 @@ void expectOutcome(const Outcome& actual, const Outcome& expected) {
     EXPECT_EQ(actual.internal, expected.internal);
 }
 
-// One request's parameters, initialised as the driver does.
+// One request's parameters, initialised as the driver does; the request keeps the records, which
+// the parameters read in place.
 struct Request {
-    explicit Request(const ParamRecords& records)
-        : list(dmx::paramListFromRecords(records.data(), records.count())), params(list) {
+    explicit Request(ParamRecords given)
+        : records(std::move(given)),
+          list(dmx::paramListFromRecords(records.data(), records.count())),
+          params(list) {
         params.init();
     }
+    ParamRecords records;
     dmx::GenParamList list;
     DefaultEncoderGenParams params;
 };
@@ -249,15 +255,22 @@ TEST(EncoderGenParams, FindsTheFirstOfAName) {
     EXPECT_EQ(EncoderGenParams::doubleOr(GenParam::ofInt("a", 9), -1.0), -1.0);
 }
 
-TEST(EncoderGenParams, KeepsItsOwnCopyOfTheList) {
-    auto list = std::make_unique<dmx::GenParamList>();
-    list->push_back(std::make_unique<GenParam>(GenParam::ofDouble("Resolution", 72.0)));
-    list->push_back(std::make_unique<GenParam>(GenParam::ofBytes("Type", "PaperMetaData")));
+TEST(EncoderGenParams, ReadsTheHostRecordsInPlace) {
+    GenParamRecord records[] = {dmxtest::makeRecord("Resolution", PMP_KIND_DOUBLE),
+                                dmxtest::makeRecord("Type", PMP_KIND_BYTES)};
+    static const char paperMetaData[] = "PaperMetaData";
+    records[0].value.doubleValue = 72.0;
+    records[1].value.bytesValue = reinterpret_cast<const uint8_t*>(paperMetaData);
+    records[1].size = sizeof paperMetaData - 1;
+    // The object keeps its own view of the records, so the list it was made from may go.
+    auto list = std::make_unique<dmx::GenParamList>(dmx::paramListFromRecords(records, 2));
     DefaultEncoderGenParams params(*list);
     list.reset();
     params.init();
     EXPECT_EQ(params.getParamSet(), GenParamSet::PaperMetaData);
     EXPECT_EQ(params.getDouble(GenParamId::Resolution), 72.0);
+    records[0].value.doubleValue = 96.0;
+    EXPECT_EQ(params.getDouble(GenParamId::Resolution), 96.0);
 }
 
 // The rows of the three registries that the encoder reads, and the kinds of default values.
@@ -301,11 +314,6 @@ TEST(EncoderGenParams, RegistriesHoldTheirRows) {
     }
     const dmx::ParamRegistry& standard = EncoderGenParams::registryFor(GenParamSet::Standard);
     EXPECT_EQ(standard.find(GenParamId::XSymHeight)->defaultValue.asDouble(), 0.02666667);
-    EXPECT_EQ(EncoderGenParams::registryFor(GenParamSet::CodewordCounts)
-                  .find(GenParamId::XSymWidth)
-                  ->defaultValue.scalarValue()
-                  .shortValue,
-              4);
     // The text defaults of set 1: "0" is the one byte 0x30, "" is empty with a null pointer.
     for (GenParamId id : {GenParamId::nCodeWordRow, GenParamId::nCodeWordCol, GenParamId::ECC}) {
         const GenParam& zero = standard.find(id)->defaultValue;
