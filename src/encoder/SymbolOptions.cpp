@@ -8,6 +8,7 @@
 
 #include "core/DataMatrixEncoderException.h"
 #include "core/DataMatrixSymbolTable.h"
+#include "params/NameSet.h"
 
 namespace dmx {
 
@@ -47,17 +48,9 @@ constexpr size_t longestNumber = 6;
 
 // The option names, in the order in which they are checked.
 enum Option : size_t { Shape, Size, Scheme, Eci, Sequence, Programming, optionCount };
-constexpr std::array<std::string_view, optionCount> optionNames = {
-    "symbolShape", "symbolSize", "encodation", "eci", "structuredAppend", "readerProgramming"};
-
-// The first record of each option name, none where there is none.
-std::array<std::optional<GenParam>, optionCount> firstOfEachOption(const EncoderGenParams& params) {
-    std::array<std::optional<GenParam>, optionCount> first;
-    for (size_t option = 0; option < optionCount; ++option) {
-        first[option] = params.all().first(optionNames[option]);
-    }
-    return first;
-}
+constexpr NameSet optionNames = {"symbolShape", "symbolSize",       "encodation",
+                                 "eci",         "structuredAppend", "readerProgramming"};
+static_assert(optionNames.size() == optionCount);
 
 // The value of a Bytes option as text; another kind throws PMPGenParamException.
 std::string_view textOf(const GenParam& option) {
@@ -129,13 +122,17 @@ StructuredAppend structuredAppendOf(std::string_view text) {
 
 SymbolOptions readSymbolOptions(const EncoderGenParams& params, bool gs1Mode) {
     SymbolOptions options;
-    const std::array<std::optional<GenParam>, optionCount> given = firstOfEachOption(params);
+    // The first record of each option name, in one pass: most requests name no option, and they
+    // should pay as little as possible for the question.
+    const GenParamList& list = params.all();
+    std::array<uint32_t, optionCount> first;
+    list.firstOfEach(optionNames, first);
     SymbolShape shape = SymbolShape::Square;
     std::optional<int32_t> fixedSize;
-    const auto read = [&given, &options](Option name, auto take) {
-        if (const std::optional<GenParam>& option = given[name]) {
+    const auto read = [&list, &first, &options](Option name, auto take) {
+        if (first[name] < list.size()) {
             options.named = true;
-            take(*option);
+            take(list[first[name]]);
         }
     };
     read(Shape, [&shape](const GenParam& option) { shape = valueNamed(shapes, textOf(option)); });

@@ -29,26 +29,21 @@ void EncoderGenParams::init() {
         registerStandardParams();
         registerCodewordCountParams();
     });
-    if (const std::optional<GenParam> type = params.first("Type")) {
-        const std::span<const uint8_t> value = type->asBytes();
+    // Only the names of the codeword counts matter, not their kinds or values. The lower-case
+    // "type" of the standard set plays no part in the choice.
+    static constexpr NameSet choosers = {"Type", "nCodeWordCol", "nCodeWordRow"};
+    std::array<uint32_t, 3> chosen;
+    params.firstOfEach(choosers, chosen);
+    const auto& [type, columns, rows] = chosen;
+    const uint32_t none = params.size();
+    paramSet = columns != none && rows != none ? GenParamSet::CodewordCounts : GenParamSet::Standard;
+    if (type != none) {
+        const std::span<const uint8_t> value = params[type].asBytes();
         if (std::equal(value.begin(), value.end(), paperMetaDataType.begin(), paperMetaDataType.end())) {
             paramSet = GenParamSet::PaperMetaData;
-            return;
         }
     }
-    paramSet = contains("nCodeWordCol") && contains("nCodeWordRow") ? GenParamSet::CodewordCounts
-                                                                    : GenParamSet::Standard;
-}
-
-bool EncoderGenParams::contains(std::string_view name) const {
-    return params.first(name).has_value();
-}
-
-GenParam EncoderGenParams::find(std::string_view name) const {
-    if (const std::optional<GenParam> param = params.first(name)) {
-        return *param;
-    }
-    throw PMPGenParamException(PMPGenParamException::NOT_PRESENT);
+    params.firstOfEach(registryFor(paramSet).hostNames(), firstRecord);
 }
 
 int32_t EncoderGenParams::intOr(const GenParam& param, int32_t fallback) {
@@ -60,19 +55,19 @@ double EncoderGenParams::doubleOr(const GenParam& param, double fallback) {
 }
 
 int32_t EncoderGenParams::getInt(GenParamId id) const {
-    return getInt(definitionFor(id));
+    return readInt(definitionFor(id), givenFor(id));
 }
 
 double EncoderGenParams::getDouble(GenParamId id) const {
-    return getDouble(definitionFor(id));
+    return readDouble(definitionFor(id), givenFor(id));
 }
 
-int32_t EncoderGenParams::getInt(const ParamDefinition& definition) const {
-    return read(definition, &GenParam::asInt, &EncoderGenParams::intOr);
+int32_t EncoderGenParams::readInt(const ParamDefinition& definition, const std::optional<GenParam>& given) {
+    return read<int32_t, &GenParam::asInt, &EncoderGenParams::intOr>(definition, given);
 }
 
-double EncoderGenParams::getDouble(const ParamDefinition& definition) const {
-    return read(definition, &GenParam::asDouble, &EncoderGenParams::doubleOr);
+double EncoderGenParams::readDouble(const ParamDefinition& definition, const std::optional<GenParam>& given) {
+    return read<double, &GenParam::asDouble, &EncoderGenParams::doubleOr>(definition, given);
 }
 
 const ParamRegistry& EncoderGenParams::registryFor(GenParamSet set) {
@@ -93,17 +88,24 @@ const ParamDefinition& EncoderGenParams::definitionFor(GenParamId id) const {
     throw EGPInternalException();
 }
 
+// Called after definitionFor, which throws for an id outside the registry.
+std::optional<GenParam> EncoderGenParams::givenFor(GenParamId id) const {
+    const uint32_t index = firstRecord[static_cast<size_t>(id)];
+    return index < params.size() ? std::optional<GenParam>(params[index]) : std::nullopt;
+}
+
 // The default is read before the host's value, so an optional definition whose default has another
 // kind fails even when the host gives the parameter.
-template <typename Value>
-Value EncoderGenParams::read(const ParamDefinition& definition, Value (GenParam::*as)() const,
-                             Value (*orElse)(const GenParam&, Value)) const {
+template <typename Value, Value (GenParam::*as)() const, Value (*orElse)(const GenParam&, Value)>
+Value EncoderGenParams::read(const ParamDefinition& definition, const std::optional<GenParam>& given) {
     const GenParam& fallback = definition.defaultValue;
     if (isRequired(definition)) {
-        return (find(fallback.name()).*as)();
+        if (!given) {
+            throw PMPGenParamException(PMPGenParamException::NOT_PRESENT);
+        }
+        return ((*given).*as)();
     }
     const Value value = (fallback.*as)();
-    const std::optional<GenParam> given = params.first(fallback.name());
     return given ? orElse(*given, value) : value;
 }
 

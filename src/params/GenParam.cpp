@@ -1,14 +1,10 @@
 #include "params/GenParam.h"
 
+#include <cstring>
+
 #include "params/PMPGenParamException.h"
 
 namespace dmx {
-
-GenParam::GenParam(std::string_view name, uint32_t kind, Scalar scalar, std::span<const uint8_t> bytes)
-    : nameView(name.substr(0, maxNameLength)),
-      kindValue(kind),
-      scalar(scalar),
-      bytes(kind == Bytes && !bytes.empty() ? bytes : std::span<const uint8_t>()) {}
 
 GenParam GenParam::ofShort(std::string_view name, int16_t value) {
     return {name, Short, Scalar{.shortValue = value}, {}};
@@ -31,25 +27,15 @@ GenParam GenParam::ofBytes(std::string_view name, std::string_view value) {
     return {name, Bytes, Scalar{}, {data, value.size()}};
 }
 
-int32_t GenParam::asInt() const {
-    requireKind(Int);
-    return scalar.intValue;
+std::string_view GenParam::measuredName() const {
+    const void* terminator = std::memchr(nameData, 0, maxNameLength);
+    return {nameData, terminator != nullptr
+                          ? static_cast<size_t>(static_cast<const char*>(terminator) - nameData)
+                          : maxNameLength};
 }
 
-double GenParam::asDouble() const {
-    requireKind(Double);
-    return scalar.doubleValue;
-}
-
-std::span<const uint8_t> GenParam::asBytes() const {
-    requireKind(Bytes);
-    return bytes;
-}
-
-void GenParam::requireKind(Kind expected) const {
-    if (kindValue != expected) {
-        throw PMPGenParamException(PMPGenParamException::WRONG_KIND);
-    }
+void GenParam::throwWrongKind() {
+    throw PMPGenParamException(PMPGenParamException::WRONG_KIND);
 }
 
 }  // namespace dmx

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -40,20 +41,58 @@ class GenParam {
     // A parameter of any kind number, as a host may send it: the scalar for a scalar kind, the
     // bytes for Bytes (empty bytes as no pointer at all); a kind no reader accepts is kept and read
     // as no value.
-    GenParam(std::string_view name, uint32_t kind, Scalar scalar, std::span<const uint8_t> bytes);
+    GenParam(std::string_view name, uint32_t kind, Scalar scalar, std::span<const uint8_t> bytes)
+        : GenParam(name.data(), std::min(name.size(), maxNameLength), kind, scalar, bytes) {}
 
-    std::string_view name() const { return nameView; }
+    // The name field of a host record: the name is up to its first NUL within maxNameLength bytes,
+    // measured only when it is asked for (the encoder finds its parameters by name and never asks
+    // again).
+    struct NameField {
+        const char* bytes;
+    };
+    GenParam(NameField name, uint32_t kind, Scalar scalar, std::span<const uint8_t> bytes)
+        : GenParam(name.bytes, unmeasured, kind, scalar, bytes) {}
+
+    std::string_view name() const {
+        return nameLength != unmeasured ? std::string_view(nameData, nameLength) : measuredName();
+    }
     uint32_t kind() const { return kindValue; }
 
     // Each throws PMPGenParamException WRONG_KIND when the kind differs; kinds are never converted.
-    int32_t asInt() const;
-    double asDouble() const;
-    std::span<const uint8_t> asBytes() const;
+    int32_t asInt() const {
+        requireKind(Int);
+        return scalar.intValue;
+    }
+    double asDouble() const {
+        requireKind(Double);
+        return scalar.doubleValue;
+    }
+    std::span<const uint8_t> asBytes() const {
+        requireKind(Bytes);
+        return bytes;
+    }
 
   private:
-    void requireKind(Kind expected) const;
+    static constexpr size_t unmeasured = SIZE_MAX;
 
-    std::string_view nameView;
+    GenParam(const char* nameData, size_t nameLength, uint32_t kind, Scalar scalar,
+             std::span<const uint8_t> bytes)
+        : nameData(nameData),
+          nameLength(nameLength),
+          kindValue(kind),
+          scalar(scalar),
+          bytes(kind == Bytes && !bytes.empty() ? bytes : std::span<const uint8_t>()) {}
+
+    std::string_view measuredName() const;
+    void requireKind(Kind expected) const {
+        if (kindValue != expected) {
+            throwWrongKind();
+        }
+    }
+    [[noreturn]] static void throwWrongKind();
+
+    const char* nameData;
+    size_t nameLength;
     uint32_t kindValue;
     Scalar scalar;
     std::span<const uint8_t> bytes;

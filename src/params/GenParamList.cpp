@@ -1,5 +1,7 @@
 #include "params/GenParamList.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 #include <span>
 
@@ -10,12 +12,12 @@ namespace {
 
 using Layout = GenParamList::Layout;
 
-// The fields are read byte-wise, as the host wrote them, so no object of the host's record type is
-// needed here.
+// A value of type Field from the bytes at offset. The records are read this way, as the host wrote
+// them, so no object of the host's record type is needed here.
 template <typename Field>
-Field fieldAt(const unsigned char* record, size_t offset) {
+Field fieldAt(const unsigned char* bytes, size_t offset) {
     Field field;
-    std::memcpy(&field, record + offset, sizeof field);
+    std::memcpy(&field, bytes + offset, sizeof field);
     return field;
 }
 
@@ -58,6 +60,32 @@ std::span<const uint8_t> bytesOf(const unsigned char* record) {
     return {fieldAt<const uint8_t*>(record, Layout::valueOffset), size};
 }
 
+// Whether a name field holds exactly name, a name of a NameSet (no NUL, at most a field long): the
+// same bytes, then a NUL or the end of the field. A word at a time, the last word overlapping the
+// one before it instead of reading past the name.
+bool holds(const unsigned char* field, std::string_view name) {
+    const size_t length = name.size();
+    if (length < Layout::nameSize && field[length] != 0) {
+        return false;
+    }
+    const auto* text = reinterpret_cast<const unsigned char*>(name.data());
+    if (length >= sizeof(uint64_t)) {
+        for (size_t at = 0; at + sizeof(uint64_t) < length; at += sizeof(uint64_t)) {
+            if (fieldAt<uint64_t>(field, at) != fieldAt<uint64_t>(text, at)) {
+                return false;
+            }
+        }
+        return fieldAt<uint64_t>(field, length - sizeof(uint64_t)) ==
+               fieldAt<uint64_t>(text, length - sizeof(uint64_t));
+    }
+    if (length >= sizeof(uint32_t)) {
+        return fieldAt<uint32_t>(field, 0) == fieldAt<uint32_t>(text, 0) &&
+               fieldAt<uint32_t>(field, length - sizeof(uint32_t)) ==
+                   fieldAt<uint32_t>(text, length - sizeof(uint32_t));
+    }
+    return std::equal(text, text + length, field);
+}
+
 }  // namespace
 
 GenParamList::GenParamList(const void* records, uint32_t count)
@@ -72,44 +100,26 @@ GenParamList::GenParamList(const void* records, uint32_t count)
 }
 
 GenParam GenParamList::operator[](uint32_t index) const {
-    const unsigned char* name = recordAt(index) + Layout::nameOffset;
-    const void* terminator = std::memchr(name, 0, Layout::nameSize);
-    return read(index, terminator != nullptr
-                           ? static_cast<size_t>(static_cast<const unsigned char*>(terminator) - name)
-                           : Layout::nameSize);
-}
-
-bool GenParamList::isNamed(uint32_t index, std::string_view name) const {
-    const auto* field = reinterpret_cast<const char*>(recordAt(index) + Layout::nameOffset);
-    const size_t length = name.size();
-    if (length == 0) {
-        return field[0] == '\0';
-    }
-    // The first byte settles nearly every comparison with the usual names, the byte after the
-    // length most of the rest. A name with a NUL of its own equals no record's name, which ends at
-    // its first NUL.
-    if (length > Layout::nameSize || field[0] != name[0] ||
-        (length < Layout::nameSize && field[length] != '\0')) {
-        return false;
-    }
-    return std::memcmp(field, name.data(), length) == 0 && name.find('\0') == std::string_view::npos;
-}
-
-std::optional<GenParam> GenParamList::first(std::string_view name) const {
-    for (uint32_t index = 0; index < count; ++index) {
-        if (isNamed(index, name)) {
-            return read(index, name.size());
-        }
-    }
-    return std::nullopt;
-}
-
-GenParam GenParamList::read(uint32_t index, size_t nameLength) const {
     const unsigned char* record = recordAt(index);
     const uint32_t kind = kindOf(record);
-    const std::string_view name(reinterpret_cast<const char*>(record + Layout::nameOffset), nameLength);
-    return {name, kind, scalarOf(record, kind),
-            kind == GenParam::Bytes ? bytesOf(record) : std::span<const uint8_t>()};
+    return {GenParam::NameField{reinterpret_cast<const char*>(record + Layout::nameOffset)}, kind,
+            scalarOf(record, kind), kind == GenParam::Bytes ? bytesOf(record) : std::span<const uint8_t>()};
+}
+
+void GenParamList::firstOfEach(const NameSet& names, std::span<uint32_t> first) const {
+    std::fill(first.begin(), first.end(), count);
+    uint32_t missing = names.matchableSlots();
+    for (uint32_t index = 0; index < count && missing != 0; ++index) {
+        const unsigned char* field = recordAt(index) + Layout::nameOffset;
+        for (uint32_t candidates = names.slotsStartingWith(field[0]) & missing; candidates != 0;
+             candidates &= candidates - 1) {
+            const auto slot = static_cast<size_t>(std::countr_zero(candidates));
+            if (holds(field, names[slot])) {
+                first[slot] = index;
+                missing &= ~(1u << slot);
+            }
+        }
+    }
 }
 
 }  // namespace dmx

@@ -2,10 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
+#include <span>
 #include <string_view>
 
 #include "params/GenParam.h"
+#include "params/NameSet.h"
 
 namespace dmx {
 
@@ -33,19 +34,18 @@ class GenParamList {
     GenParamList(const void* records, uint32_t count);
 
     uint32_t size() const { return count; }
-    // The parameter of record index, which must be below size(). The name is read only within its
-    // 256 bytes, up to the first NUL if there is one.
+    // The parameter of record index, which must be below size(). Its name is read only within the
+    // record's 256 bytes, up to the first NUL if there is one.
     GenParam operator[](uint32_t index) const;
-    // Whether record index is named exactly name (same length, same bytes).
-    bool isNamed(uint32_t index, std::string_view name) const;
-    // The first parameter named exactly name, or none.
-    std::optional<GenParam> first(std::string_view name) const;
+    // The index of the first record named exactly (same length, same bytes) as each name, in one
+    // pass over the records: first[slot] for names[slot], size() where no record has the name;
+    // first has names.size() slots.
+    void firstOfEach(const NameSet& names, std::span<uint32_t> first) const;
 
   private:
     const unsigned char* recordAt(uint32_t index) const {
         return records + size_t{index} * Layout::recordSize;
     }
-    GenParam read(uint32_t index, size_t nameLength) const;
 
     const unsigned char* records = nullptr;
     uint32_t count = 0;

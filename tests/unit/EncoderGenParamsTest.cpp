@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "ParamLookup.h"
 #include "ParamRecords.h"
 #include "params/DefaultEncoderGenParams.h"
 #include "params/GenParamList.h"
@@ -233,21 +234,30 @@ TEST(EncoderGenParams, DefinitionFlagsAndDefaultKinds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        expectOutcome(Outcome::of([&] { return params.getInt(c.definition); }), c.asInt);
-        expectOutcome(Outcome::of([&] { return params.getDouble(c.definition); }), c.asDouble);
+        const std::optional<GenParam> given =
+            dmxtest::firstNamed(params.all(), c.definition.defaultValue.name());
+        expectOutcome(Outcome::of([&] { return EncoderGenParams::readInt(c.definition, given); }), c.asInt);
+        expectOutcome(Outcome::of([&] { return EncoderGenParams::readDouble(c.definition, given); }),
+                      c.asDouble);
     }
 }
 
 TEST(EncoderGenParams, FindsTheFirstOfAName) {
     const Request request(ParamRecords().addDouble("Width", 1.0).addInt("Width", 2).addBytes("", "e"));
     const EncoderGenParams& params = request.params;
-    EXPECT_TRUE(params.contains("Width"));
-    EXPECT_TRUE(params.contains(""));
-    EXPECT_FALSE(params.contains("Widt"));
-    EXPECT_FALSE(params.contains("Width "));
-    EXPECT_EQ(params.find("Width").asDouble(), 1.0);
-    expectOutcome(Outcome::of([&] { return params.find("Height").asDouble(); }),
-                  failure(PMPGenParamException::NOT_PRESENT));
+    const dmx::GenParamList& all = params.all();
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_TRUE(dmxtest::firstNamed(all, "").has_value());
+    EXPECT_FALSE(dmxtest::firstNamed(all, "Widt").has_value());
+    EXPECT_FALSE(dmxtest::firstNamed(all, "Width ").has_value());
+    EXPECT_FALSE(dmxtest::firstNamed(all, "Height").has_value());
+    EXPECT_EQ(dmxtest::firstNamed(all, "Width")->asDouble(), 1.0);
+    EXPECT_EQ(params.getDouble(GenParamId::Width), 1.0);
+    // Absent when required: the definition's rule, whatever finds the parameter.
+    const ParamDefinition height(GenParam::ofDouble("Height", 0.0), ParamDefinition::REQUIRED_PARAM);
+    expectOutcome(
+        Outcome::of([&] { return EncoderGenParams::readDouble(height, dmxtest::firstNamed(all, "Height")); }),
+        failure(PMPGenParamException::NOT_PRESENT));
 
     EXPECT_EQ(EncoderGenParams::intOr(GenParam::ofInt("a", 9), -1), 9);
     EXPECT_EQ(EncoderGenParams::intOr(GenParam::ofShort("a", 9), -1), -1);
@@ -262,14 +272,14 @@ TEST(EncoderGenParams, ReadsTheHostRecordsInPlace) {
     records[0].value.doubleValue = 72.0;
     records[1].value.bytesValue = reinterpret_cast<const uint8_t*>(paperMetaData);
     records[1].size = sizeof paperMetaData - 1;
-    // The object keeps its own view of the records, so the list it was made from may go.
+    // The object keeps its own view of the records, so the list it was made from may go; the
+    // records are read when the parameters are looked for, not copied before.
     auto list = std::make_unique<dmx::GenParamList>(dmx::paramListFromRecords(records, 2));
     DefaultEncoderGenParams params(*list);
     list.reset();
+    records[0].value.doubleValue = 96.0;
     params.init();
     EXPECT_EQ(params.getParamSet(), GenParamSet::PaperMetaData);
-    EXPECT_EQ(params.getDouble(GenParamId::Resolution), 72.0);
-    records[0].value.doubleValue = 96.0;
     EXPECT_EQ(params.getDouble(GenParamId::Resolution), 96.0);
 }
 

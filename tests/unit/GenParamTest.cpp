@@ -4,10 +4,12 @@
 
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "ParamLookup.h"
 #include "ParamRecords.h"
 #include "params/GenParam.h"
 #include "params/GenParamList.h"
@@ -131,7 +133,7 @@ TEST(GenParamList, ReadsTheRecordsWhereTheyLie) {
     EXPECT_EQ(bytesPointer(list[1]), abc);
     // A value the host changes is read as changed: nothing was copied.
     records[0].value.doubleValue = 2.0;
-    EXPECT_EQ(list.first("Width")->asDouble(), 2.0);
+    EXPECT_EQ(dmxtest::firstNamed(list, "Width")->asDouble(), 2.0);
 }
 
 TEST(GenParam, FromHostRecordWithEmptyOrMissingBytes) {
@@ -180,8 +182,8 @@ TEST(GenParam, FromHostRecordReadsTheNameOnlyWithinItsField) {
         const dmx::GenParamList list = dmx::paramListFromRecords(&record, 1);
         EXPECT_EQ(list[0].name(), c.expectedName);
         EXPECT_EQ(list[0].asDouble(), 2.5);
-        ASSERT_TRUE(list.first(c.expectedName).has_value());
-        EXPECT_EQ(list.first(c.expectedName)->name(), c.expectedName);
+        ASSERT_TRUE(dmxtest::firstNamed(list, c.expectedName).has_value());
+        EXPECT_EQ(dmxtest::firstNamed(list, c.expectedName)->name(), c.expectedName);
     }
 }
 
@@ -192,28 +194,38 @@ TEST(GenParamList, KeepsTheHostOrderAndFindsTheFirstOfAName) {
     ASSERT_EQ(list.size(), 4u);
     EXPECT_EQ(list[0].asDouble(), 1.0);
     EXPECT_EQ(list[2].asDouble(), 2.0);
-    EXPECT_EQ(list.first("Width")->asDouble(), 1.0);
-    EXPECT_EQ(list.first("")->asInt(), 7);
-    EXPECT_EQ(std::string(list.first("Type")->asBytes().begin(), list.first("Type")->asBytes().end()), "abc");
+    EXPECT_EQ(dmxtest::firstNamed(list, "Width")->asDouble(), 1.0);
+    EXPECT_EQ(dmxtest::firstNamed(list, "")->asInt(), 7);
+    EXPECT_EQ(std::string(dmxtest::firstNamed(list, "Type")->asBytes().begin(),
+                          dmxtest::firstNamed(list, "Type")->asBytes().end()),
+              "abc");
     // Names are equal only with the same length and bytes; a name with a NUL of its own is no
     // record's name.
     for (const std::string& other : {std::string("Widt"), std::string("Width "), std::string("width"),
                                      std::string("Width\0", 6), std::string("Type\0abc", 8)}) {
-        EXPECT_FALSE(list.first(other).has_value()) << other;
-        EXPECT_FALSE(list.isNamed(0, other)) << other;
+        EXPECT_FALSE(dmxtest::firstNamed(list, other).has_value()) << other;
     }
-    EXPECT_TRUE(list.isNamed(2, "Width"));
-    EXPECT_FALSE(dmx::GenParamList().first("Width").has_value());
+    EXPECT_FALSE(dmxtest::firstNamed(dmx::GenParamList(), "Width").has_value());
+
+    // Several names in one pass: the first of each, none for a name no record has.
+    const dmx::NameSet names = {"", "Width", "Type", "Height", "Width"};
+    uint32_t first[5];
+    list.firstOfEach(names, first);
+    EXPECT_EQ(first[0], 3u);
+    EXPECT_EQ(first[1], 0u);
+    EXPECT_EQ(first[2], 1u);
+    EXPECT_EQ(first[3], list.size());
+    EXPECT_EQ(first[4], 0u);
 }
 
 TEST(GenParamList, NamesOfAll256BytesAndLongerNames) {
     GenParamRecord full = dmxtest::makeRecord("", PMP_KIND_INT);
     std::memset(full.name, 'n', sizeof full.name);
     const dmx::GenParamList list = dmx::paramListFromRecords(&full, 1);
-    EXPECT_TRUE(list.isNamed(0, std::string(256, 'n')));
-    EXPECT_FALSE(list.isNamed(0, std::string(255, 'n')));
-    EXPECT_FALSE(list.isNamed(0, std::string(257, 'n')));
-    EXPECT_FALSE(list.isNamed(0, ""));
+    EXPECT_TRUE(dmxtest::firstNamed(list, std::string(256, 'n')).has_value());
+    EXPECT_FALSE(dmxtest::firstNamed(list, std::string(255, 'n')).has_value());
+    EXPECT_FALSE(dmxtest::firstNamed(list, std::string(257, 'n')).has_value());
+    EXPECT_FALSE(dmxtest::firstNamed(list, "").has_value());
 }
 
 TEST(GenParamList, CountZeroReadsNothingAndHugeCountsAreRefusedBeforeReading) {
