@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -32,7 +33,9 @@ class NameSet {
     constexpr void assign(size_t slot, std::string_view name) {
         names[slot] = name;
         count = slot + 1 > count ? slot + 1 : count;
-        if (name.size() <= GenParam::maxNameLength && name.find('\0') == std::string_view::npos) {
+        // std::find, not string_view::find: no library call when a registry is filled.
+        if (name.size() <= GenParam::maxNameLength &&
+            std::find(name.begin(), name.end(), '\0') == name.end()) {
             // An empty name starts with the NUL that ends an empty record name.
             const auto start =
                 name.empty() ? size_t{0} : static_cast<size_t>(static_cast<unsigned char>(name[0]));
