@@ -28,22 +28,30 @@ void EncoderGenParams::init() {
         registerPaperMetaDataParams();
         registerStandardParams();
         registerCodewordCountParams();
+        standardAndChoosers = standardRegistry.hostNames();
+        for (size_t chooser = 0; chooser < chooserNames.size(); ++chooser) {
+            standardAndChoosers.assign(firstChooserSlot + chooser, chooserNames[chooser]);
+        }
     });
+    // One pass finds the names that choose the set and, should it be the standard set, all of its
+    // parameters; any other set takes a second pass with its own names.
+    params.firstOfEach(standardAndChoosers, firstRecord);
+    const uint32_t none = params.size();
+    const uint32_t type = firstRecord[firstChooserSlot];
     // Only the names of the codeword counts matter, not their kinds or values. The lower-case
     // "type" of the standard set plays no part in the choice.
-    static constexpr NameSet choosers = {"Type", "nCodeWordCol", "nCodeWordRow"};
-    std::array<uint32_t, 3> chosen;
-    params.firstOfEach(choosers, chosen);
-    const auto& [type, columns, rows] = chosen;
-    const uint32_t none = params.size();
-    paramSet = columns != none && rows != none ? GenParamSet::CodewordCounts : GenParamSet::Standard;
+    paramSet = firstRecord[firstChooserSlot + 1] != none && firstRecord[firstChooserSlot + 2] != none
+                   ? GenParamSet::CodewordCounts
+                   : GenParamSet::Standard;
     if (type != none) {
         const std::span<const uint8_t> value = params[type].asBytes();
         if (std::equal(value.begin(), value.end(), paperMetaDataType.begin(), paperMetaDataType.end())) {
             paramSet = GenParamSet::PaperMetaData;
         }
     }
-    params.firstOfEach(registryFor(paramSet).hostNames(), firstRecord);
+    if (paramSet != GenParamSet::Standard) {
+        params.firstOfEach(registryFor(paramSet).hostNames(), {firstRecord.data(), genParamIdCount});
+    }
 }
 
 int32_t EncoderGenParams::intOr(const GenParam& param, int32_t fallback) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "core/OnceFlag.h"
 #include "params/GenParam.h"
@@ -72,11 +73,18 @@ class EncoderGenParams {
     static Value read(const ParamDefinition& definition, const std::optional<GenParam>& given);
 
     static inline OnceFlag registriesFilled;
+    // The names that choose the parameter set, in the slots after the standard set's ids.
+    static constexpr std::array<std::string_view, 3> chooserNames = {"Type", "nCodeWordCol", "nCodeWordRow"};
+    static constexpr size_t firstChooserSlot = genParamIdCount;
+    static_assert(firstChooserSlot + chooserNames.size() <= NameSet::capacity);
+    // The standard set's host names and the choosers, filled with the registries.
+    static inline NameSet standardAndChoosers;
 
     GenParamList params;
     GenParamSet paramSet = GenParamSet::PaperMetaData;
-    // The index of the first record of each id's host name under paramSet, found by init.
-    std::array<uint32_t, genParamIdCount> firstRecord{};
+    // The index of the first record of each id's host name under paramSet, found by init, and
+    // after them those of the choosers.
+    std::array<uint32_t, firstChooserSlot + chooserNames.size()> firstRecord{};
 };
 
 }  // namespace dmx
