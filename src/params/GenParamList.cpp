@@ -108,7 +108,9 @@ GenParam GenParamList::operator[](uint32_t index) const {
 
 void GenParamList::firstOfEach(const NameSet& names, std::span<uint32_t> first) const {
     std::fill(first.begin(), first.end(), count);
-    uint32_t missing = names.matchableSlots();
+    // Only slots that first holds are looked for, so a shorter first is never written past.
+    uint32_t missing =
+        names.matchableSlots() & (first.size() < NameSet::capacity ? (1u << first.size()) - 1 : ~0u);
     for (uint32_t index = 0; index < count && missing != 0; ++index) {
         const unsigned char* field = recordAt(index) + Layout::nameOffset;
         for (uint32_t candidates = names.slotsStartingWith(field[0]) & missing; candidates != 0;

@@ -39,7 +39,7 @@ class GenParamList {
     GenParam operator[](uint32_t index) const;
     // The index of the first record named exactly (same length, same bytes) as each name, in one
     // pass over the records: first[slot] for names[slot], size() where no record has the name;
-    // first has names.size() slots.
+    // first has names.size() slots (names in slots beyond first are not looked for).
     void firstOfEach(const NameSet& names, std::span<uint32_t> first) const;
 
   private:
