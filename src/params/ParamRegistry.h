@@ -12,10 +12,10 @@
 
 namespace dmx {
 
-// One parameter set: parameter id -> definition, one slot per id, so filling it allocates nothing.
-// The host names are indexed too, so that one pass finds a request's parameters of every id.
 static_assert(genParamIdCount <= NameSet::capacity);
 
+// One parameter set: parameter id -> definition, one slot per id, so filling it allocates nothing.
+// The host names are indexed too, so that one pass finds a request's parameters of every id.
 class ParamRegistry {
   public:
     // Adds the definition unless the id already has one, which stays as it is. An id outside the

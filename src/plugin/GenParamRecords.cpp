@@ -27,6 +27,8 @@ GenParamList paramListFromRecords(const GenParamRecord* records, uint32_t count)
     const uint64_t byteCount = uint64_t{count} * sizeof(GenParamRecord);
     const uint64_t start = reinterpret_cast<uintptr_t>(records);
     if (count > maxParamCount || byteCount > UINTPTR_MAX - start) {
+        // Deliberately the standard length error, as when the records were copied into a vector:
+        // the host sees an internal error (23).
         throw std::length_error("vector<T> too long");
     }
     return {records, count};
