@@ -2,68 +2,15 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
-#include <span>
 
 #include "params/PMPGenParamException.h"
 
 namespace dmx {
-namespace {
-
-using Layout = GenParamList::Layout;
-
-// A value of type Field from the bytes at offset. The records are read this way, as the host wrote
-// them, so no object of the host's record type is needed here.
-template <typename Field>
-Field fieldAt(const unsigned char* bytes, size_t offset) {
-    Field field;
-    std::memcpy(&field, bytes + offset, sizeof field);
-    return field;
-}
-
-uint32_t kindOf(const unsigned char* record) {
-    return fieldAt<uint32_t>(record, Layout::kindOffset);
-}
-
-// The scalar of a scalar kind, zero for any other.
-GenParam::Scalar scalarOf(const unsigned char* record, uint32_t kind) {
-    GenParam::Scalar scalar{};
-    switch (kind) {
-        case GenParam::Short:
-            scalar.shortValue = fieldAt<int16_t>(record, Layout::valueOffset);
-            break;
-        case GenParam::Long:
-            scalar.longValue = fieldAt<int32_t>(record, Layout::valueOffset);
-            break;
-        case GenParam::Int:
-            scalar.intValue = fieldAt<int32_t>(record, Layout::valueOffset);
-            break;
-        case GenParam::Double:
-            scalar.doubleValue = fieldAt<double>(record, Layout::valueOffset);
-            break;
-        default:
-            break;
-    }
-    return scalar;
-}
-
-uint32_t sizeOf(const unsigned char* record) {
-    return fieldAt<uint32_t>(record, Layout::sizeOffset);
-}
-
-// The bytes of a Bytes record; a size of 0 reads no pointer.
-std::span<const uint8_t> bytesOf(const unsigned char* record) {
-    const uint32_t size = sizeOf(record);
-    if (size == 0) {
-        return {};
-    }
-    return {fieldAt<const uint8_t*>(record, Layout::valueOffset), size};
-}
 
 // Whether a name field holds exactly name, a name of a NameSet (no NUL, at most a field long): the
 // same bytes, then a NUL or the end of the field. A word at a time, the last word overlapping the
 // one before it instead of reading past the name.
-bool holds(const unsigned char* field, std::string_view name) {
+bool GenParamList::holds(const unsigned char* field, std::string_view name) {
     const size_t length = name.size();
     if (length < Layout::nameSize && field[length] != 0) {
         return false;
@@ -86,8 +33,6 @@ bool holds(const unsigned char* field, std::string_view name) {
     return std::equal(text, text + length, field);
 }
 
-}  // namespace
-
 GenParamList::GenParamList(const void* records, uint32_t count)
     : records(static_cast<const unsigned char*>(records)), count(count) {
     for (uint32_t index = 0; index < count; ++index) {
@@ -97,13 +42,6 @@ GenParamList::GenParamList(const void* records, uint32_t count)
             throw PMPGenParamException(PMPGenParamException::WRONG_KIND);
         }
     }
-}
-
-GenParam GenParamList::operator[](uint32_t index) const {
-    const unsigned char* record = recordAt(index);
-    const uint32_t kind = kindOf(record);
-    return {GenParam::NameField{reinterpret_cast<const char*>(record + Layout::nameOffset)}, kind,
-            scalarOf(record, kind), kind == GenParam::Bytes ? bytesOf(record) : std::span<const uint8_t>()};
 }
 
 void GenParamList::firstOfEach(const NameSet& names, std::span<uint32_t> first) const {
