@@ -126,7 +126,9 @@ SymbolOptions readSymbolOptions(const EncoderGenParams& params, bool gs1Mode) {
     // should pay as little as possible for the question.
     const GenParamList& list = params.all();
     std::array<uint32_t, optionCount> first;
-    list.firstOfEach(optionNames, first);
+    if (list.firstOfEach(optionNames, first) == 0) {
+        return options;  // the defaults, which no check below refuses
+    }
     SymbolShape shape = SymbolShape::Square;
     std::optional<int32_t> fixedSize;
     const auto read = [&list, &first, &options](Option name, auto take) {

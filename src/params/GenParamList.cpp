@@ -44,11 +44,12 @@ GenParamList::GenParamList(const void* records, uint32_t count)
     }
 }
 
-void GenParamList::firstOfEach(const NameSet& names, std::span<uint32_t> first) const {
+uint32_t GenParamList::firstOfEach(const NameSet& names, std::span<uint32_t> first) const {
     std::fill(first.begin(), first.end(), count);
     // Only slots that first holds are looked for, so a shorter first is never written past.
-    uint32_t missing =
+    const uint32_t wanted =
         names.matchableSlots() & (first.size() < NameSet::capacity ? (1u << first.size()) - 1 : ~0u);
+    uint32_t missing = wanted;
     for (uint32_t index = 0; index < count && missing != 0; ++index) {
         const unsigned char* field = recordAt(index) + Layout::nameOffset;
         for (uint32_t candidates = names.slotsStartingWith(field[0]) & missing; candidates != 0;
@@ -60,6 +61,7 @@ void GenParamList::firstOfEach(const NameSet& names, std::span<uint32_t> first) 
             }
         }
     }
+    return wanted & ~missing;
 }
 
 }  // namespace dmx

@@ -46,8 +46,9 @@ class GenParamList {
     }
     // The index of the first record named exactly (same length, same bytes) as each name, in one
     // pass over the records: first[slot] for names[slot], size() where no record has the name;
-    // first has names.size() slots (names in slots beyond first are not looked for).
-    void firstOfEach(const NameSet& names, std::span<uint32_t> first) const;
+    // first has names.size() slots (names in slots beyond first are not looked for). Returns the
+    // slots found, as bits.
+    uint32_t firstOfEach(const NameSet& names, std::span<uint32_t> first) const;
 
   private:
     // A value of type Field from the bytes at offset. The records are read this way, as the host
