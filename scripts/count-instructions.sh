@@ -2,8 +2,8 @@
 # Instruction counts of one whole encode through the function table per message class, measured
 # with callgrind (repeatable on a busy machine, unlike times). Builds the driver in BUILD_DIR
 # (default build/release) with release flags first. Beside the total: the stages' inclusive counts,
-# and the rest (parameter copies and lookups, message copy, allocations, the call itself). With an
-# ENCODATION (e.g. minimal) every request sends it as the "encodation" parameter.
+# and the rest (parameter lookups, the codeword buffer, the release of the buffers, the call
+# itself). With an ENCODATION (e.g. minimal) every request sends it as the "encodation" parameter.
 #   scripts/count-instructions.sh [BUILD_DIR] [ENCODATION]
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -57,6 +57,18 @@ constexpr std::array<int32_t, Table::symbolCount> identity = [] {
     return indices;
 }();
 
+// Whether the last size of an order has the most codewords of all its sizes.
+template <size_t Count>
+constexpr bool lastHoldsMost(const std::array<int32_t, Count>& order) {
+    const int32_t last = Table::totalCodewords[static_cast<size_t>(order.back())];
+    return std::all_of(order.begin(), order.end(), [last](int32_t index) {
+        return Table::totalCodewords[static_cast<size_t>(index)] <= last;
+    });
+}
+
+static_assert(lastHoldsMost(squares) && lastHoldsMost(rectangles) && lastHoldsMost(squaresAndRectangles) &&
+                  lastHoldsMost(everySize),
+              "the largest total is that of the last candidate, also for a fixed size, its one candidate");
 static_assert(squares[0] == 0 && squares[Table::largestSquare] == Table::largestSquare,
               "the squares are already in ascending area");
 
@@ -103,6 +115,10 @@ int32_t SymbolSizeChoice::largestCapacity() const {
         largest = std::max(largest, Table::dataCodewords[static_cast<size_t>(index)]);
     }
     return largest;
+}
+
+int32_t SymbolSizeChoice::largestTotalCodewords() const {
+    return Table::totalCodewords[static_cast<size_t>(allowed.back())];
 }
 
 bool SymbolSizeChoice::isSquaresOnly() const {

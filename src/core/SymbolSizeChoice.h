@@ -30,6 +30,9 @@ class SymbolSizeChoice {
     int32_t select(int64_t count) const;
     // The largest data capacity among the candidates: no longer stream fits any of them.
     int32_t largestCapacity() const;
+    // The most codewords, data and error correction, of any candidate: a buffer this long holds
+    // the whole stream of whichever is chosen.
+    int32_t largestTotalCodewords() const;
     bool isSquaresOnly() const;
 
   private:

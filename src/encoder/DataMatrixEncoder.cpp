@@ -80,7 +80,10 @@ std::unique_ptr<PmpImage> DataMatrixEncoder::encode(ByteView message, const GenP
     const bool gs1Mode = parameters.getInt(GenParamId::gs1) == 1;
     const SymbolOptions options = readSymbolOptions(parameters, gs1Mode);
 
+    // The one codeword buffer of the encode, as long as the largest allowed symbol's whole stream:
+    // compaction fills it and error correction extends it in place, neither reallocates.
     ByteVector codewords;
+    codewords.reserve(static_cast<size_t>(options.sizes.largestTotalCodewords()));
     int32_t symbolIndex = -1;
     if (options.named) {
         compactWithOptions(message, gs1Mode, options, codewords, symbolIndex);

@@ -8,6 +8,7 @@
 
 #include "core/DataMatrixEncoderException.h"
 #include "core/DataMatrixSymbolTable.h"
+#include "params/NameSet.h"
 
 namespace dmx {
 
@@ -47,26 +48,9 @@ constexpr size_t longestNumber = 6;
 
 // The option names, in the order in which they are checked.
 enum Option : size_t { Shape, Size, Scheme, Eci, Sequence, Programming, optionCount };
-constexpr std::array<std::string_view, optionCount> optionNames = {
-    "symbolShape", "symbolSize", "encodation", "eci", "structuredAppend", "readerProgramming"};
-
-// The first record of each option name, null where there is none. One pass over the list: most
-// requests name no option, and they should pay as little as possible for the question.
-std::array<const GenParam*, optionCount> firstOfEachOption(const EncoderGenParams& params) {
-    std::array<const GenParam*, optionCount> first{};
-    for (const GenParamHandle& param : params.all()) {
-        for (size_t option = 0; option < optionCount; ++option) {
-            const std::string_view name = optionNames[option];
-            // The first byte settles nearly every comparison with the usual parameter names.
-            const std::string& paramName = param->name();
-            if (first[option] == nullptr && paramName.size() == name.size() && paramName[0] == name[0] &&
-                paramName == name) {
-                first[option] = param.get();
-            }
-        }
-    }
-    return first;
-}
+constexpr NameSet optionNames = {"symbolShape", "symbolSize",       "encodation",
+                                 "eci",         "structuredAppend", "readerProgramming"};
+static_assert(optionNames.size() == optionCount);
 
 // The value of a Bytes option as text; another kind throws PMPGenParamException.
 std::string_view textOf(const GenParam& option) {
@@ -138,13 +122,19 @@ StructuredAppend structuredAppendOf(std::string_view text) {
 
 SymbolOptions readSymbolOptions(const EncoderGenParams& params, bool gs1Mode) {
     SymbolOptions options;
-    const std::array<const GenParam*, optionCount> given = firstOfEachOption(params);
+    // The first record of each option name, in one pass: most requests name no option, and they
+    // should pay as little as possible for the question.
+    const GenParamList& list = params.all();
+    std::array<uint32_t, optionCount> first;
+    if (list.firstOfEach(optionNames, first) == 0) {
+        return options;  // the defaults, which no check below refuses
+    }
     SymbolShape shape = SymbolShape::Square;
     std::optional<int32_t> fixedSize;
-    const auto read = [&given, &options](Option name, auto take) {
-        if (const GenParam* option = given[name]) {
+    const auto read = [&list, &first, &options](Option name, auto take) {
+        if (first[name] < list.size()) {
             options.named = true;
-            take(*option);
+            take(list[first[name]]);
         }
     };
     read(Shape, [&shape](const GenParam& option) { shape = valueNamed(shapes, textOf(option)); });

@@ -1,6 +1,7 @@
 #include "params/EncoderGenParams.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "params/PMPGenParamException.h"
 
@@ -22,34 +23,35 @@ bool isRequired(const ParamDefinition& definition) {
 
 }  // namespace
 
-EncoderGenParams::EncoderGenParams(const GenParamList& params) : params(copyParamList(params)) {}
-
 void EncoderGenParams::init() {
     registriesFilled.callOnce([this] {
         registerPaperMetaDataParams();
         registerStandardParams();
         registerCodewordCountParams();
+        standardAndChoosers = standardRegistry.hostNames();
+        for (size_t chooser = 0; chooser < chooserNames.size(); ++chooser) {
+            standardAndChoosers.assign(firstChooserSlot + chooser, chooserNames[chooser]);
+        }
     });
-    if (const GenParam* type = first("Type")) {
-        const std::span<const uint8_t> value = type->asBytes();
+    // One pass finds the names that choose the set and, should it be the standard set, all of its
+    // parameters; any other set takes a second pass with its own names.
+    params.firstOfEach(standardAndChoosers, firstRecord);
+    const uint32_t none = params.size();
+    const uint32_t type = firstRecord[firstChooserSlot];
+    // Only the names of the codeword counts matter, not their kinds or values. The lower-case
+    // "type" of the standard set plays no part in the choice.
+    paramSet = firstRecord[firstChooserSlot + 1] != none && firstRecord[firstChooserSlot + 2] != none
+                   ? GenParamSet::CodewordCounts
+                   : GenParamSet::Standard;
+    if (type != none) {
+        const std::span<const uint8_t> value = params[type].asBytes();
         if (std::equal(value.begin(), value.end(), paperMetaDataType.begin(), paperMetaDataType.end())) {
             paramSet = GenParamSet::PaperMetaData;
-            return;
         }
     }
-    paramSet = contains("nCodeWordCol") && contains("nCodeWordRow") ? GenParamSet::CodewordCounts
-                                                                    : GenParamSet::Standard;
-}
-
-bool EncoderGenParams::contains(std::string_view name) const {
-    return first(name) != nullptr;
-}
-
-const GenParam& EncoderGenParams::find(std::string_view name) const {
-    if (const GenParam* param = first(name)) {
-        return *param;
+    if (paramSet != GenParamSet::Standard) {
+        params.firstOfEach(registryFor(paramSet).hostNames(), {firstRecord.data(), genParamIdCount});
     }
-    throw PMPGenParamException(PMPGenParamException::NOT_PRESENT);
 }
 
 int32_t EncoderGenParams::intOr(const GenParam& param, int32_t fallback) {
@@ -61,19 +63,19 @@ double EncoderGenParams::doubleOr(const GenParam& param, double fallback) {
 }
 
 int32_t EncoderGenParams::getInt(GenParamId id) const {
-    return getInt(definitionFor(id));
+    return readInt(definitionFor(id), givenFor(id));
 }
 
 double EncoderGenParams::getDouble(GenParamId id) const {
-    return getDouble(definitionFor(id));
+    return readDouble(definitionFor(id), givenFor(id));
 }
 
-int32_t EncoderGenParams::getInt(const ParamDefinition& definition) const {
-    return read(definition, &GenParam::asInt, &EncoderGenParams::intOr);
+int32_t EncoderGenParams::readInt(const ParamDefinition& definition, const std::optional<GenParam>& given) {
+    return read<int32_t, &GenParam::asInt, &EncoderGenParams::intOr>(definition, given);
 }
 
-double EncoderGenParams::getDouble(const ParamDefinition& definition) const {
-    return read(definition, &GenParam::asDouble, &EncoderGenParams::doubleOr);
+double EncoderGenParams::readDouble(const ParamDefinition& definition, const std::optional<GenParam>& given) {
+    return read<double, &GenParam::asDouble, &EncoderGenParams::doubleOr>(definition, given);
 }
 
 const ParamRegistry& EncoderGenParams::registryFor(GenParamSet set) {
@@ -87,12 +89,6 @@ const ParamRegistry& EncoderGenParams::registryFor(GenParamSet set) {
     }
 }
 
-const GenParam* EncoderGenParams::first(std::string_view name) const {
-    const auto match = std::find_if(params.begin(), params.end(),
-                                    [name](const GenParamHandle& param) { return param->name() == name; });
-    return match != params.end() ? match->get() : nullptr;
-}
-
 const ParamDefinition& EncoderGenParams::definitionFor(GenParamId id) const {
     if (const ParamDefinition* definition = registryFor(paramSet).find(id)) {
         return *definition;
@@ -100,18 +96,25 @@ const ParamDefinition& EncoderGenParams::definitionFor(GenParamId id) const {
     throw EGPInternalException();
 }
 
+// Called after definitionFor, which throws for an id outside the registry.
+std::optional<GenParam> EncoderGenParams::givenFor(GenParamId id) const {
+    const uint32_t index = firstRecord[static_cast<size_t>(id)];
+    return index < params.size() ? std::optional<GenParam>(params[index]) : std::nullopt;
+}
+
 // The default is read before the host's value, so an optional definition whose default has another
 // kind fails even when the host gives the parameter.
-template <typename Value>
-Value EncoderGenParams::read(const ParamDefinition& definition, Value (GenParam::*as)() const,
-                             Value (*orElse)(const GenParam&, Value)) const {
+template <typename Value, Value (GenParam::*as)() const, Value (*orElse)(const GenParam&, Value)>
+Value EncoderGenParams::read(const ParamDefinition& definition, const std::optional<GenParam>& given) {
     const GenParam& fallback = definition.defaultValue;
     if (isRequired(definition)) {
-        return (find(fallback.name()).*as)();
+        if (!given) {
+            throw PMPGenParamException(PMPGenParamException::NOT_PRESENT);
+        }
+        return ((*given).*as)();
     }
     const Value value = (fallback.*as)();
-    const GenParam* given = first(fallback.name());
-    return given != nullptr ? orElse(*given, value) : value;
+    return given ? orElse(*given, value) : value;
 }
 
 }  // namespace dmx

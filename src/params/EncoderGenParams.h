@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "core/OnceFlag.h"
@@ -14,25 +16,24 @@
 namespace dmx {
 
 // Typed access by id to one request's parameters, through the parameter set the request selects.
-// Lives for one encode; the three registries are shared by the whole process, filled by the first
-// init and only read afterwards.
+// Lives for one encode and reads the parameters where the host's records lie; the three registries
+// are shared by the whole process, filled by the first init and only read afterwards.
 class EncoderGenParams {
   public:
     // An id that the chosen registry lacks, or a definition with an invalid optional flag.
     class EGPInternalException {};
 
-    explicit EncoderGenParams(const GenParamList& params);
+    // Reads the records the list reads; they must outlive this object.
+    explicit EncoderGenParams(const GenParamList& params) : params(params) {}
     EncoderGenParams(const EncoderGenParams&) = delete;
     EncoderGenParams& operator=(const EncoderGenParams&) = delete;
     virtual ~EncoderGenParams() = default;
 
-    // Fills the registries on first use and chooses the parameter set; call once, before reading.
+    // Fills the registries on first use, chooses the parameter set and finds the first parameter
+    // of each of its host names in one pass; call once, before reading.
     void init();
     GenParamSet getParamSet() const { return paramSet; }
 
-    bool contains(std::string_view name) const;
-    // The first parameter with exactly this name; PMPGenParamException NOT_PRESENT when none.
-    const GenParam& find(std::string_view name) const;
     // Every parameter in the host's order, duplicates included, for readers of names that no
     // registry holds.
     const GenParamList& all() const { return params; }
@@ -45,9 +46,9 @@ class EncoderGenParams {
     // kind; an optional one falls back to the default when absent or of another kind.
     int32_t getInt(GenParamId id) const;
     double getDouble(GenParamId id) const;
-    // The same rule for a definition of the caller's.
-    int32_t getInt(const ParamDefinition& definition) const;
-    double getDouble(const ParamDefinition& definition) const;
+    // The same rule for a definition and the first parameter of its host name, if any.
+    static int32_t readInt(const ParamDefinition& definition, const std::optional<GenParam>& given);
+    static double readDouble(const ParamDefinition& definition, const std::optional<GenParam>& given);
 
     // The registry of a set; any value other than PaperMetaData and Standard reads CodewordCounts.
     static const ParamRegistry& registryFor(GenParamSet set);
@@ -64,16 +65,26 @@ class EncoderGenParams {
     static inline ParamRegistry codewordCountRegistry;
 
   private:
-    const GenParam* first(std::string_view name) const;
     const ParamDefinition& definitionFor(GenParamId id) const;
-    template <typename Value>
-    Value read(const ParamDefinition& definition, Value (GenParam::*as)() const,
-               Value (*orElse)(const GenParam&, Value)) const;
+    // The first parameter of id's host name, if the host gave one.
+    std::optional<GenParam> givenFor(GenParamId id) const;
+    // The readers are template arguments, so each getter is one inlined path.
+    template <typename Value, Value (GenParam::*as)() const, Value (*orElse)(const GenParam&, Value)>
+    static Value read(const ParamDefinition& definition, const std::optional<GenParam>& given);
 
     static inline OnceFlag registriesFilled;
+    // The names that choose the parameter set, in the slots after the standard set's ids.
+    static constexpr std::array<std::string_view, 3> chooserNames = {"Type", "nCodeWordCol", "nCodeWordRow"};
+    static constexpr size_t firstChooserSlot = genParamIdCount;
+    static_assert(firstChooserSlot + chooserNames.size() <= NameSet::capacity);
+    // The standard set's host names and the choosers, filled with the registries.
+    static inline NameSet standardAndChoosers;
 
     GenParamList params;
     GenParamSet paramSet = GenParamSet::PaperMetaData;
+    // The index of the first record of each id's host name under paramSet, found by init, and
+    // after them those of the choosers.
+    std::array<uint32_t, firstChooserSlot + chooserNames.size()> firstRecord{};
 };
 
 }  // namespace dmx

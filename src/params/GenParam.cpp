@@ -1,17 +1,10 @@
 #include "params/GenParam.h"
 
-#include <stdexcept>
+#include <cstring>
 
 #include "params/PMPGenParamException.h"
 
 namespace dmx {
-
-GenParam::GenParam(std::string_view name, uint32_t kind, Scalar scalar, std::span<const uint8_t> bytes)
-    : nameString(name.substr(0, maxNameLength)), kindValue(kind), scalar(scalar) {
-    if (kind == Bytes) {
-        this->bytes.assign(bytes.begin(), bytes.end());
-    }
-}
 
 GenParam GenParam::ofShort(std::string_view name, int16_t value) {
     return {name, Short, Scalar{.shortValue = value}, {}};
@@ -30,33 +23,19 @@ GenParam GenParam::ofDouble(std::string_view name, double value) {
 }
 
 GenParam GenParam::ofBytes(std::string_view name, std::string_view value) {
-    // A host record carries the size in 32 bits.
-    if (static_cast<uint32_t>(value.size()) != value.size()) {
-        throw std::length_error("string too long");
-    }
     const auto* data = reinterpret_cast<const uint8_t*>(value.data());
     return {name, Bytes, Scalar{}, {data, value.size()}};
 }
 
-int32_t GenParam::asInt() const {
-    requireKind(Int);
-    return scalar.intValue;
+std::string_view GenParam::measuredName() const {
+    const void* terminator = std::memchr(nameData, 0, maxNameLength);
+    return {nameData, terminator != nullptr
+                          ? static_cast<size_t>(static_cast<const char*>(terminator) - nameData)
+                          : maxNameLength};
 }
 
-double GenParam::asDouble() const {
-    requireKind(Double);
-    return scalar.doubleValue;
-}
-
-std::span<const uint8_t> GenParam::asBytes() const {
-    requireKind(Bytes);
-    return bytes;
-}
-
-void GenParam::requireKind(Kind expected) const {
-    if (kindValue != expected) {
-        throw PMPGenParamException(PMPGenParamException::WRONG_KIND);
-    }
+void GenParam::throwWrongKind() {
+    throw PMPGenParamException(PMPGenParamException::WRONG_KIND);
 }
 
 }  // namespace dmx

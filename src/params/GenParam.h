@@ -1,17 +1,17 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <string>
 #include <string_view>
-
-#include "core/ByteVector.h"
 
 namespace dmx {
 
-// One named generation parameter with its own copy of the name and of any bytes, so copies are
-// deep. The kind numbers are those of the host's records.
+// One named generation parameter, a small value read from a host record or from a registry's
+// table. It owns nothing: the name and any bytes are those it was made from, which outlive it (the
+// host's records for the length of one encode, the tables for the whole process). The kind numbers
+// are those of the host's records.
 class GenParam {
   public:
     enum Kind : uint32_t {
@@ -30,7 +30,7 @@ class GenParam {
         double doubleValue;
     };
 
-    // The longest name a parameter keeps: a longer one is cut to this many bytes.
+    // The longest name a parameter has: a longer one is cut to this many bytes.
     static constexpr size_t maxNameLength = 256;
 
     static GenParam ofShort(std::string_view name, int16_t value);
@@ -39,31 +39,63 @@ class GenParam {
     static GenParam ofDouble(std::string_view name, double value);
     static GenParam ofBytes(std::string_view name, std::string_view value);
     // A parameter of any kind number, as a host may send it: the scalar for a scalar kind, the
-    // bytes for Bytes (copied); a kind no reader accepts is kept and read as no value.
-    GenParam(std::string_view name, uint32_t kind, Scalar scalar, std::span<const uint8_t> bytes);
+    // bytes for Bytes (empty bytes as no pointer at all); a kind no reader accepts is kept and read
+    // as no value.
+    GenParam(std::string_view name, uint32_t kind, Scalar scalar, std::span<const uint8_t> bytes)
+        : GenParam(name.data(), std::min(name.size(), maxNameLength), kind, scalar, bytes) {}
 
-    GenParam(const GenParam& other) = default;
-    GenParam(GenParam&& other) = default;
-    GenParam& operator=(const GenParam&) = delete;
-    ~GenParam() = default;
+    // The name field of a host record: the name is up to its first NUL within maxNameLength bytes,
+    // measured only when it is asked for (the encoder finds its parameters by name and never asks
+    // again).
+    struct NameField {
+        const char* bytes;
+    };
+    GenParam(NameField name, uint32_t kind, Scalar scalar, std::span<const uint8_t> bytes)
+        : GenParam(name.bytes, unmeasured, kind, scalar, bytes) {}
 
-    const std::string& name() const { return nameString; }
+    std::string_view name() const {
+        return nameLength != unmeasured ? std::string_view(nameData, nameLength) : measuredName();
+    }
     uint32_t kind() const { return kindValue; }
-    // The scalar as stored, whatever the kind; the readers below check the kind.
-    const Scalar& scalarValue() const { return scalar; }
 
     // Each throws PMPGenParamException WRONG_KIND when the kind differs; kinds are never converted.
-    int32_t asInt() const;
-    double asDouble() const;
-    std::span<const uint8_t> asBytes() const;
+    int32_t asInt() const {
+        requireKind(Int);
+        return scalar.intValue;
+    }
+    double asDouble() const {
+        requireKind(Double);
+        return scalar.doubleValue;
+    }
+    std::span<const uint8_t> asBytes() const {
+        requireKind(Bytes);
+        return bytes;
+    }
 
   private:
-    void requireKind(Kind expected) const;
+    static constexpr size_t unmeasured = SIZE_MAX;
 
-    std::string nameString;
+    GenParam(const char* nameData, size_t nameLength, uint32_t kind, Scalar scalar,
+             std::span<const uint8_t> bytes)
+        : nameData(nameData),
+          nameLength(nameLength),
+          kindValue(kind),
+          scalar(scalar),
+          bytes(kind == Bytes && !bytes.empty() ? bytes : std::span<const uint8_t>()) {}
+
+    std::string_view measuredName() const;
+    void requireKind(Kind expected) const {
+        if (kindValue != expected) {
+            throwWrongKind();
+        }
+    }
+    [[noreturn]] static void throwWrongKind();
+
+    const char* nameData;
+    size_t nameLength;
     uint32_t kindValue;
     Scalar scalar;
-    ByteVector bytes;
+    std::span<const uint8_t> bytes;
 };
 
 }  // namespace dmx

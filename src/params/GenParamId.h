@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace dmx {
@@ -20,5 +21,8 @@ enum class GenParamId : int32_t {
     modelNumber = 11,
     gs1 = 12,
 };
+
+// How many ids there are: 0 to genParamIdCount - 1.
+inline constexpr size_t genParamIdCount = 13;
 
 }  // namespace dmx

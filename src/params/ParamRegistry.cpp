@@ -3,12 +3,12 @@
 namespace dmx {
 
 void ParamRegistry::insert(GenParamId id, const GenParam& defaultValue, int32_t optional) {
-    entries.try_emplace(id, defaultValue, optional);
-}
-
-const ParamDefinition* ParamRegistry::find(GenParamId id) const {
-    const auto entry = entries.find(id);
-    return entry != entries.end() ? &entry->second : nullptr;
+    std::optional<ParamDefinition>& entry = entries.at(static_cast<size_t>(id));
+    if (!entry) {
+        entry.emplace(defaultValue, optional);
+        names.assign(static_cast<size_t>(id), defaultValue.name());
+        ++count;
+    }
 }
 
 }  // namespace dmx

@@ -25,8 +25,10 @@ int32_t DataMatrixPMPEncoder::encode(const GenParamRecord* params, uint32_t para
         return PMP_BAD_ARGUMENT;
     }
     try {
+        // The records and the message are read where the host put them, which it keeps until the
+        // call returns.
         const GenParamList list = paramListFromRecords(params, paramCount);
-        const ByteVector bytes = length > 0 ? ByteVector(data, data + length) : ByteVector();
+        const ByteView bytes = length > 0 ? ByteView(data, length) : ByteView();
         DataMatrixEncoder encoder;
         const std::unique_ptr<PmpImage> image = encoder.encode(bytes, list);
         // PmpImage allocates its buffer as an array, as freeResult releases it, so the buffer

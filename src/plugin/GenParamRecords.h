@@ -12,14 +12,11 @@ namespace dmx {
 // another.
 inline constexpr uint64_t maxParamCount = INT32_MAX / sizeof(GenParamRecord);
 
-// A copy of one host record. Reads the name only within its 256 bytes, up to the first NUL if
-// there is one, and copies the size bytes a Bytes record points at. A Bytes record with a size but
-// no pointer is rejected as a wrongly kinded value (PMPGenParamException WRONG_KIND).
-GenParam paramFromRecord(const GenParamRecord& record);
-
-// Deep copies of count host records in array order; count 0 gives the empty list without reading
-// records. A count above maxParamCount, or records that would run past the end of the address
-// space, throw std::length_error before any record is read.
+// The count host records in array order, read in place (the list keeps a pointer to them, never a
+// copy); count 0 gives the empty list without reading records. A count above maxParamCount, or
+// records that would run past the end of the address space, throw std::length_error before any
+// record is read; a Bytes record with a size but no pointer is rejected as a wrongly kinded value
+// (PMPGenParamException WRONG_KIND) before any parameter is read by name.
 GenParamList paramListFromRecords(const GenParamRecord* records, uint32_t count);
 
 }  // namespace dmx

@@ -143,6 +143,42 @@ TEST(HostileRecords, EmptyBytesWithAPointerAreEmpty) {
                      encode(encoder.get(), params.data(), params.count(), nullEmpty));
 }
 
+TEST(HostileRecords, BytesWithASizeButNoPointerAreRefusedBeforeAnyOtherCheck) {
+    dmxtest::EncoderObject encoder;
+    // A name no parameter set reads, one byte: the shortest value that has bytes to read.
+    static const uint8_t oneByte[] = {'x'};
+    GenParamRecord pointed = dmxtest::makeRecord("unread", PMP_KIND_BYTES);
+    pointed.value.bytesValue = oneByte;
+    pointed.size = 1;
+    GenParamRecord missing = pointed;
+    missing.value.bytesValue = nullptr;
+
+    ParamRecords withBytes = validParams();
+    withBytes.addRecord(pointed);
+    expectSameSymbol(encode(encoder.get(), withBytes.data(), withBytes.count(), helloMessage),
+                     encode(encoder.get(), validParams().data(), validParams().count(), helloMessage));
+
+    // Refused wherever it stands, and before the resolution is checked (0.5 alone gives 15).
+    ParamRecords lowResolution;
+    lowResolution.addDouble("Resolution", 0.5).addDouble("Width", 0.0).addDouble("Height", 0.0);
+    EXPECT_EQ(encode(encoder.get(), lowResolution.data(), lowResolution.count(), helloMessage).code,
+              PMP_BAD_RESOLUTION);
+    ParamRecords first;
+    first.addRecord(missing);
+    for (const ParamRecords& base : {validParams(), lowResolution}) {
+        ParamRecords last = base;
+        last.addRecord(missing);
+        ParamRecords leading = first;
+        for (uint32_t i = 0; i < base.count(); ++i) {
+            leading.addRecord(base.data()[i]);
+        }
+        for (const ParamRecords* params : {&last, &leading}) {
+            EXPECT_EQ(encode(encoder.get(), params->data(), params->count(), helloMessage).code,
+                      PMP_BAD_ARGUMENT);
+        }
+    }
+}
+
 TEST(HostileRecords, ANameOfAll256BytesMatchesNoParameter) {
     dmxtest::EncoderObject encoder;
     // "Resolution" run on to 256 bytes without a NUL: a Double of 300 that must not count as the

@@ -4,9 +4,12 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
+#include "ParamLookup.h"
 #include "ParamRecords.h"
 #include "params/DefaultEncoderGenParams.h"
 #include "params/GenParamList.h"
@@ -58,12 +61,16 @@ void expectOutcome(const Outcome& actual, const Outcome& expected) {
     EXPECT_EQ(actual.internal, expected.internal);
 }
 
-// One request's parameters, initialised as the driver does.
+// One request's parameters, initialised as the driver does; the request keeps the records, which
+// the parameters read in place.
 struct Request {
-    explicit Request(const ParamRecords& records)
-        : list(dmx::paramListFromRecords(records.data(), records.count())), params(list) {
+    explicit Request(ParamRecords given)
+        : records(std::move(given)),
+          list(dmx::paramListFromRecords(records.data(), records.count())),
+          params(list) {
         params.init();
     }
+    ParamRecords records;
     dmx::GenParamList list;
     DefaultEncoderGenParams params;
 };
@@ -227,21 +234,30 @@ TEST(EncoderGenParams, DefinitionFlagsAndDefaultKinds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        expectOutcome(Outcome::of([&] { return params.getInt(c.definition); }), c.asInt);
-        expectOutcome(Outcome::of([&] { return params.getDouble(c.definition); }), c.asDouble);
+        const std::optional<GenParam> given =
+            dmxtest::firstNamed(params.all(), c.definition.defaultValue.name());
+        expectOutcome(Outcome::of([&] { return EncoderGenParams::readInt(c.definition, given); }), c.asInt);
+        expectOutcome(Outcome::of([&] { return EncoderGenParams::readDouble(c.definition, given); }),
+                      c.asDouble);
     }
 }
 
 TEST(EncoderGenParams, FindsTheFirstOfAName) {
     const Request request(ParamRecords().addDouble("Width", 1.0).addInt("Width", 2).addBytes("", "e"));
     const EncoderGenParams& params = request.params;
-    EXPECT_TRUE(params.contains("Width"));
-    EXPECT_TRUE(params.contains(""));
-    EXPECT_FALSE(params.contains("Widt"));
-    EXPECT_FALSE(params.contains("Width "));
-    EXPECT_EQ(params.find("Width").asDouble(), 1.0);
-    expectOutcome(Outcome::of([&] { return params.find("Height").asDouble(); }),
-                  failure(PMPGenParamException::NOT_PRESENT));
+    const dmx::GenParamList& all = params.all();
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_TRUE(dmxtest::firstNamed(all, "").has_value());
+    EXPECT_FALSE(dmxtest::firstNamed(all, "Widt").has_value());
+    EXPECT_FALSE(dmxtest::firstNamed(all, "Width ").has_value());
+    EXPECT_FALSE(dmxtest::firstNamed(all, "Height").has_value());
+    EXPECT_EQ(dmxtest::firstNamed(all, "Width")->asDouble(), 1.0);
+    EXPECT_EQ(params.getDouble(GenParamId::Width), 1.0);
+    // Absent when required: the definition's rule, whatever finds the parameter.
+    const ParamDefinition height(GenParam::ofDouble("Height", 0.0), ParamDefinition::REQUIRED_PARAM);
+    expectOutcome(
+        Outcome::of([&] { return EncoderGenParams::readDouble(height, dmxtest::firstNamed(all, "Height")); }),
+        failure(PMPGenParamException::NOT_PRESENT));
 
     EXPECT_EQ(EncoderGenParams::intOr(GenParam::ofInt("a", 9), -1), 9);
     EXPECT_EQ(EncoderGenParams::intOr(GenParam::ofShort("a", 9), -1), -1);
@@ -249,15 +265,22 @@ TEST(EncoderGenParams, FindsTheFirstOfAName) {
     EXPECT_EQ(EncoderGenParams::doubleOr(GenParam::ofInt("a", 9), -1.0), -1.0);
 }
 
-TEST(EncoderGenParams, KeepsItsOwnCopyOfTheList) {
-    auto list = std::make_unique<dmx::GenParamList>();
-    list->push_back(std::make_unique<GenParam>(GenParam::ofDouble("Resolution", 72.0)));
-    list->push_back(std::make_unique<GenParam>(GenParam::ofBytes("Type", "PaperMetaData")));
+TEST(EncoderGenParams, ReadsTheHostRecordsInPlace) {
+    GenParamRecord records[] = {dmxtest::makeRecord("Resolution", PMP_KIND_DOUBLE),
+                                dmxtest::makeRecord("Type", PMP_KIND_BYTES)};
+    static const char paperMetaData[] = "PaperMetaData";
+    records[0].value.doubleValue = 72.0;
+    records[1].value.bytesValue = reinterpret_cast<const uint8_t*>(paperMetaData);
+    records[1].size = sizeof paperMetaData - 1;
+    // The object keeps its own view of the records, so the list it was made from may go; the
+    // records are read when the parameters are looked for, not copied before.
+    auto list = std::make_unique<dmx::GenParamList>(dmx::paramListFromRecords(records, 2));
     DefaultEncoderGenParams params(*list);
     list.reset();
+    records[0].value.doubleValue = 96.0;
     params.init();
     EXPECT_EQ(params.getParamSet(), GenParamSet::PaperMetaData);
-    EXPECT_EQ(params.getDouble(GenParamId::Resolution), 72.0);
+    EXPECT_EQ(params.getDouble(GenParamId::Resolution), 96.0);
 }
 
 // The rows of the three registries that the encoder reads, and the kinds of default values.
@@ -301,11 +324,6 @@ TEST(EncoderGenParams, RegistriesHoldTheirRows) {
     }
     const dmx::ParamRegistry& standard = EncoderGenParams::registryFor(GenParamSet::Standard);
     EXPECT_EQ(standard.find(GenParamId::XSymHeight)->defaultValue.asDouble(), 0.02666667);
-    EXPECT_EQ(EncoderGenParams::registryFor(GenParamSet::CodewordCounts)
-                  .find(GenParamId::XSymWidth)
-                  ->defaultValue.scalarValue()
-                  .shortValue,
-              4);
     // The text defaults of set 1: "0" is the one byte 0x30, "" is empty with a null pointer.
     for (GenParamId id : {GenParamId::nCodeWordRow, GenParamId::nCodeWordCol, GenParamId::ECC}) {
         const GenParam& zero = standard.find(id)->defaultValue;

@@ -1,14 +1,15 @@
-// The parameter value type: one kind per reader, deep copies, and copies of host records that own
-// everything they point at.
+// The parameter value type: one kind per reader; the host's records read in place, names only
+// within their field.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
-#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "ParamLookup.h"
 #include "ParamRecords.h"
 #include "params/GenParam.h"
 #include "params/GenParamList.h"
@@ -55,14 +56,41 @@ TEST(GenParam, EachReaderAcceptsItsOwnKindOnly) {
     EXPECT_EQ(GenParam::ofDouble("d", 0.01333333).asDouble(), 0.01333333);
 }
 
-TEST(GenParam, KindAndValueBytesFollowTheRecordLayout) {
-    const GenParam shortParam = GenParam::ofShort("XSymWidth", -4);
-    const GenParam longParam = GenParam::ofLong("Width", 70000);
-    EXPECT_EQ(shortParam.kind(), PMP_KIND_SHORT);
-    EXPECT_EQ(shortParam.scalarValue().shortValue, -4);
-    EXPECT_EQ(longParam.kind(), PMP_KIND_LONG);
-    EXPECT_EQ(longParam.scalarValue().longValue, 70000);
-    EXPECT_EQ(longParam.name(), "Width");
+TEST(GenParam, RecordsKeepTheirKindAndOnlyTheirOwnReaderTakesThem) {
+    dmxtest::ParamRecords records;
+    records.addShort("XSymWidth", -4)
+        .addLong("Width", 70000)
+        .addInt("gs1", -123456)
+        .addDouble("Resolution", 0.5);
+    records.addBytes("Type", "P");
+    const dmx::GenParamList list = dmx::paramListFromRecords(records.data(), records.count());
+    struct Case {
+        const char* name;
+        GenParamKind kind;
+        bool intReads;
+        bool doubleReads;
+        bool bytesReads;
+    };
+    const Case cases[] = {
+        {"XSymWidth", PMP_KIND_SHORT, false, false, false},
+        {"Width", PMP_KIND_LONG, false, false, false},
+        {"gs1", PMP_KIND_INT, true, false, false},
+        {"Resolution", PMP_KIND_DOUBLE, false, true, false},
+        {"Type", PMP_KIND_BYTES, false, false, true},
+    };
+    ASSERT_EQ(list.size(), 5u);
+    for (uint32_t i = 0; i < list.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const GenParam param = list[i];
+        EXPECT_EQ(param.name(), c.name);
+        EXPECT_EQ(param.kind(), c.kind);
+        EXPECT_EQ(codeOf([&] { param.asInt(); }), c.intReads ? 0 : PMPGenParamException::WRONG_KIND);
+        EXPECT_EQ(codeOf([&] { param.asDouble(); }), c.doubleReads ? 0 : PMPGenParamException::WRONG_KIND);
+        EXPECT_EQ(codeOf([&] { param.asBytes(); }), c.bytesReads ? 0 : PMPGenParamException::WRONG_KIND);
+    }
+    EXPECT_EQ(list[2].asInt(), -123456);
+    EXPECT_EQ(list[3].asDouble(), 0.5);
 }
 
 TEST(GenParam, EmptyBytesHaveANullPointerAndOneByteStringsOneByte) {
@@ -78,31 +106,34 @@ TEST(GenParam, EmptyBytesHaveANullPointerAndOneByteStringsOneByte) {
     EXPECT_EQ(bytesPointer(zero), zero.asBytes().data());
 }
 
-TEST(GenParam, CopiesAreDeepAndPointAtTheirOwnBytes) {
-    auto original = std::make_unique<GenParam>(GenParam::ofBytes("Type", "PaperMetaData"));
-    const GenParam copy(*original);
-    EXPECT_NE(bytesPointer(copy), bytesPointer(*original));
-    EXPECT_EQ(bytesPointer(copy), copy.asBytes().data());
-    original.reset();
-    EXPECT_EQ(std::string(copy.asBytes().begin(), copy.asBytes().end()), "PaperMetaData");
-    EXPECT_EQ(copy.asBytes().size(), 13u);
-    EXPECT_EQ(copy.name(), "Type");
-}
-
-TEST(GenParam, FromHostRecordOwnsItsBytesAndDropsTheHostPointer) {
-    // One byte is the shortest value that has bytes to copy.
+TEST(GenParam, FromHostRecordReadsItsBytesInPlace) {
+    // One byte is the shortest value that has bytes at all; a NUL inside the bytes is one of them.
     for (const std::string& value : {std::string("Paper\0Meta", 10), std::string("7")}) {
         std::string hostBytes = value;
         GenParamRecord record = dmxtest::makeRecord("Type", PMP_KIND_BYTES);
         record.value.bytesValue = reinterpret_cast<const uint8_t*>(hostBytes.data());
         record.size = static_cast<uint32_t>(hostBytes.size());
 
-        const GenParam param = dmx::paramFromRecord(record);
-        hostBytes.assign(hostBytes.size(), 'x');
+        const GenParam param = dmx::paramListFromRecords(&record, 1)[0];
+        EXPECT_EQ(bytesPointer(param), record.value.bytesValue);
+        ASSERT_EQ(param.asBytes().size(), value.size());
         EXPECT_EQ(std::string(param.asBytes().begin(), param.asBytes().end()), value);
-        EXPECT_EQ(bytesPointer(param), param.asBytes().data());
-        EXPECT_EQ(param.asBytes().size(), value.size());
     }
+}
+
+TEST(GenParamList, ReadsTheRecordsWhereTheyLie) {
+    static const uint8_t abc[] = {'a', 'b', 'c'};
+    GenParamRecord records[] = {dmxtest::makeRecord("Width", PMP_KIND_DOUBLE),
+                                dmxtest::makeRecord("Type", PMP_KIND_BYTES)};
+    records[0].value.doubleValue = 1.0;
+    records[1].value.bytesValue = abc;
+    records[1].size = sizeof abc;
+    const dmx::GenParamList list = dmx::paramListFromRecords(records, 2);
+    EXPECT_EQ(list[0].name().data(), records[0].name);
+    EXPECT_EQ(bytesPointer(list[1]), abc);
+    // A value the host changes is read as changed: nothing was copied.
+    records[0].value.doubleValue = 2.0;
+    EXPECT_EQ(dmxtest::firstNamed(list, "Width")->asDouble(), 2.0);
 }
 
 TEST(GenParam, FromHostRecordWithEmptyOrMissingBytes) {
@@ -110,15 +141,22 @@ TEST(GenParam, FromHostRecordWithEmptyOrMissingBytes) {
     GenParamRecord sized = dmxtest::makeRecord("Type", PMP_KIND_BYTES);
     sized.value.bytesValue = &stray;
     sized.size = 0;
-    const GenParam empty = dmx::paramFromRecord(sized);
+    const GenParam empty = dmx::paramListFromRecords(&sized, 1)[0];
     EXPECT_EQ(bytesPointer(empty), nullptr);
     EXPECT_TRUE(empty.asBytes().empty());
 
-    // A size with no bytes behind it is a malformed value, never read.
-    GenParamRecord missing = dmxtest::makeRecord("Type", PMP_KIND_BYTES);
-    missing.size = 5;
-    EXPECT_EQ(codeOf([&] { static_cast<void>(dmx::paramFromRecord(missing)); }),
+    // A size with no bytes behind it is a malformed value, never read: the whole list is refused
+    // when it is made, whatever the record's name and place, before any parameter is read by name.
+    GenParamRecord missing = dmxtest::makeRecord("unread", PMP_KIND_BYTES);
+    missing.size = 1;
+    dmxtest::ParamRecords records;
+    records.addDouble("Resolution", 300.0).addRecord(missing).addDouble("Width", 0.0);
+    EXPECT_EQ(codeOf([&] { static_cast<void>(dmx::paramListFromRecords(records.data(), records.count())); }),
               PMPGenParamException::WRONG_KIND);
+    // A null pointer of another kind is a zero value, not missing bytes.
+    GenParamRecord zeroInt = dmxtest::makeRecord("gs1", PMP_KIND_INT);
+    zeroInt.size = 5;
+    EXPECT_EQ(dmx::paramListFromRecords(&zeroInt, 1)[0].asInt(), 0);
 }
 
 TEST(GenParam, FromHostRecordReadsTheNameOnlyWithinItsField) {
@@ -141,34 +179,57 @@ TEST(GenParam, FromHostRecordReadsTheNameOnlyWithinItsField) {
         std::memcpy(record.name, c.field.data(), c.field.size());
         record.kind = PMP_KIND_DOUBLE;
         record.value.doubleValue = 2.5;
-        const GenParam param = dmx::paramFromRecord(record);
-        EXPECT_EQ(param.name(), c.expectedName);
-        EXPECT_EQ(param.asDouble(), 2.5);
+        const dmx::GenParamList list = dmx::paramListFromRecords(&record, 1);
+        EXPECT_EQ(list[0].name(), c.expectedName);
+        EXPECT_EQ(list[0].asDouble(), 2.5);
+        ASSERT_TRUE(dmxtest::firstNamed(list, c.expectedName).has_value());
+        EXPECT_EQ(dmxtest::firstNamed(list, c.expectedName)->name(), c.expectedName);
     }
 }
 
-TEST(GenParamList, BuildsDeepCopiesInHostOrder) {
+TEST(GenParamList, KeepsTheHostOrderAndFindsTheFirstOfAName) {
     dmxtest::ParamRecords records;
-    records.addDouble("Width", 1.0).addBytes("Type", "abc").addDouble("Width", 2.0).addInt("gs1", 1);
+    records.addDouble("Width", 1.0).addBytes("Type", "abc").addDouble("Width", 2.0).addInt("", 7);
     const dmx::GenParamList list = dmx::paramListFromRecords(records.data(), records.count());
     ASSERT_EQ(list.size(), 4u);
-    EXPECT_EQ(list[0]->asDouble(), 1.0);
-    EXPECT_EQ(list[2]->asDouble(), 2.0);
-    EXPECT_NE(bytesPointer(*list[1]), records.data()[1].value.bytesValue);
-
-    const dmx::GenParamList copy = dmx::copyParamList(list);
-    ASSERT_EQ(copy.size(), list.size());
-    for (size_t i = 0; i < list.size(); ++i) {
-        EXPECT_NE(copy[i].get(), list[i].get());
-        EXPECT_EQ(copy[i]->name(), list[i]->name());
-        EXPECT_EQ(copy[i]->kind(), list[i]->kind());
+    EXPECT_EQ(list[0].asDouble(), 1.0);
+    EXPECT_EQ(list[2].asDouble(), 2.0);
+    EXPECT_EQ(dmxtest::firstNamed(list, "Width")->asDouble(), 1.0);
+    EXPECT_EQ(dmxtest::firstNamed(list, "")->asInt(), 7);
+    EXPECT_EQ(std::string(dmxtest::firstNamed(list, "Type")->asBytes().begin(),
+                          dmxtest::firstNamed(list, "Type")->asBytes().end()),
+              "abc");
+    // Names are equal only with the same length and bytes; a name with a NUL of its own is no
+    // record's name.
+    for (const std::string& other : {std::string("Widt"), std::string("Width "), std::string("width"),
+                                     std::string("Width\0", 6), std::string("Type\0abc", 8)}) {
+        EXPECT_FALSE(dmxtest::firstNamed(list, other).has_value()) << other;
     }
-    EXPECT_EQ(std::string(copy[1]->asBytes().begin(), copy[1]->asBytes().end()), "abc");
-    EXPECT_NE(bytesPointer(*copy[1]), bytesPointer(*list[1]));
+    EXPECT_FALSE(dmxtest::firstNamed(dmx::GenParamList(), "Width").has_value());
+
+    // Several names in one pass: the first of each, none for a name no record has.
+    const dmx::NameSet names = {"", "Width", "Type", "Height", "Width"};
+    uint32_t first[5];
+    list.firstOfEach(names, first);
+    EXPECT_EQ(first[0], 3u);
+    EXPECT_EQ(first[1], 0u);
+    EXPECT_EQ(first[2], 1u);
+    EXPECT_EQ(first[3], list.size());
+    EXPECT_EQ(first[4], 0u);
+}
+
+TEST(GenParamList, NamesOfAll256BytesAndLongerNames) {
+    GenParamRecord full = dmxtest::makeRecord("", PMP_KIND_INT);
+    std::memset(full.name, 'n', sizeof full.name);
+    const dmx::GenParamList list = dmx::paramListFromRecords(&full, 1);
+    EXPECT_TRUE(dmxtest::firstNamed(list, std::string(256, 'n')).has_value());
+    EXPECT_FALSE(dmxtest::firstNamed(list, std::string(255, 'n')).has_value());
+    EXPECT_FALSE(dmxtest::firstNamed(list, std::string(257, 'n')).has_value());
+    EXPECT_FALSE(dmxtest::firstNamed(list, "").has_value());
 }
 
 TEST(GenParamList, CountZeroReadsNothingAndHugeCountsAreRefusedBeforeReading) {
-    EXPECT_TRUE(dmx::paramListFromRecords(nullptr, 0).empty());
+    EXPECT_EQ(dmx::paramListFromRecords(nullptr, 0).size(), 0u);
 
     // One real record: a count beyond it would read past the array (AddressSanitizer reports
     // that), so the refusal must come before any read.
