@@ -110,15 +110,14 @@ void compactMinimal(benchmark::State& state, const ByteVector& message) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(message.size()));
 }
 
-// A field-table construction and the error correction of one symbol, as the driver runs them.
+// The error correction of one symbol, as the driver runs it.
 void reedSolomon(benchmark::State& state) {
     const ByteVector data = codewordsOf(state.range(0), false);
     ByteVector codewords;
     codewords.reserve(column(DataMatrixSymbolTable::totalCodewords, state.range(0)));
     for (auto _ : state) {
         codewords.assign(data.begin(), data.end());
-        dmx::DataMatrixReedSolomon reedSolomon;
-        reedSolomon.addErrorCorrection(codewords, static_cast<int32_t>(state.range(0)));
+        dmx::DataMatrixReedSolomon::addErrorCorrection(codewords, static_cast<int32_t>(state.range(0)));
         benchmark::DoNotOptimize(codewords.data());
     }
     state.SetLabel(sizeLabel(state.range(0)));
