@@ -11,7 +11,6 @@ class DataMatrixMatrix {
     DataMatrixMatrix() = default;
     DataMatrixMatrix(const DataMatrixMatrix&) = delete;
     DataMatrixMatrix& operator=(const DataMatrixMatrix&) = delete;
-    virtual ~DataMatrixMatrix() = default;
 
     int32_t cols = 0;
     int32_t rows = 0;

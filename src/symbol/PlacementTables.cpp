@@ -1,77 +1,194 @@
 #include "symbol/PlacementTables.h"
 
 #include <algorithm>
-#include <array>
+#include <bitset>
 #include <cstddef>
 #include <limits>
-#include <utility>
 
 #include "core/DataMatrixSymbolTable.h"
+#include "core/OnceFlag.h"
 #include "symbol/PlacementRule.h"
 
 namespace dmx {
 
 namespace {
 
-constexpr int32_t rowsOf(size_t index) {
-    return DataMatrixSymbolTable::rows[index];
+using Table = DataMatrixSymbolTable;
+using Codeword = SymbolPlacement::Codeword;
+
+constexpr size_t sizeCount = Table::symbolCount;
+
+constexpr size_t moduleCountOf(size_t index) {
+    return static_cast<size_t>(Table::rows[index]) * static_cast<size_t>(Table::cols[index]);
+}
+constexpr size_t codewordCountOf(size_t index) {
+    return static_cast<size_t>(Table::totalCodewords[index]);
+}
+// Fixed modules, the corner fill included. Each piece of them begins at a different one.
+constexpr size_t fixedCountOf(size_t index) {
+    return moduleCountOf(index) - 8 * codewordCountOf(index);
 }
 
-constexpr int32_t colsOf(size_t index) {
-    return DataMatrixSymbolTable::cols[index];
+// Where each size's part of a storage array begins.
+template <typename CountOf>
+constexpr std::array<size_t, sizeCount + 1> startsOf(CountOf countOf) {
+    std::array<size_t, sizeCount + 1> start{};
+    for (size_t i = 0; i < sizeCount; ++i) {
+        start[i + 1] = start[i] + countOf(i);
+    }
+    return start;
+}
+constexpr auto moduleStart = startsOf(moduleCountOf);
+constexpr auto codewordStart = startsOf(codewordCountOf);
+constexpr auto pieceStart = startsOf(fixedCountOf);
+
+constexpr size_t maxModules = moduleCountOf(Table::largestSquare);
+static_assert(maxModules <= size_t{std::numeric_limits<uint16_t>::max()} + 1,
+              "every module offset has 16 bits");
+
+// Zero-initialised static storage, filled one size at a time.
+std::array<uint8_t, moduleStart.back()> fixedModuleStorage;
+// Each size's regular codewords from its start on, the irregular ones from its end back.
+std::array<Codeword, codewordStart.back()> codewordStorage;
+// Each size's pieces of eight from its start on, the pairs from its end back.
+std::array<uint16_t, pieceStart.back()> pieceStorage;
+std::array<SymbolPlacement, sizeCount> placements;
+std::array<OnceFlag, sizeCount> filled;
+
+// Receives the sweep of one size: the codewords with their module offsets, and the corner fill.
+class PlacementWriter {
+  public:
+    PlacementWriter(size_t sizeIndex, uint8_t* fixedModules, std::bitset<maxModules>& codewordModules)
+        : cols(Table::cols[sizeIndex]),
+          down(Table::rows[sizeIndex]),
+          across(cols),
+          fixedModules(fixedModules),
+          codewordModules(codewordModules),
+          codewords(codewordStorage.data() + codewordStart[sizeIndex]),
+          total(codewordCountOf(sizeIndex)),
+          back(total) {}
+
+    void codeword(int32_t index, const PlacementRule::Shape& shape) {
+        Codeword placed{static_cast<uint16_t>(index), {}};
+        for (size_t bit = 0; bit < shape.size(); ++bit) {
+            placed.modules[bit] = offsetOf(shape[bit]);
+            codewordModules.set(placed.modules[bit]);
+        }
+        if (isRegular(placed)) {
+            codewords[front++] = placed;
+        } else {
+            codewords[--back] = placed;
+        }
+    }
+
+    void fixed(PlacementRule::Position position, bool dark) {
+        fixedModules[offsetOf(position)] = dark ? 1 : 0;
+    }
+
+    std::span<Codeword> regular() const { return {codewords, front}; }
+    std::span<Codeword> irregular() const { return {codewords + back, total - back}; }
+
+  private:
+    int32_t cols;
+    PlacementRule::Axis down;
+    PlacementRule::Axis across;
+    uint8_t* fixedModules;
+    std::bitset<maxModules>& codewordModules;
+    Codeword* codewords;
+    size_t total;
+    size_t front = 0;
+    size_t back;
+
+    uint16_t offsetOf(PlacementRule::Position position) const {
+        return static_cast<uint16_t>(down.symbol(position.row) * cols + across.symbol(position.col));
+    }
+
+    bool isRegular(const Codeword& placed) const {
+        const size_t c = static_cast<size_t>(cols);
+        const std::array<size_t, 8> shape = {0, 1, c, c + 1, c + 2, 2 * c, 2 * c + 1, 2 * c + 2};
+        for (size_t k = 0; k < shape.size(); ++k) {
+            if (placed.modules[k] != placed.modules[0] + shape[k]) {
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+// Covers each run of fixed modules, in the matrix's order, with pieces of eight where it is that
+// long and with pairs otherwise, overlapping at its end.
+void cutIntoPieces(size_t moduleCount, const std::bitset<maxModules>& codewordModules, uint16_t* eights,
+                   size_t& eightCount, uint16_t* pairsEnd, size_t& pairCount) {
+    size_t at = 0;
+    while (at < moduleCount) {
+        if (codewordModules[at]) {
+            ++at;
+            continue;
+        }
+        size_t end = at;
+        while (end < moduleCount && !codewordModules[end]) {
+            ++end;
+        }
+        const size_t piece = end - at >= 8 ? 8 : 2;
+        for (size_t start = at;; start += piece) {
+            const size_t clamped = std::min(start, end - piece);
+            if (piece == 8) {
+                eights[eightCount++] = static_cast<uint16_t>(clamped);
+            } else {
+                *(pairsEnd - ++pairCount) = static_cast<uint16_t>(clamped);
+            }
+            if (clamped + piece >= end) {
+                break;
+            }
+        }
+        at = end;
+    }
 }
 
-constexpr size_t product(int32_t a, int32_t b) {
-    return static_cast<size_t>(a) * static_cast<size_t>(b);
+void fill(size_t sizeIndex) {
+    const int32_t rows = Table::rows[sizeIndex];
+    const int32_t cols = Table::cols[sizeIndex];
+    const PlacementRule::Axis down(rows);
+    const PlacementRule::Axis across(cols);
+    uint8_t* fixedModules = fixedModuleStorage.data() + moduleStart[sizeIndex];
+    for (int32_t r = 0; r < rows; ++r) {
+        for (int32_t c = 0; c < cols; ++c) {
+            fixedModules[static_cast<size_t>(r * cols + c)] =
+                PlacementRule::frameAt(down, across, r, c) == PlacementRule::Frame::dark ? 1 : 0;
+        }
+    }
+
+    std::bitset<maxModules> codewordModules;
+    PlacementWriter writer(sizeIndex, fixedModules, codewordModules);
+    PlacementRule::sweep(rows, cols, writer);
+    const std::span<Codeword> regular = writer.regular();
+    // By the column of the left edge (or the right: the shape is three wide). A stable sort is
+    // not needed: two regular codewords with the same columns share no row where one could write
+    // ahead into the other.
+    const auto width = static_cast<uint16_t>(cols);
+    std::sort(regular.begin(), regular.end(), [width](const Codeword& a, const Codeword& b) {
+        return a.modules[0] % width < b.modules[0] % width;
+    });
+
+    uint16_t* pieces = pieceStorage.data() + pieceStart[sizeIndex];
+    uint16_t* piecesEnd = pieceStorage.data() + pieceStart[sizeIndex + 1];
+    size_t eightCount = 0;
+    size_t pairCount = 0;
+    cutIntoPieces(moduleCountOf(sizeIndex), codewordModules, pieces, eightCount, piecesEnd, pairCount);
+
+    placements[sizeIndex] = {{fixedModules, moduleCountOf(sizeIndex)},
+                             regular,
+                             writer.irregular(),
+                             {pieces, eightCount},
+                             {piecesEnd - pairCount, pairCount}};
 }
-
-static_assert((*std::max_element(DataMatrixSymbolTable::totalCodewords.begin(),
-                                 DataMatrixSymbolTable::totalCodewords.end()) +
-               PlacementEntry::fixedSlots) *
-                      8 <=
-                  std::numeric_limits<uint16_t>::max() + 1,
-              "every codeword bit of the largest symbol has a 16-bit entry");
-
-// Sweep and frame are separate constant expressions, which keeps each within the compilers'
-// default evaluation limits for the largest symbols.
-template <size_t Index>
-constexpr auto makeMapping() {
-    std::array<int32_t, product(PlacementRule::mappingExtent(rowsOf(Index)),
-                                PlacementRule::mappingExtent(colsOf(Index)))>
-        mapping{};
-    PlacementRule::sweep(rowsOf(Index), colsOf(Index), mapping);
-    return mapping;
-}
-
-template <size_t Index>
-constexpr auto mapping = makeMapping<Index>();
-
-template <size_t Index>
-constexpr auto makeTable() {
-    std::array<PlacementEntry, product(rowsOf(Index), colsOf(Index))> table{};
-    PlacementRule::frame(rowsOf(Index), colsOf(Index), mapping<Index>, table);
-    return table;
-}
-
-template <size_t Index>
-constexpr auto table = makeTable<Index>();
-
-template <size_t... Index>
-constexpr std::array<std::span<const PlacementEntry>, sizeof...(Index)> makeTables(
-    std::index_sequence<Index...>) {
-    return {std::span<const PlacementEntry>(table<Index>)...};
-}
-
-constexpr auto tables =
-    makeTables(std::make_index_sequence<static_cast<size_t>(DataMatrixSymbolTable::symbolCount)>());
 
 }  // namespace
 
-std::span<const PlacementEntry> PlacementTables::tableFor(int32_t symbolIndex) {
-    if (symbolIndex < 0 || symbolIndex >= DataMatrixSymbolTable::symbolCount) {
-        return {};
-    }
-    return tables[static_cast<size_t>(symbolIndex)];
+const SymbolPlacement& PlacementTables::placementOf(int32_t symbolIndex) {
+    const auto sizeIndex = static_cast<size_t>(symbolIndex);
+    filled[sizeIndex].callOnce([sizeIndex] { fill(sizeIndex); });
+    return placements[sizeIndex];
 }
 
 }  // namespace dmx
