@@ -151,9 +151,8 @@ void render(benchmark::State& state) {
     const auto moduleSize = static_cast<int32_t>(state.range(1));
     const auto side = static_cast<int32_t>(state.range(2));
     for (auto _ : state) {
-        const std::unique_ptr<dmx::PmpImage> image =
-            dmx::DataMatrixImageBuilder().build(matrix, side, side, moduleSize);
-        benchmark::DoNotOptimize(image->pixels);
+        const dmx::PmpImage image = dmx::DataMatrixImageBuilder::build(matrix, side, side, moduleSize);
+        benchmark::DoNotOptimize(image.pixels.get());
     }
     setImageCounters(state, side > 0 ? side : (matrix.cols + 2) * moduleSize,
                      side > 0 ? side : (matrix.rows + 2) * moduleSize);
