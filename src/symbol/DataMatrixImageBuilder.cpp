@@ -43,20 +43,16 @@ const Expansion& expansionOf(unsigned m) {
     return expansion;
 }
 
-uint64_t reverseBytes(uint64_t word) {
-    uint64_t reversed = 0;
-    for (size_t i = 0; i < 8; ++i) {
-        reversed = (reversed << 8) | ((word >> (8 * i)) & 0xFF);
-    }
-    return reversed;
-}
-
 // The eight modules from modules on, the first in the lowest byte.
 uint64_t loadModules(const uint8_t* modules) {
     uint64_t word = 0;
     std::memcpy(&word, modules, sizeof word);
     if constexpr (std::endian::native == std::endian::big) {
-        word = reverseBytes(word);
+        uint64_t reversed = 0;
+        for (size_t i = 0; i < 8; ++i) {
+            reversed = (reversed << 8) | ((word >> (8 * i)) & 0xFF);
+        }
+        word = reversed;
     }
     return word;
 }

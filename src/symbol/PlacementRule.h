@@ -1,7 +1,7 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
-#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -54,8 +54,11 @@ class PlacementRule {
     // bottom of each region, the clock tracks on its top and right (the solid edges win where they
     // cross); interior for a module of the mapping matrix.
     static constexpr Frame frameAt(const Axis& down, const Axis& across, int32_t r, int32_t c) {
-        const int32_t lr = down.local(r);
-        const int32_t lc = across.local(c);
+        return frameAtLocal(down, across, down.local(r), across.local(c));
+    }
+
+    // The same at position (lr, lc) within a framed region.
+    static constexpr Frame frameAtLocal(const Axis& down, const Axis& across, int32_t lr, int32_t lc) {
         if (lr == down.framed - 1 || lc == 0) {
             return Frame::dark;
         }
@@ -142,11 +145,18 @@ class PlacementRule {
         int32_t nrow;
         int32_t ncol;
         int32_t codeword = 0;
-        std::bitset<maxMappingModules> occupied;
+        // One bit per mapping matrix module; only the words the matrix needs are cleared (and
+        // touched), which keeps the sweep of a small symbol cheap.
+        std::array<uint64_t, (maxMappingModules + 63) / 64> occupied;
 
-        Sweep(Out& out, int32_t nrow, int32_t ncol) : out(out), nrow(nrow), ncol(ncol) {}
+        Sweep(Out& out, int32_t nrow, int32_t ncol) : out(out), nrow(nrow), ncol(ncol) {
+            std::fill_n(occupied.begin(), (index(nrow * ncol) + 63) / 64, 0);
+        }
 
-        bool isOccupied(int32_t row, int32_t col) const { return occupied[index(row * ncol + col)]; }
+        bool isOccupied(int32_t row, int32_t col) const {
+            const size_t at = index(row * ncol + col);
+            return ((occupied[at / 64] >> (at % 64)) & 1) != 0;
+        }
 
         // A position of the current codeword, wrapped into the mapping matrix.
         Position wrap(int32_t row, int32_t col) {
@@ -164,7 +174,8 @@ class PlacementRule {
             if (row >= nrow) {
                 row -= nrow;
             }
-            occupied[index(row * ncol + col)] = true;
+            const size_t at = index(row * ncol + col);
+            occupied[at / 64] |= uint64_t{1} << (at % 64);
             return {row, col};
         }
 

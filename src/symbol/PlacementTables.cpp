@@ -1,7 +1,6 @@
 #include "symbol/PlacementTables.h"
 
 #include <algorithm>
-#include <bitset>
 #include <cstddef>
 #include <limits>
 
@@ -55,15 +54,35 @@ std::array<uint16_t, pieceStart.back()> pieceStorage;
 std::array<SymbolPlacement, sizeCount> placements;
 std::array<OnceFlag, sizeCount> filled;
 
-// Receives the sweep of one size: the codewords with their module offsets, and the corner fill.
+// Marks a codeword module in the fixed modules while a size is filled; no fixed module has it.
+constexpr uint8_t codewordMark = 2;
+
+// The symbol position of each mapping matrix position along one side, looked up instead of
+// divided for every module.
+class SymbolPositions {
+  public:
+    explicit SymbolPositions(const PlacementRule::Axis& axis) {
+        for (int32_t mapped = 0; mapped < axis.extent; ++mapped) {
+            positions[static_cast<size_t>(mapped)] = static_cast<uint8_t>(axis.symbol(mapped));
+        }
+    }
+
+    int32_t operator[](int32_t mapped) const { return positions[static_cast<size_t>(mapped)]; }
+
+  private:
+    // The largest symbol's side, 144, fits a byte.
+    std::array<uint8_t, 132> positions;
+};
+
+// Receives the sweep of one size: the codewords with their module offsets, each module marked in
+// the fixed modules, and the corner fill.
 class PlacementWriter {
   public:
-    PlacementWriter(size_t sizeIndex, uint8_t* fixedModules, std::bitset<maxModules>& codewordModules)
+    PlacementWriter(size_t sizeIndex, uint8_t* fixedModules)
         : cols(Table::cols[sizeIndex]),
-          down(Table::rows[sizeIndex]),
-          across(cols),
+          symbolRows(PlacementRule::Axis(Table::rows[sizeIndex])),
+          symbolCols(PlacementRule::Axis(cols)),
           fixedModules(fixedModules),
-          codewordModules(codewordModules),
           codewords(codewordStorage.data() + codewordStart[sizeIndex]),
           total(codewordCountOf(sizeIndex)),
           back(total) {}
@@ -72,7 +91,7 @@ class PlacementWriter {
         Codeword placed{static_cast<uint16_t>(index), {}};
         for (size_t bit = 0; bit < shape.size(); ++bit) {
             placed.modules[bit] = offsetOf(shape[bit]);
-            codewordModules.set(placed.modules[bit]);
+            fixedModules[placed.modules[bit]] = codewordMark;
         }
         if (isRegular(placed)) {
             codewords[front++] = placed;
@@ -81,26 +100,23 @@ class PlacementWriter {
         }
     }
 
-    void fixed(PlacementRule::Position position, bool dark) {
-        fixedModules[offsetOf(position)] = dark ? 1 : 0;
-    }
+    void fixed(PlacementRule::Position position, bool dark) { fixedModules[offsetOf(position)] = dark ? 1 : 0; }
 
     std::span<Codeword> regular() const { return {codewords, front}; }
     std::span<Codeword> irregular() const { return {codewords + back, total - back}; }
 
   private:
     int32_t cols;
-    PlacementRule::Axis down;
-    PlacementRule::Axis across;
+    SymbolPositions symbolRows;
+    SymbolPositions symbolCols;
     uint8_t* fixedModules;
-    std::bitset<maxModules>& codewordModules;
     Codeword* codewords;
     size_t total;
     size_t front = 0;
     size_t back;
 
     uint16_t offsetOf(PlacementRule::Position position) const {
-        return static_cast<uint16_t>(down.symbol(position.row) * cols + across.symbol(position.col));
+        return static_cast<uint16_t>(symbolRows[position.row] * cols + symbolCols[position.col]);
     }
 
     bool isRegular(const Codeword& placed) const {
@@ -116,17 +132,17 @@ class PlacementWriter {
 };
 
 // Covers each run of fixed modules, in the matrix's order, with pieces of eight where it is that
-// long and with pairs otherwise, overlapping at its end.
-void cutIntoPieces(size_t moduleCount, const std::bitset<maxModules>& codewordModules, uint16_t* eights,
-                   size_t& eightCount, uint16_t* pairsEnd, size_t& pairCount) {
+// long and with pairs otherwise, overlapping at its end, and clears the codeword marks.
+void cutIntoPieces(uint8_t* fixedModules, size_t moduleCount, uint16_t* eights, size_t& eightCount,
+                   uint16_t* pairsEnd, size_t& pairCount) {
     size_t at = 0;
     while (at < moduleCount) {
-        if (codewordModules[at]) {
-            ++at;
+        if (fixedModules[at] == codewordMark) {
+            fixedModules[at++] = 0;
             continue;
         }
         size_t end = at;
-        while (end < moduleCount && !codewordModules[end]) {
+        while (end < moduleCount && fixedModules[end] != codewordMark) {
             ++end;
         }
         const size_t piece = end - at >= 8 ? 8 : 2;
@@ -145,27 +161,30 @@ void cutIntoPieces(size_t moduleCount, const std::bitset<maxModules>& codewordMo
     }
 }
 
-void fill(size_t sizeIndex) {
+// The frame of every region; the interior stays 0 for the sweep.
+void writeFrame(size_t sizeIndex, uint8_t* fixedModules) {
     const int32_t rows = Table::rows[sizeIndex];
     const int32_t cols = Table::cols[sizeIndex];
     const PlacementRule::Axis down(rows);
     const PlacementRule::Axis across(cols);
-    uint8_t* fixedModules = fixedModuleStorage.data() + moduleStart[sizeIndex];
     for (int32_t r = 0; r < rows; ++r) {
-        for (int32_t c = 0; c < cols; ++c) {
-            fixedModules[static_cast<size_t>(r * cols + c)] =
-                PlacementRule::frameAt(down, across, r, c) == PlacementRule::Frame::dark ? 1 : 0;
+        const int32_t lr = down.local(r);
+        for (int32_t c = 0, lc = 0; c < cols; ++c, lc = lc + 1 == across.framed ? 0 : lc + 1) {
+            *fixedModules++ = PlacementRule::frameAtLocal(down, across, lr, lc) == PlacementRule::Frame::dark ? 1 : 0;
         }
     }
+}
 
-    std::bitset<maxModules> codewordModules;
-    PlacementWriter writer(sizeIndex, fixedModules, codewordModules);
-    PlacementRule::sweep(rows, cols, writer);
+void fill(size_t sizeIndex) {
+    uint8_t* fixedModules = fixedModuleStorage.data() + moduleStart[sizeIndex];
+    writeFrame(sizeIndex, fixedModules);
+    PlacementWriter writer(sizeIndex, fixedModules);
+    PlacementRule::sweep(Table::rows[sizeIndex], Table::cols[sizeIndex], writer);
     const std::span<Codeword> regular = writer.regular();
     // By the column of the left edge (or the right: the shape is three wide). A stable sort is
     // not needed: two regular codewords with the same columns share no row where one could write
     // ahead into the other.
-    const auto width = static_cast<uint16_t>(cols);
+    const auto width = static_cast<uint16_t>(Table::cols[sizeIndex]);
     std::sort(regular.begin(), regular.end(), [width](const Codeword& a, const Codeword& b) {
         return a.modules[0] % width < b.modules[0] % width;
     });
@@ -174,7 +193,7 @@ void fill(size_t sizeIndex) {
     uint16_t* piecesEnd = pieceStorage.data() + pieceStart[sizeIndex + 1];
     size_t eightCount = 0;
     size_t pairCount = 0;
-    cutIntoPieces(moduleCountOf(sizeIndex), codewordModules, pieces, eightCount, piecesEnd, pairCount);
+    cutIntoPieces(fixedModules, moduleCountOf(sizeIndex), pieces, eightCount, piecesEnd, pairCount);
 
     placements[sizeIndex] = {{fixedModules, moduleCountOf(sizeIndex)},
                              regular,
