@@ -10,6 +10,7 @@
 
 #include "core/DataMatrixEncoderException.h"
 #include "core/OnceFlag.h"
+#include "symbol/FirstUseArena.h"
 
 namespace dmx {
 
@@ -21,15 +22,19 @@ constexpr size_t groupModules = 8;
 
 using Expansion = std::array<uint64_t, 256>;
 
-// expansions[m - 1][dark]: the pixels of eight modules of size m whose dark ones are the set bits
-// of dark (bit 7 the first module), from the highest bit on, the rest 0. Filled at the first use
-// of a module size, from the single modules by AND.
-std::array<Expansion, maxGroupedModuleSize> expansions;
-std::array<OnceFlag, maxGroupedModuleSize> expansionFilled;
+// The pixels of eight modules of size m whose dark ones are the set bits of dark (bit 7 the first
+// module), from the highest bit on, the rest 0: table[dark] for each module size 1 to 8, filled at
+// its first use from the single modules by AND, beside the flags.
+struct Expansions {
+    std::array<OnceFlag, maxGroupedModuleSize> filled;
+    std::array<const Expansion*, maxGroupedModuleSize> tables;
+    FirstUseArena<maxGroupedModuleSize * sizeof(Expansion)> arena;
+};
+Expansions expansions;
 
 const Expansion& expansionOf(unsigned m) {
-    Expansion& expansion = expansions[m - 1];
-    expansionFilled[m - 1].callOnce([m, &expansion] {
+    expansions.filled[m - 1].callOnce([m] {
+        Expansion& expansion = *expansions.arena.take<Expansion>(1);
         const uint64_t allLight = ~uint64_t{0} << (64 - 8 * m);
         expansion[0] = allLight;
         for (size_t i = 0; i < groupModules; ++i) {
@@ -39,8 +44,9 @@ const Expansion& expansionOf(unsigned m) {
             const size_t lowest = dark & (~dark + 1);
             expansion[dark] = expansion[lowest] & expansion[dark - lowest];
         }
+        expansions.tables[m - 1] = &expansion;
     });
-    return expansion;
+    return *expansions.tables[m - 1];
 }
 
 // The eight modules from modules on, the first in the lowest byte.
@@ -236,18 +242,20 @@ void writeRowsByGroup(const RowLayout& layout, const DataMatrixMatrix& matrix) {
         return expansion[darkBits(loadModules(eight))];
     };
 
+    // Copied, as every store of a pixel byte could change what a reference reads.
     const size_t rowBytes = layout.rowBytes;
+    const size_t leftBytes = layout.leftBytes;
     const auto symbolRows = static_cast<size_t>(matrix.rows);
-    if (layout.leftBytes > 0) {
+    if (leftBytes > 0) {
         for (size_t row = 0; row < symbolRows * M; ++row) {
-            std::memset(layout.first + row * rowBytes, 0xFF, layout.leftBytes);
+            std::memset(layout.first + row * rowBytes, 0xFF, leftBytes);
         }
     }
     const size_t wordSpan = cols / wordModules * wordModules;
     const size_t eightSpan = cols / groupModules * groupModules;
     const size_t rest = cols - eightSpan;
-    const size_t endBytes = rowBytes - layout.leftBytes - wordSpan / wordModules * wordBytes -
-                            (eightSpan - wordSpan) / groupModules * M;
+    const size_t endBytes =
+        rowBytes - leftBytes - wordSpan / wordModules * wordBytes - (eightSpan - wordSpan) / groupModules * M;
     const unsigned shift = layout.leftPixels;
     const uint64_t leftLight = ~(~uint64_t{0} >> shift);
     // Light after the pending pixels and the last modules, to the end of the word.
@@ -256,7 +264,7 @@ void writeRowsByGroup(const RowLayout& layout, const DataMatrixMatrix& matrix) {
     const unsigned endShift = 64 - 8 * static_cast<unsigned>(std::min<size_t>(endBytes, 8));
     // The bytes of the last 8 that come before the end.
     const uint64_t keptBytes = endShift == 0 ? 0 : ~uint64_t{0} << (64 - endShift);
-    uint8_t* first = layout.first + layout.leftBytes;
+    uint8_t* first = layout.first + leftBytes;
     const uint8_t* modules = matrix.modules.get();
     for (size_t r = 0; r < symbolRows; ++r, first += M * rowBytes, modules += cols) {
         uint8_t* out = first;
@@ -298,7 +306,7 @@ void writeRowsByGroup(const RowLayout& layout, const DataMatrixMatrix& matrix) {
                     shift;
         }
         if (shortEnd) {
-            uint8_t* lastEight = first - layout.leftBytes + rowBytes - 8;
+            uint8_t* lastEight = first - leftBytes + rowBytes - 8;
             const uint64_t word = (loadBigEndian(lastEight) & keptBytes) | (last >> endShift);
             storeInRows<M, 8>(lastEight, rowBytes, word);
         } else {

@@ -9,6 +9,7 @@
 #include "core/DataMatrixSymbolTable.h"
 #include "core/OnceFlag.h"
 #include "symbol/DataMatrixGeneratorPolynomials.h"
+#include "symbol/FirstUseArena.h"
 
 namespace dmx {
 
@@ -27,14 +28,15 @@ constexpr size_t rowWidthOf(int32_t degree) {
 }
 constexpr size_t maxRowWidth = rowWidthOf(Generators::maxDegree);
 
-// Where each generator's 256 product rows begin in productRows.
-constexpr std::array<size_t, generatorCount + 1> rowsStart = [] {
-    std::array<size_t, generatorCount + 1> start{};
-    for (size_t i = 0; i < generatorCount; ++i) {
-        start[i + 1] = start[i] + 256 * rowWidthOf(Generators::degrees[i]);
+// Whole chunks, which the arena does not round.
+constexpr size_t productRowsCapacity = [] {
+    size_t total = 0;
+    for (const int32_t degree : Generators::degrees) {
+        total += 256 * rowWidthOf(degree);
     }
-    return start;
+    return total;
 }();
+static_assert(chunk % FirstUseArena<0>::alignment == 0);
 
 // The generator of each symbol size's blocks, as its position in Generators::degrees.
 constexpr std::array<uint8_t, Table::symbolCount> generatorOfSymbol = [] {
@@ -61,13 +63,33 @@ constexpr size_t maxBlockData = [] {
 
 // The products f * g[k] of every feedback value f with every coefficient of one generator, one
 // row per f, filled at the first use of the generator: static storage instead of constant data
-// keeps them out of the library file. A division step is then one row lookup and an XOR of that row.
-alignas(chunk) std::array<uint8_t, rowsStart.back()> productRows;
-std::array<OnceFlag, generatorCount> productRowsFilled;
+// keeps them out of the library file, and beside the flags the first ones lie in few pages. A
+// division step is then one row lookup and an XOR of that row.
+struct ProductRows {
+    std::array<OnceFlag, generatorCount> filled;
+    std::array<const uint8_t*, generatorCount> rows;
+    FirstUseArena<productRowsCapacity> arena;
+};
+ProductRows productRows;
 
-uint8_t timesAlpha(uint8_t value) {
-    // x^8 reduced by the prime polynomial 301: its low byte 0x2D.
-    return static_cast<uint8_t>((value << 1) ^ ((value >> 7) * 0x2D));
+// Eight field elements times alpha at once: each byte shifted up, x^8 reduced by the prime
+// polynomial 301 (its low byte 0x2D) where the top bit was set.
+uint64_t timesAlpha(uint64_t eight) {
+    constexpr uint64_t low7 = 0x7F7F7F7F7F7F7F7F;
+    return ((eight & low7) << 1) ^ (((eight >> 7) & 0x0101010101010101) * 0x2D);
+}
+
+// target[0..width) = a[0..width) op b, eight bytes at a time (the rows are whole chunks).
+template <typename Op>
+void combineRows(uint8_t* target, const uint8_t* a, const uint8_t* b, size_t width, Op op) {
+    for (size_t k = 0; k < width; k += 8) {
+        uint64_t x = 0;
+        uint64_t y = 0;
+        std::memcpy(&x, a + k, 8);
+        std::memcpy(&y, b + k, 8);
+        const uint64_t z = op(x, y);
+        std::memcpy(target + k, &z, 8);
+    }
 }
 
 // Multiplication by f is linear over GF(2), so row f is the XOR of the rows of f's lowest bit and
@@ -75,29 +97,29 @@ uint8_t timesAlpha(uint8_t value) {
 void fillProductRows(size_t generator, uint8_t* rows) {
     const Generators::Polynomial& polynomial = Generators::at(generator);
     const size_t width = rowWidthOf(polynomial.degree);
+    // Row 0 and the padding are zero.
+    std::memset(rows, 0, 2 * width);
     std::memcpy(rows + width, polynomial.coefficients.data(), static_cast<size_t>(polynomial.degree));
     for (size_t f = 2; f < 256; ++f) {
-        uint8_t* row = rows + f * width;
         const size_t lowestBit = f & (~f + 1);
         if (lowestBit == f) {
             const uint8_t* half = rows + f / 2 * width;
-            for (size_t k = 0; k < width; ++k) {
-                row[k] = timesAlpha(half[k]);
-            }
+            combineRows(rows + f * width, half, half, width,
+                        [](uint64_t x, uint64_t) { return timesAlpha(x); });
         } else {
-            const uint8_t* a = rows + lowestBit * width;
-            const uint8_t* b = rows + (f - lowestBit) * width;
-            for (size_t k = 0; k < width; ++k) {
-                row[k] = static_cast<uint8_t>(a[k] ^ b[k]);
-            }
+            combineRows(rows + f * width, rows + lowestBit * width, rows + (f - lowestBit) * width, width,
+                        [](uint64_t x, uint64_t y) { return x ^ y; });
         }
     }
 }
 
 const uint8_t* productRowsOf(size_t generator) {
-    uint8_t* rows = productRows.data() + rowsStart[generator];
-    productRowsFilled[generator].callOnce([generator, rows] { fillProductRows(generator, rows); });
-    return rows;
+    productRows.filled[generator].callOnce([generator] {
+        uint8_t* rows = productRows.arena.take<uint8_t>(256 * rowWidthOf(Generators::degrees[generator]));
+        fillProductRows(generator, rows);
+        productRows.rows[generator] = rows;
+    });
+    return productRows.rows[generator];
 }
 
 // target[0..16) ^= source[0..16), through copies, which the compilers turn into one vector XOR

@@ -6,6 +6,7 @@
 
 #include "core/DataMatrixSymbolTable.h"
 #include "core/OnceFlag.h"
+#include "symbol/FirstUseArena.h"
 #include "symbol/PlacementRule.h"
 
 namespace dmx {
@@ -28,31 +29,32 @@ constexpr size_t fixedCountOf(size_t index) {
     return moduleCountOf(index) - 8 * codewordCountOf(index);
 }
 
-// Where each size's part of a storage array begins.
-template <typename CountOf>
-constexpr std::array<size_t, sizeCount + 1> startsOf(CountOf countOf) {
-    std::array<size_t, sizeCount + 1> start{};
-    for (size_t i = 0; i < sizeCount; ++i) {
-        start[i + 1] = start[i] + countOf(i);
-    }
-    return start;
-}
-constexpr auto moduleStart = startsOf(moduleCountOf);
-constexpr auto codewordStart = startsOf(codewordCountOf);
-constexpr auto pieceStart = startsOf(fixedCountOf);
-
 constexpr size_t maxModules = moduleCountOf(Table::largestSquare);
 static_assert(maxModules <= size_t{std::numeric_limits<uint16_t>::max()} + 1,
               "every module offset has 16 bits");
 
-// Zero-initialised static storage, filled one size at a time.
-std::array<uint8_t, moduleStart.back()> fixedModuleStorage;
-// Each size's regular codewords from its start on, the irregular ones from its end back.
-std::array<Codeword, codewordStart.back()> codewordStorage;
-// Each size's pieces of eight from its start on, the pairs from its end back.
-std::array<uint16_t, pieceStart.back()> pieceStorage;
-std::array<SymbolPlacement, sizeCount> placements;
-std::array<OnceFlag, sizeCount> filled;
+// The storage of one size: its fixed modules, its codewords (the regular ones from the start on,
+// the irregular ones from the end back) and the pieces of its fixed modules (the eights from the
+// start on, the pairs from the end back). The arena's rounding does not depend on its capacity.
+using Rounding = FirstUseArena<0>;
+constexpr size_t capacity = [] {
+    size_t total = 0;
+    for (size_t i = 0; i < sizeCount; ++i) {
+        total += Rounding::rounded(moduleCountOf(i)) +
+                 Rounding::rounded(codewordCountOf(i) * sizeof(Codeword)) +
+                 Rounding::rounded(fixedCountOf(i) * sizeof(uint16_t));
+    }
+    return total;
+}();
+
+// The filled sizes, and their storage beside the flags, so that a process's first symbols touch
+// few pages.
+struct Placements {
+    std::array<OnceFlag, sizeCount> filled;
+    std::array<SymbolPlacement, sizeCount> placements;
+    FirstUseArena<capacity> arena;
+};
+Placements store;
 
 // Marks a codeword module in the fixed modules while a size is filled; no fixed module has it.
 constexpr uint8_t codewordMark = 2;
@@ -78,12 +80,12 @@ class SymbolPositions {
 // the fixed modules, and the corner fill.
 class PlacementWriter {
   public:
-    PlacementWriter(size_t sizeIndex, uint8_t* fixedModules)
+    PlacementWriter(size_t sizeIndex, uint8_t* fixedModules, Codeword* codewords)
         : cols(Table::cols[sizeIndex]),
           symbolRows(PlacementRule::Axis(Table::rows[sizeIndex])),
           symbolCols(PlacementRule::Axis(cols)),
           fixedModules(fixedModules),
-          codewords(codewordStorage.data() + codewordStart[sizeIndex]),
+          codewords(codewords),
           total(codewordCountOf(sizeIndex)),
           back(total) {}
 
@@ -100,7 +102,9 @@ class PlacementWriter {
         }
     }
 
-    void fixed(PlacementRule::Position position, bool dark) { fixedModules[offsetOf(position)] = dark ? 1 : 0; }
+    void fixed(PlacementRule::Position position, bool dark) {
+        fixedModules[offsetOf(position)] = dark ? 1 : 0;
+    }
 
     std::span<Codeword> regular() const { return {codewords, front}; }
     std::span<Codeword> irregular() const { return {codewords + back, total - back}; }
@@ -170,15 +174,18 @@ void writeFrame(size_t sizeIndex, uint8_t* fixedModules) {
     for (int32_t r = 0; r < rows; ++r) {
         const int32_t lr = down.local(r);
         for (int32_t c = 0, lc = 0; c < cols; ++c, lc = lc + 1 == across.framed ? 0 : lc + 1) {
-            *fixedModules++ = PlacementRule::frameAtLocal(down, across, lr, lc) == PlacementRule::Frame::dark ? 1 : 0;
+            *fixedModules++ =
+                PlacementRule::frameAtLocal(down, across, lr, lc) == PlacementRule::Frame::dark ? 1 : 0;
         }
     }
 }
 
 void fill(size_t sizeIndex) {
-    uint8_t* fixedModules = fixedModuleStorage.data() + moduleStart[sizeIndex];
+    uint8_t* fixedModules = store.arena.take<uint8_t>(moduleCountOf(sizeIndex));
+    auto* codewords = store.arena.take<Codeword>(codewordCountOf(sizeIndex));
+    uint16_t* pieces = store.arena.take<uint16_t>(fixedCountOf(sizeIndex));
     writeFrame(sizeIndex, fixedModules);
-    PlacementWriter writer(sizeIndex, fixedModules);
+    PlacementWriter writer(sizeIndex, fixedModules, codewords);
     PlacementRule::sweep(Table::rows[sizeIndex], Table::cols[sizeIndex], writer);
     const std::span<Codeword> regular = writer.regular();
     // By the column of the left edge (or the right: the shape is three wide). A stable sort is
@@ -189,25 +196,24 @@ void fill(size_t sizeIndex) {
         return a.modules[0] % width < b.modules[0] % width;
     });
 
-    uint16_t* pieces = pieceStorage.data() + pieceStart[sizeIndex];
-    uint16_t* piecesEnd = pieceStorage.data() + pieceStart[sizeIndex + 1];
+    uint16_t* piecesEnd = pieces + fixedCountOf(sizeIndex);
     size_t eightCount = 0;
     size_t pairCount = 0;
     cutIntoPieces(fixedModules, moduleCountOf(sizeIndex), pieces, eightCount, piecesEnd, pairCount);
 
-    placements[sizeIndex] = {{fixedModules, moduleCountOf(sizeIndex)},
-                             regular,
-                             writer.irregular(),
-                             {pieces, eightCount},
-                             {piecesEnd - pairCount, pairCount}};
+    store.placements[sizeIndex] = {{fixedModules, moduleCountOf(sizeIndex)},
+                                   regular,
+                                   writer.irregular(),
+                                   {pieces, eightCount},
+                                   {piecesEnd - pairCount, pairCount}};
 }
 
 }  // namespace
 
 const SymbolPlacement& PlacementTables::placementOf(int32_t symbolIndex) {
     const auto sizeIndex = static_cast<size_t>(symbolIndex);
-    filled[sizeIndex].callOnce([sizeIndex] { fill(sizeIndex); });
-    return placements[sizeIndex];
+    store.filled[sizeIndex].callOnce([sizeIndex] { fill(sizeIndex); });
+    return store.placements[sizeIndex];
 }
 
 }  // namespace dmx
