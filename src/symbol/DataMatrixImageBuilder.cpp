@@ -315,6 +315,8 @@ void writeRowsByGroup(const RowLayout& layout, const DataMatrixMatrix& matrix) {
     }
 }
 
+// One case per grouped module size, each inlined with its size as a constant (a table of function
+// pointers measured slower).
 void writeRows(const RowLayout& layout, const DataMatrixMatrix& matrix, int64_t m) {
     switch (m) {
         case 1:
