@@ -118,15 +118,14 @@ void compactMinimal(benchmark::State& state, const ByteVector& message) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(message.size()));
 }
 
-// A field-table construction and the error correction of one symbol, as the driver runs them.
+// The error correction of one symbol, as the driver runs it.
 void reedSolomon(benchmark::State& state) {
     const ByteVector data = codewordsOf(state.range(0), false);
     ByteVector codewords;
     codewords.reserve(column(DataMatrixSymbolTable::totalCodewords, state.range(0)));
     for (auto _ : state) {
         codewords.assign(data.begin(), data.end());
-        dmx::DataMatrixReedSolomon reedSolomon;
-        reedSolomon.addErrorCorrection(codewords, static_cast<int32_t>(state.range(0)));
+        dmx::DataMatrixReedSolomon::addErrorCorrection(codewords, static_cast<int32_t>(state.range(0)));
         benchmark::DoNotOptimize(codewords.data());
     }
     state.SetLabel(sizeLabel(state.range(0)));
@@ -160,9 +159,8 @@ void render(benchmark::State& state) {
     const auto moduleSize = static_cast<int32_t>(state.range(1));
     const auto side = static_cast<int32_t>(state.range(2));
     for (auto _ : state) {
-        const std::unique_ptr<dmx::PmpImage> image =
-            dmx::DataMatrixImageBuilder().build(matrix, side, side, moduleSize);
-        benchmark::DoNotOptimize(image->pixels);
+        const dmx::PmpImage image = dmx::DataMatrixImageBuilder::build(matrix, side, side, moduleSize);
+        benchmark::DoNotOptimize(image.pixels.get());
     }
     setImageCounters(state, side > 0 ? side : (matrix.cols + 2) * moduleSize,
                      side > 0 ? side : (matrix.rows + 2) * moduleSize);

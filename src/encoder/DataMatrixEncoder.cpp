@@ -58,7 +58,7 @@ int32_t DataMatrixEncoder::toPixels(double length, double resolution) {
     return static_cast<int32_t>(pixels);
 }
 
-std::unique_ptr<PmpImage> DataMatrixEncoder::encode(ByteView message, const GenParamList& params) {
+PmpImage DataMatrixEncoder::encode(ByteView message, const GenParamList& params) {
     DefaultEncoderGenParams parameters(params);
     parameters.init();
 

@@ -17,7 +17,7 @@ class DataMatrixEncoder {
 
     // The symbol's image, whose pixel buffer is an array allocation the caller may take over.
     // Every failure is an exception.
-    std::unique_ptr<PmpImage> encode(ByteView message, const GenParamList& params);
+    PmpImage encode(ByteView message, const GenParamList& params);
 
     // length x resolution + 0.5, truncated toward zero; INT32_MIN when that is not a number or does
     // not fit a signed 32-bit integer.

@@ -30,11 +30,11 @@ int32_t DataMatrixPMPEncoder::encode(const GenParamRecord* params, uint32_t para
         const GenParamList list = paramListFromRecords(params, paramCount);
         const ByteView bytes = length > 0 ? ByteView(data, length) : ByteView();
         DataMatrixEncoder encoder;
-        const std::unique_ptr<PmpImage> image = encoder.encode(bytes, list);
+        PmpImage image = encoder.encode(bytes, list);
         // PmpImage allocates its buffer as an array, as freeResult releases it, so the buffer
         // itself is handed to the host instead of a copy; the image must not free it then.
-        copyTo(*image, *result);
-        image->pixels = nullptr;
+        copyTo(image, *result);
+        image.pixels.release();
         return PMP_OK;
     } catch (const PMPGenParamException& exception) {
         return toHostResult(exception);

@@ -21,9 +21,7 @@ class DataMatrixGeneratorPolynomials {
 
     struct Polynomial {
         int32_t degree = 0;
-        std::array<uint32_t, maxDegree> coefficients{};
-        // log of each coefficient (none is 0), so a division step needs no log lookup per term.
-        std::array<uint16_t, maxDegree> logCoefficients{};
+        std::array<uint8_t, maxDegree> coefficients{};
     };
 
     // The polynomial of that degree, at compile time too.
@@ -42,16 +40,31 @@ class DataMatrixGeneratorPolynomials {
         Polynomial polynomial;
         polynomial.degree = degree;
         for (size_t k = 0; k < static_cast<size_t>(degree); ++k) {
-            polynomial.coefficients[k] = product[k + 1];
-            polynomial.logCoefficients[k] = static_cast<uint16_t>(field.log[product[k + 1]]);
+            polynomial.coefficients[k] = static_cast<uint8_t>(product[k + 1]);
         }
         return polynomial;
     }
 
-    // nullptr when no polynomial of that degree exists.
-    static const Polynomial* find(int32_t degree);
+    // The position of the polynomial of that degree in degrees, or -1 when there is none.
+    static constexpr int32_t positionOf(int32_t degree) {
+        for (size_t i = 0; i < degrees.size(); ++i) {
+            if (degrees[i] == degree) {
+                return static_cast<int32_t>(i);
+            }
+        }
+        return -1;
+    }
 
-    static std::span<const uint32_t> coefficientsOf(const Polynomial& polynomial) {
+    // The polynomial at a position of degrees (0 to 24).
+    static const Polynomial& at(size_t position);
+
+    // nullptr when no polynomial of that degree exists.
+    static const Polynomial* find(int32_t degree) {
+        const int32_t position = positionOf(degree);
+        return position < 0 ? nullptr : &at(static_cast<size_t>(position));
+    }
+
+    static std::span<const uint8_t> coefficientsOf(const Polynomial& polynomial) {
         return {polynomial.coefficients.data(), static_cast<size_t>(polynomial.degree)};
     }
 };

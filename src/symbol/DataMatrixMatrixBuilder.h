@@ -7,13 +7,12 @@
 
 namespace dmx {
 
-// Places a complete codeword sequence into the module matrix of its symbol by table lookup.
+// Places a complete codeword sequence into the module matrix of its symbol, whole codewords at a
+// time from the size's placement tables.
 class DataMatrixMatrixBuilder {
   public:
-    virtual ~DataMatrixMatrixBuilder() = default;
-
     // MATRIX_NOT_SUPPORTED for an index outside 0 to 47, leaving matrix untouched.
-    void build(const ByteVector& codewords, int32_t symbolIndex, DataMatrixMatrix& matrix);
+    static void build(const ByteVector& codewords, int32_t symbolIndex, DataMatrixMatrix& matrix);
 };
 
 }  // namespace dmx

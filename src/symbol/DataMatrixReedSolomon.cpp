@@ -1,99 +1,193 @@
 #include "symbol/DataMatrixReedSolomon.h"
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
-#include <utility>
+#include <cstring>
 
 #include "core/DataMatrixEncoderException.h"
 #include "core/DataMatrixSymbolTable.h"
-#include "symbol/DataMatrixGaloisField.h"
+#include "core/OnceFlag.h"
 #include "symbol/DataMatrixGeneratorPolynomials.h"
+#include "symbol/FirstUseArena.h"
 
 namespace dmx {
 
 namespace {
 
-using Polynomial = DataMatrixGeneratorPolynomials::Polynomial;
+using Generators = DataMatrixGeneratorPolynomials;
+using Table = DataMatrixSymbolTable;
 
-constexpr DataMatrixGaloisField field;
+constexpr size_t generatorCount = Generators::degrees.size();
+constexpr size_t chunk = 16;
+
+// A product row holds the degree's bytes and zeros up to whole 16-byte chunks, so that a division
+// step is a fixed number of chunk XORs; the zeros change nothing.
+constexpr size_t rowWidthOf(int32_t degree) {
+    return (static_cast<size_t>(degree) + chunk - 1) / chunk * chunk;
+}
+constexpr size_t maxRowWidth = rowWidthOf(Generators::maxDegree);
+
+// Whole chunks, which the arena does not round.
+constexpr size_t productRowsCapacity = [] {
+    size_t total = 0;
+    for (const int32_t degree : Generators::degrees) {
+        total += 256 * rowWidthOf(degree);
+    }
+    return total;
+}();
+static_assert(chunk % FirstUseArena<0>::alignment == 0);
+
+// The generator of each symbol size's blocks, as its position in Generators::degrees.
+constexpr std::array<uint8_t, Table::symbolCount> generatorOfSymbol = [] {
+    std::array<uint8_t, Table::symbolCount> generator{};
+    for (size_t i = 0; i < generator.size(); ++i) {
+        generator[i] = static_cast<uint8_t>(Generators::positionOf(Table::ecPerBlock[i]));
+    }
+    return generator;
+}();
+static_assert(std::none_of(Table::ecPerBlock.begin(), Table::ecPerBlock.end(),
+                           [](int32_t degree) { return Generators::positionOf(degree) < 0; }),
+              "every block size has its generator");
+
+// Data codewords of the longest block of any size (the first blocks take one more where the data
+// does not divide evenly).
+constexpr size_t maxBlockData = [] {
+    size_t longest = 0;
+    for (size_t i = 0; i < Table::symbolCount; ++i) {
+        const auto blocks = static_cast<size_t>(Table::blocks[i]);
+        longest = std::max(longest, (static_cast<size_t>(Table::dataCodewords[i]) + blocks - 1) / blocks);
+    }
+    return longest;
+}();
 
 // The products f * g[k] of every feedback value f with every coefficient of one generator, one
-// row of degree bytes per f. A division step is then one row lookup and a shifted XOR of that row
-// into the remainder, which the compiler turns into vector operations. One constant expression per
-// generator keeps each within the compilers' default evaluation limits.
-template <size_t Generator>
-constexpr auto makeProductRows() {
-    constexpr Polynomial generator =
-        DataMatrixGeneratorPolynomials::make(DataMatrixGeneratorPolynomials::degrees[Generator]);
-    constexpr auto degree = static_cast<size_t>(generator.degree);
-    std::array<uint8_t, 256 * degree> rows{};
-    // Row 0 stays zero; f = a^e gives a^(e + log g[k]).
-    for (size_t e = 0; e < 255; ++e) {
-        const size_t row = field.exp[e] * degree;
-        for (size_t k = 0; k < degree; ++k) {
-            rows[row + k] = static_cast<uint8_t>(field.exp[(e + generator.logCoefficients[k]) % 255]);
+// row per f, filled at the first use of the generator: static storage instead of constant data
+// keeps them out of the library file, and beside the flags the first ones lie in few pages. A
+// division step is then one row lookup and an XOR of that row.
+struct ProductRows {
+    std::array<OnceFlag, generatorCount> filled;
+    std::array<const uint8_t*, generatorCount> rows;
+    FirstUseArena<productRowsCapacity> arena;
+};
+ProductRows productRows;
+
+// Eight field elements times alpha at once: each byte shifted up, x^8 reduced by the prime
+// polynomial 301 (its low byte 0x2D) where the top bit was set.
+uint64_t timesAlpha(uint64_t eight) {
+    constexpr uint64_t low7 = 0x7F7F7F7F7F7F7F7F;
+    return ((eight & low7) << 1) ^ (((eight >> 7) & 0x0101010101010101) * 0x2D);
+}
+
+// target[0..width) = a[0..width) op b, eight bytes at a time (the rows are whole chunks).
+template <typename Op>
+void combineRows(uint8_t* target, const uint8_t* a, const uint8_t* b, size_t width, Op op) {
+    for (size_t k = 0; k < width; k += 8) {
+        uint64_t x = 0;
+        uint64_t y = 0;
+        std::memcpy(&x, a + k, 8);
+        std::memcpy(&y, b + k, 8);
+        const uint64_t z = op(x, y);
+        std::memcpy(target + k, &z, 8);
+    }
+}
+
+// Multiplication by f is linear over GF(2), so row f is the XOR of the rows of f's lowest bit and
+// of f without it; the rows of the powers of two follow from row 1 (the coefficients) by doubling.
+void fillProductRows(size_t generator, uint8_t* rows) {
+    const Generators::Polynomial& polynomial = Generators::at(generator);
+    const size_t width = rowWidthOf(polynomial.degree);
+    // Row 0 and the padding are zero.
+    std::memset(rows, 0, 2 * width);
+    std::memcpy(rows + width, polynomial.coefficients.data(), static_cast<size_t>(polynomial.degree));
+    for (size_t f = 2; f < 256; ++f) {
+        const size_t lowestBit = f & (~f + 1);
+        if (lowestBit == f) {
+            const uint8_t* half = rows + f / 2 * width;
+            combineRows(rows + f * width, half, half, width,
+                        [](uint64_t x, uint64_t) { return timesAlpha(x); });
+        } else {
+            combineRows(rows + f * width, rows + lowestBit * width, rows + (f - lowestBit) * width, width,
+                        [](uint64_t x, uint64_t y) { return x ^ y; });
         }
     }
-    return rows;
 }
 
-template <size_t Generator>
-constexpr auto productRows = makeProductRows<Generator>();
-
-template <size_t... Generator>
-constexpr std::array<const uint8_t*, sizeof...(Generator)> makeProductTables(
-    std::index_sequence<Generator...>) {
-    return {productRows<Generator>.data()...};
+const uint8_t* productRowsOf(size_t generator) {
+    productRows.filled[generator].callOnce([generator] {
+        uint8_t* rows = productRows.arena.take<uint8_t>(256 * rowWidthOf(Generators::degrees[generator]));
+        fillProductRows(generator, rows);
+        productRows.rows[generator] = rows;
+    });
+    return productRows.rows[generator];
 }
 
-constexpr auto productTables =
-    makeProductTables(std::make_index_sequence<DataMatrixGeneratorPolynomials::degrees.size()>());
-
-// The product rows of the generator of that degree, or nullptr when there is none.
-const uint8_t* productRowsOf(size_t degree) {
-    for (size_t i = 0; i < productTables.size(); ++i) {
-        if (static_cast<size_t>(DataMatrixGeneratorPolynomials::degrees[i]) == degree) {
-            return productTables[i];
-        }
+// target[0..16) ^= source[0..16), through copies, which the compilers turn into one vector XOR
+// whatever the alignment.
+void xorChunk(uint8_t* target, const uint8_t* source) {
+    std::array<uint8_t, chunk> a;
+    std::array<uint8_t, chunk> b;
+    std::memcpy(a.data(), target, chunk);
+    std::memcpy(b.data(), source, chunk);
+    for (size_t k = 0; k < chunk; ++k) {
+        a[k] ^= b[k];
     }
-    return nullptr;
+    std::memcpy(target, a.data(), chunk);
 }
 
-// Divides one block's data (count codewords, stride apart) by the generator of that degree, given
-// by its product rows, and writes the remainder, highest coefficient first, to ec (stride apart).
+// Divides one block's data (count codewords, stride apart) by a generator of degree at most
+// Width, given by its product rows, and writes the degree remainder codewords, highest coefficient
+// first, to ec (stride apart).
+template <size_t Width>
 void divideBlock(const uint8_t* data, size_t count, size_t stride, const uint8_t* rows, size_t degree,
                  uint8_t* ec) {
-    // remainder[degree] stays 0, so the last term of a step is the product alone.
-    std::array<uint8_t, DataMatrixGeneratorPolynomials::maxDegree + 1> remainder{};
+    // The remainder after step j lies at scratch[j + 1 .. j + degree]: each step XORs its product
+    // row one place further on instead of shifting the remainder down.
+    alignas(chunk) std::array<uint8_t, maxBlockData + maxRowWidth + 1> scratch;
+    std::memset(scratch.data(), 0, count + Width + 1);
     for (size_t j = 0; j < count; ++j) {
-        const uint8_t* product =
-            rows + size_t{static_cast<uint8_t>(data[j * stride] ^ remainder[0])} * degree;
-        for (size_t k = 0; k < degree; ++k) {
-            remainder[k] = static_cast<uint8_t>(product[k] ^ remainder[k + 1]);
+        const uint8_t feedback = data[j * stride] ^ scratch[j];
+        const uint8_t* product = rows + size_t{feedback} * Width;
+        uint8_t* remainder = scratch.data() + j + 1;
+        for (size_t c = 0; c < Width; c += chunk) {
+            xorChunk(remainder + c, product + c);
         }
     }
     for (size_t k = 0; k < degree; ++k) {
-        ec[k * stride] = remainder[k];
+        ec[k * stride] = scratch[count + k];
     }
 }
 
+using DivideBlock = void (*)(const uint8_t*, size_t, size_t, const uint8_t*, size_t, uint8_t*);
+
+constexpr DivideBlock divideBlockOfWidth(size_t width) {
+    switch (width / chunk) {
+        case 1:
+            return divideBlock<chunk>;
+        case 2:
+            return divideBlock<2 * chunk>;
+        case 3:
+            return divideBlock<3 * chunk>;
+        case 4:
+            return divideBlock<4 * chunk>;
+        default:
+            return divideBlock<5 * chunk>;
+    }
+}
+static_assert(maxRowWidth == 5 * chunk);
+
 }  // namespace
 
-DataMatrixReedSolomon::DataMatrixReedSolomon() : expTable(field.exp), logTable(field.log) {}
-
-uint32_t DataMatrixReedSolomon::multiply(uint32_t a, uint32_t b) const {
-    return DataMatrixGaloisField::multiply(expTable, logTable, a, b);
-}
-
 void DataMatrixReedSolomon::addErrorCorrection(ByteVector& codewords, int32_t symbolIndex) {
-    if (symbolIndex < 0 || symbolIndex >= DataMatrixSymbolTable::symbolCount) {
+    if (symbolIndex < 0 || symbolIndex >= Table::symbolCount) {
         // Deliberately the bare code, not the exception: it reaches the host as an internal
         // error, which hosts have always seen for a symbol the compaction could not size.
         throw DataMatrixEncoderException::SYMBOL_SIZE;
     }
     const auto row = static_cast<size_t>(symbolIndex);
-    const auto dataCount = static_cast<size_t>(DataMatrixSymbolTable::dataCodewords[row]);
-    const auto ecCount = static_cast<size_t>(DataMatrixSymbolTable::ecCodewords[row]);
-    const auto blockCount = static_cast<size_t>(DataMatrixSymbolTable::blocks[row]);
+    const auto dataCount = static_cast<size_t>(Table::dataCodewords[row]);
+    const auto ecCount = static_cast<size_t>(Table::ecCodewords[row]);
+    const auto blockCount = static_cast<size_t>(Table::blocks[row]);
 
     // The error-correction area begins at the data capacity whatever the stream held: a longer
     // stream is cut there and a shorter one completed with zeros, so nothing is written past the
@@ -101,12 +195,10 @@ void DataMatrixReedSolomon::addErrorCorrection(ByteVector& codewords, int32_t sy
     codewords.resize(dataCount);
     codewords.resize(dataCount + ecCount, 0);
 
-    const size_t degree = ecCount / blockCount;
-    const uint8_t* rows = productRowsOf(degree);
-    if (rows == nullptr) {
-        // The bare code on purpose, as above.
-        throw DataMatrixEncoderException::SYMBOL_SIZE;
-    }
+    const size_t generator = generatorOfSymbol[row];
+    const uint8_t* rows = productRowsOf(generator);
+    const auto degree = static_cast<size_t>(Generators::degrees[generator]);
+    const DivideBlock divide = divideBlockOfWidth(rowWidthOf(Generators::degrees[generator]));
 
     // Codeword i belongs to block i mod blockCount. Where the data does not divide evenly
     // (144 x 144: 1558 in 10 blocks) the first blocks take one codeword more.
@@ -115,7 +207,7 @@ void DataMatrixReedSolomon::addErrorCorrection(ByteVector& codewords, int32_t sy
     uint8_t* stream = codewords.data();
     for (size_t block = 0; block < blockCount; ++block) {
         const size_t blockData = shortBlockData + (block < longBlocks ? 1 : 0);
-        divideBlock(stream + block, blockData, blockCount, rows, degree, stream + dataCount + block);
+        divide(stream + block, blockData, blockCount, rows, degree, stream + dataCount + block);
     }
 }
 

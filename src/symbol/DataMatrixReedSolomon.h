@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "core/ByteVector.h"
@@ -11,18 +10,9 @@ namespace dmx {
 // interleaved blocks (ISO/IEC 16022).
 class DataMatrixReedSolomon {
   public:
-    DataMatrixReedSolomon();
-    virtual ~DataMatrixReedSolomon() = default;
-
-    // Appends the interleaved error-correction codewords of symbolIndex (0 to 47) to the
-    // dataCodewords data codewords in codewords.
-    virtual void addErrorCorrection(ByteVector& codewords, int32_t symbolIndex);
-
-    uint32_t multiply(uint32_t a, uint32_t b) const;
-
-  private:
-    std::array<uint32_t, 255> expTable;
-    std::array<uint32_t, 256> logTable;
+    // Appends the interleaved error-correction codewords of symbolIndex (0 to 47) to its data
+    // codewords in codewords.
+    static void addErrorCorrection(ByteVector& codewords, int32_t symbolIndex);
 };
 
 }  // namespace dmx

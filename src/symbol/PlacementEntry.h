@@ -1,20 +1,16 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 namespace dmx {
 
 // What one module of a symbol shows: bit `bit()` (the right shift that brings it to the lowest
 // place, 7 the most significant) of the codeword at position `codeword()`, or a fixed module.
-// Packed into 16 bits as `bitIndex()` = (codeword + fixedSlots) x 8 + bit: the place of the module's
-// bit when a light byte (fixedLight) and a dark byte (fixedDark) precede the codewords and every
-// byte is spread into its 8 bits, lowest first. Half the size of two 16-bit fields.
+// Packed into 16 bits as (codeword + fixedSlots) x 8 + bit.
 class PlacementEntry {
   public:
     static constexpr int32_t fixedDark = -1;
     static constexpr int32_t fixedLight = -2;
-    static constexpr int32_t fixedSlots = 2;
 
     constexpr PlacementEntry() = default;
     // codeword from fixedLight to the largest symbol's last codeword, bit 0 to 7; a fixed module has
@@ -24,11 +20,12 @@ class PlacementEntry {
 
     constexpr int32_t codeword() const { return (packed >> 3) - fixedSlots; }
     constexpr int32_t bit() const { return packed & 7; }
-    constexpr size_t bitIndex() const { return packed; }
 
     friend constexpr bool operator==(const PlacementEntry&, const PlacementEntry&) = default;
 
   private:
+    static constexpr int32_t fixedSlots = 2;
+
     uint16_t packed = 0;
 };
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <span>
 #include <vector>
 
 #include "symbol/PlacementEntry.h"
@@ -13,8 +13,8 @@ namespace dmx {
 // The ECC 200 symbol character placement of ISO/IEC 16022 for a symbol of rows x cols modules
 // (the squares, the rectangles and the DMRE sizes of ISO/IEC 21471 alike): data regions with their
 // finder and alignment patterns, the diagonal sweep of the codewords through the nrow x ncol
-// mapping matrix with its four corner shapes, and the fixed corner fill. constexpr, so the tables
-// are built by the compiler; the tests run the same rule at run time.
+// mapping matrix with its four corner shapes, and the fixed corner fill. The one statement of the
+// rule: the encoder's placement tables and every reader's table are derived from it.
 class PlacementRule {
   public:
     // Data regions along a symbol side of that many modules. Rows and columns follow the same
@@ -24,65 +24,6 @@ class PlacementRule {
     }
     // Extent of the mapping matrix along a symbol side: the region interiors together.
     static constexpr int32_t mappingExtent(int32_t modules) { return modules - 2 * regionsAlong(modules); }
-
-    // Sweeps the codewords through the mapping matrix of a rows x cols symbol:
-    // mappingExtent(rows) x mappingExtent(cols) entries, rows from the top, each 8 x codeword +
-    // shift, or a fixed corner module.
-    static constexpr void sweep(int32_t rows, int32_t cols, std::span<int32_t> mapping) {
-        for (int32_t& module : mapping) {
-            module = empty;
-        }
-        Sweep{mapping, mappingExtent(rows), mappingExtent(cols)}.run();
-    }
-
-    // Fills table (rows x cols entries, rows from the top) from the swept mapping matrix, adding the
-    // finder and alignment patterns around the data regions.
-    static constexpr void frame(int32_t rows, int32_t cols, std::span<const int32_t> mapping,
-                                std::span<PlacementEntry> table) {
-        const Axis down(rows);
-        const Axis across(cols);
-        for (int32_t r = 0; r < rows; ++r) {
-            const int32_t lr = down.local(r);
-            for (int32_t c = 0; c < cols; ++c) {
-                const int32_t lc = across.local(c);
-                PlacementEntry& entry = table[index(r * cols + c)];
-                if (lr == down.framed - 1 || lc == 0) {
-                    entry = dark;
-                } else if (lr == 0) {
-                    entry = lc % 2 == 0 ? dark : light;
-                } else if (lc == across.framed - 1) {
-                    entry = lr % 2 == 1 ? dark : light;
-                } else {
-                    entry = toEntry(mapping[index(down.mapped(r) * across.extent + across.mapped(c))]);
-                }
-            }
-        }
-    }
-
-    // The table of a rows x cols symbol, for checks.
-    static std::vector<PlacementEntry> tableFor(int32_t rows, int32_t cols) {
-        std::vector<int32_t> mapping(static_cast<size_t>(mappingExtent(rows)) *
-                                     static_cast<size_t>(mappingExtent(cols)));
-        std::vector<PlacementEntry> table(static_cast<size_t>(rows) * static_cast<size_t>(cols));
-        sweep(rows, cols, mapping);
-        frame(rows, cols, mapping, table);
-        return table;
-    }
-
-  private:
-    // Mapping matrix contents: empty, a fixed module of the corner fill, or 8 x codeword + shift.
-    static constexpr int32_t empty = -3;
-    static constexpr PlacementEntry dark{PlacementEntry::fixedDark, 0};
-    static constexpr PlacementEntry light{PlacementEntry::fixedLight, 0};
-
-    static constexpr size_t index(int32_t i) { return static_cast<size_t>(i); }
-
-    static constexpr PlacementEntry toEntry(int32_t module) {
-        if (module < 0) {
-            return module == PlacementEntry::fixedDark ? dark : light;
-        }
-        return {module / 8, module % 8};
-    }
 
     // The regions along one symbol side: each interior framed by one module on either side.
     struct Axis {
@@ -101,19 +42,124 @@ class PlacementRule {
         constexpr int32_t mapped(int32_t module) const {
             return module / framed * interior + local(module) - 1;
         }
+        // Symbol position of a mapping matrix position; the inverse of mapped.
+        constexpr int32_t symbol(int32_t mappedPosition) const {
+            return mappedPosition / interior * framed + mappedPosition % interior + 1;
+        }
+    };
+
+    enum class Frame { dark, light, interior };
+
+    // The finder and alignment patterns at symbol position (r, c): the solid L on the left and
+    // bottom of each region, the clock tracks on its top and right (the solid edges win where they
+    // cross); interior for a module of the mapping matrix.
+    static constexpr Frame frameAt(const Axis& down, const Axis& across, int32_t r, int32_t c) {
+        return frameAtLocal(down, across, down.local(r), across.local(c));
+    }
+
+    // The same at position (lr, lc) within a framed region.
+    static constexpr Frame frameAtLocal(const Axis& down, const Axis& across, int32_t lr, int32_t lc) {
+        if (lr == down.framed - 1 || lc == 0) {
+            return Frame::dark;
+        }
+        if (lr == 0) {
+            return lc % 2 == 0 ? Frame::dark : Frame::light;
+        }
+        if (lc == across.framed - 1) {
+            return lr % 2 == 1 ? Frame::dark : Frame::light;
+        }
+        return Frame::interior;
+    }
+
+    // A position in the mapping matrix.
+    struct Position {
+        int32_t row;
+        int32_t col;
+    };
+    // The positions of bit numbers 1 (the most significant) to 8 of one codeword.
+    using Shape = std::array<Position, 8>;
+
+    // Sweeps the codewords through the mapping matrix of a rows x cols symbol. Calls
+    // out.codeword(index, shape) for each codeword in order, its positions wrapped into the
+    // matrix, and out.fixed(position, dark) for each module of the corner fill.
+    template <typename Out>
+    static void sweep(int32_t rows, int32_t cols, Out& out) {
+        Sweep<Out>(out, mappingExtent(rows), mappingExtent(cols)).run();
+    }
+
+    // The table of a rows x cols symbol (rows x cols entries, rows from the top), for readers and
+    // checks.
+    static std::vector<PlacementEntry> tableFor(int32_t rows, int32_t cols) {
+        const Axis down(rows);
+        const Axis across(cols);
+        MappingTable mapping{std::vector<PlacementEntry>(static_cast<size_t>(down.extent) *
+                                                         static_cast<size_t>(across.extent)),
+                             across.extent};
+        sweep(rows, cols, mapping);
+        std::vector<PlacementEntry> table;
+        table.reserve(static_cast<size_t>(rows) * static_cast<size_t>(cols));
+        for (int32_t r = 0; r < rows; ++r) {
+            for (int32_t c = 0; c < cols; ++c) {
+                switch (frameAt(down, across, r, c)) {
+                    case Frame::dark:
+                        table.push_back(dark);
+                        break;
+                    case Frame::light:
+                        table.push_back(light);
+                        break;
+                    case Frame::interior:
+                        table.push_back(mapping.at({down.mapped(r), across.mapped(c)}));
+                        break;
+                }
+            }
+        }
+        return table;
+    }
+
+  private:
+    static constexpr PlacementEntry dark{PlacementEntry::fixedDark, 0};
+    static constexpr PlacementEntry light{PlacementEntry::fixedLight, 0};
+    // The largest mapping matrix, of 144 x 144.
+    static constexpr size_t maxMappingModules = 132 * 132;
+
+    static constexpr size_t index(int32_t i) { return static_cast<size_t>(i); }
+
+    // The entry of every mapping matrix module, as the sweep places them.
+    struct MappingTable {
+        std::vector<PlacementEntry> entries;
+        int32_t ncol;
+
+        PlacementEntry& at(Position position) { return entries[index(position.row * ncol + position.col)]; }
+        void codeword(int32_t codewordIndex, const Shape& shape) {
+            for (size_t bit = 0; bit < shape.size(); ++bit) {
+                at(shape[bit]) = {codewordIndex, 7 - static_cast<int32_t>(bit)};
+            }
+        }
+        void fixed(Position position, bool isDark) { at(position) = isDark ? dark : light; }
     };
 
     // The sweep over the nrow x ncol mapping matrix.
+    template <typename Out>
     struct Sweep {
-        std::span<int32_t> mapping;
+        Out& out;
         int32_t nrow;
         int32_t ncol;
         int32_t codeword = 0;
+        // One bit per mapping matrix module; only the words the matrix needs are cleared (and
+        // touched), which keeps the sweep of a small symbol cheap.
+        std::array<uint64_t, (maxMappingModules + 63) / 64> occupied;
 
-        constexpr int32_t& at(int32_t row, int32_t col) { return mapping[index(row * ncol + col)]; }
+        Sweep(Out& out, int32_t nrow, int32_t ncol) : out(out), nrow(nrow), ncol(ncol) {
+            std::fill_n(occupied.begin(), (index(nrow * ncol) + 63) / 64, 0);
+        }
 
-        // Bit number 1 (most significant) to 8 of the current codeword, at a wrapped position.
-        constexpr void place(int32_t row, int32_t col, int32_t bitNumber) {
+        bool isOccupied(int32_t row, int32_t col) const {
+            const size_t at = index(row * ncol + col);
+            return ((occupied[at / 64] >> (at % 64)) & 1) != 0;
+        }
+
+        // A position of the current codeword, wrapped into the mapping matrix.
+        Position wrap(int32_t row, int32_t col) {
             if (row < 0) {
                 row += nrow;
                 col += 4 - ((nrow + 4) % 8);
@@ -128,24 +174,22 @@ class PlacementRule {
             if (row >= nrow) {
                 row -= nrow;
             }
-            at(row, col) = codeword * 8 + 8 - bitNumber;
+            const size_t at = index(row * ncol + col);
+            occupied[at / 64] |= uint64_t{1} << (at % 64);
+            return {row, col};
         }
 
-        struct Position {
-            int32_t row;
-            int32_t col;
-        };
-        using Shape = std::array<Position, 8>;
-
         // The current codeword's bits 1 to 8 at the shape's positions, in order.
-        constexpr void placeCodeword(const Shape& shape) {
+        void placeCodeword(const Shape& shape) {
+            Shape wrapped;
             for (size_t bit = 0; bit < shape.size(); ++bit) {
-                place(shape[bit].row, shape[bit].col, static_cast<int32_t>(bit) + 1);
+                wrapped[bit] = wrap(shape[bit].row, shape[bit].col);
             }
+            out.codeword(codeword, wrapped);
             ++codeword;
         }
 
-        constexpr void nominal(int32_t row, int32_t col) {
+        void nominal(int32_t row, int32_t col) {
             placeCodeword({{{row - 2, col - 2},
                             {row - 2, col - 1},
                             {row - 1, col - 2},
@@ -156,7 +200,7 @@ class PlacementRule {
                             {row, col}}});
         }
 
-        constexpr void cornerShape1() {
+        void cornerShape1() {
             placeCodeword({{{nrow - 1, 0},
                             {nrow - 1, 1},
                             {nrow - 1, 2},
@@ -167,7 +211,7 @@ class PlacementRule {
                             {3, ncol - 1}}});
         }
 
-        constexpr void cornerShape2() {
+        void cornerShape2() {
             placeCodeword({{{nrow - 3, 0},
                             {nrow - 2, 0},
                             {nrow - 1, 0},
@@ -178,7 +222,7 @@ class PlacementRule {
                             {1, ncol - 1}}});
         }
 
-        constexpr void cornerShape3() {
+        void cornerShape3() {
             placeCodeword({{{nrow - 3, 0},
                             {nrow - 2, 0},
                             {nrow - 1, 0},
@@ -189,7 +233,7 @@ class PlacementRule {
                             {3, ncol - 1}}});
         }
 
-        constexpr void cornerShape4() {
+        void cornerShape4() {
             placeCodeword({{{nrow - 1, 0},
                             {nrow - 1, ncol - 1},
                             {0, ncol - 3},
@@ -201,7 +245,7 @@ class PlacementRule {
         }
 
         // The corner shapes, in the order the standard tests them at each turn of the sweep.
-        constexpr void corners(int32_t row, int32_t col) {
+        void corners(int32_t row, int32_t col) {
             if (row == nrow && col == 0) {
                 cornerShape1();
             }
@@ -216,13 +260,13 @@ class PlacementRule {
             }
         }
 
-        constexpr void run() {
+        void run() {
             int32_t row = 4;
             int32_t col = 0;
             do {
                 corners(row, col);
                 do {
-                    if (row < nrow && col >= 0 && at(row, col) == empty) {
+                    if (row < nrow && col >= 0 && !isOccupied(row, col)) {
                         nominal(row, col);
                     }
                     row -= 2;
@@ -231,7 +275,7 @@ class PlacementRule {
                 row += 1;
                 col += 3;
                 do {
-                    if (row >= 0 && col < ncol && at(row, col) == empty) {
+                    if (row >= 0 && col < ncol && !isOccupied(row, col)) {
                         nominal(row, col);
                     }
                     row += 2;
@@ -241,11 +285,11 @@ class PlacementRule {
                 col += 1;
             } while (row < nrow || col < ncol);
 
-            if (at(nrow - 1, ncol - 1) == empty) {
-                at(nrow - 1, ncol - 1) = PlacementEntry::fixedDark;
-                at(nrow - 2, ncol - 2) = PlacementEntry::fixedDark;
-                at(nrow - 1, ncol - 2) = PlacementEntry::fixedLight;
-                at(nrow - 2, ncol - 1) = PlacementEntry::fixedLight;
+            if (!isOccupied(nrow - 1, ncol - 1)) {
+                out.fixed({nrow - 1, ncol - 1}, true);
+                out.fixed({nrow - 2, ncol - 2}, true);
+                out.fixed({nrow - 1, ncol - 2}, false);
+                out.fixed({nrow - 2, ncol - 1}, false);
             }
         }
     };

@@ -1,30 +1,25 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 
 namespace dmx {
 
 // A one-bit-per-pixel image: rows from the top, bytesPerRow bytes each, most significant bit
-// leftmost, 1 light and 0 dark. A new image is all light. The buffer is an array allocation that
-// can be handed on to a result record.
+// leftmost, 1 light and 0 dark. A value that can be moved, not copied. The buffer is an array
+// allocation that can be handed on to a result record (pixels.release()).
 class PmpImage {
   public:
-    // Asks for a buffer that is not pre-filled, for a renderer that writes every byte itself.
-    struct Unfilled {};
+    // Bytes the buffer holds beyond the image, so that a renderer may store whole 64-bit words up
+    // to its last byte; nothing reads them.
+    static constexpr size_t slack = 8;
 
-    // Throws std::bad_alloc when the image cannot be represented in a result record.
+    // The buffer is not filled: the renderer writes every byte. Throws std::bad_alloc when the
+    // image cannot be represented in a result record.
     PmpImage(int32_t width, int32_t height);
-    PmpImage(int32_t width, int32_t height, Unfilled);
-    PmpImage(const PmpImage&) = delete;
-    PmpImage& operator=(const PmpImage&) = delete;
-    virtual ~PmpImage();
 
-    // Makes the pixel dark when the lowest bit of value is 0; no range check.
-    void setPixel(int32_t x, int32_t y, int32_t value);
-    // setPixel over x0 <= x < x1, y0 <= y < y1.
-    void fillRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t value);
-
-    uint8_t* pixels = nullptr;
+    std::unique_ptr<uint8_t[]> pixels;
     int32_t width = 0;
     int32_t height = 0;
     int32_t bytesPerRow = 0;

@@ -2,7 +2,6 @@
 // their codewords, and data codeword streams of every scheme are described segment by segment.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -24,7 +23,7 @@ using dmx::ByteVector;
 using Table = dmx::DataMatrixSymbolTable;
 
 pmphost::MonoBitmap bitmapOf(const dmx::PmpImage& image) {
-    return {static_cast<size_t>(image.width), static_cast<size_t>(image.height), image.pixels};
+    return {static_cast<size_t>(image.width), static_cast<size_t>(image.height), image.pixels.get()};
 }
 
 TEST(SymbolReadBack, EverySquareSizeGivesBackItsDataAndErrorCorrectionCodewords) {
@@ -38,8 +37,8 @@ TEST(SymbolReadBack, EverySquareSizeGivesBackItsDataAndErrorCorrectionCodewords)
         dmx::DataMatrixReedSolomon().addErrorCorrection(all, index);
         const ByteVector errorCorrection(all.begin() + static_cast<std::ptrdiff_t>(data.size()), all.end());
         for (const int32_t moduleSize : {1, 3}) {
-            const std::unique_ptr<dmx::PmpImage> image = dmxtest::renderCodewords(data, index, moduleSize);
-            const pmphost::SymbolCodewords symbol = pmphost::readSymbol(bitmapOf(*image));
+            const dmx::PmpImage image = dmxtest::renderCodewords(data, index, moduleSize);
+            const pmphost::SymbolCodewords symbol = pmphost::readSymbol(bitmapOf(image));
             SCOPED_TRACE("symbol index " + std::to_string(index) + ", module " + std::to_string(moduleSize));
             EXPECT_EQ(symbol.rows, Table::rows[static_cast<size_t>(index)]);
             EXPECT_EQ(symbol.cols, Table::cols[static_cast<size_t>(index)]);

@@ -129,9 +129,9 @@ TEST(SymbolImageCheck, AcceptsEverySymbolSize) {
         for (const int32_t extra : {0, 7}) {
             const int32_t width = extra == 0 ? 0 : (matrix.cols + 2) * 2 + extra;
             const int32_t height = extra == 0 ? 0 : (matrix.rows + 2) * 2 + extra + 2;
-            const auto image = dmx::DataMatrixImageBuilder().build(matrix, width, height, 2);
+            const dmx::PmpImage image = dmx::DataMatrixImageBuilder::build(matrix, width, height, 2);
             ImageResultRecord record{};
-            dmx::copyTo(*image, record);
+            dmx::copyTo(image, record);
             EXPECT_EQ(dmxtest::symbolImageFault(record), "") << index << ", " << width << " x " << height;
         }
     }

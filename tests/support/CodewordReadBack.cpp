@@ -10,9 +10,9 @@ namespace dmxtest {
 std::optional<DecodedSymbol> readBackCodewords(const dmx::ByteVector& dataCodewords, int32_t symbolIndex) {
     // libdmtx misreads some of the largest symbols below 3 pixels a module.
     if (symbolIndex == dmx::DataMatrixSymbolTable::largestSquare) {
-        return decodeWithDmtx(bitImageOf(*renderCodewords(dataCodewords, symbolIndex, 3)));
+        return decodeWithDmtx(bitImageOf(renderCodewords(dataCodewords, symbolIndex, 3)));
     }
-    return decodeWithZxing(bitImageOf(*renderCodewords(dataCodewords, symbolIndex, 1)));
+    return decodeWithZxing(bitImageOf(renderCodewords(dataCodewords, symbolIndex, 1)));
 }
 
 }  // namespace dmxtest

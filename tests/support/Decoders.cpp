@@ -51,7 +51,7 @@ GreyImage toGrey(const BitImage& image, int scale, int border) {
 }  // namespace
 
 BitImage bitImageOf(const dmx::PmpImage& image) {
-    return {image.pixels, image.width, image.height, image.bytesPerRow};
+    return {image.pixels.get(), image.width, image.height, image.bytesPerRow};
 }
 
 BitImage bitImageOf(const ImageResultRecord& record) {

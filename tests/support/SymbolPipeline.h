@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 #include "core/ByteVector.h"
 #include "symbol/DataMatrixMatrix.h"
@@ -14,10 +13,9 @@ namespace dmxtest {
 void buildMatrix(const dmx::ByteVector& dataCodewords, int32_t symbolIndex, dmx::DataMatrixMatrix& matrix);
 
 // The matrix in an image of the default size (one module of quiet zone), moduleSize pixels a module.
-std::unique_ptr<dmx::PmpImage> renderMatrix(const dmx::DataMatrixMatrix& matrix, int32_t moduleSize);
+dmx::PmpImage renderMatrix(const dmx::DataMatrixMatrix& matrix, int32_t moduleSize);
 
 // buildMatrix, then renderMatrix.
-std::unique_ptr<dmx::PmpImage> renderCodewords(const dmx::ByteVector& dataCodewords, int32_t symbolIndex,
-                                               int32_t moduleSize);
+dmx::PmpImage renderCodewords(const dmx::ByteVector& dataCodewords, int32_t symbolIndex, int32_t moduleSize);
 
 }  // namespace dmxtest

@@ -97,7 +97,7 @@ TEST(CompactionRoundTrip, Gs1ModeDecodesWithFnc1First) {
                                                      symbolIndex);
         ASSERT_LT(symbolIndex, largest) << input;
         const auto image = dmxtest::renderCodewords(codewords, symbolIndex, 1);
-        const auto decoded = dmxtest::decodeWithZxing(dmxtest::bitImageOf(*image));
+        const auto decoded = dmxtest::decodeWithZxing(dmxtest::bitImageOf(image));
         ASSERT_TRUE(decoded.has_value()) << input;
         EXPECT_EQ(decoded->symbologyIdentifier, "]d2") << input;
         EXPECT_EQ(decoded->bytes, expected) << input;

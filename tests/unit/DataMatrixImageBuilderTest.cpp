@@ -31,8 +31,7 @@ void makeRandom(DataMatrixMatrix& matrix, int32_t cols, int32_t rows, std::mt199
     matrix.rows = rows;
     matrix.modules = std::make_unique<uint8_t[]>(static_cast<size_t>(cols * rows));
     for (int32_t i = 0; i < cols * rows; ++i) {
-        matrix.modules[static_cast<size_t>(i)] =
-            random() % 3 == 0 ? 0 : static_cast<uint8_t>(random() % 255 + 1);
+        matrix.modules[static_cast<size_t>(i)] = static_cast<uint8_t>(random() % 2);
     }
 }
 
@@ -66,8 +65,8 @@ std::vector<uint8_t> referenceRendering(const DataMatrixMatrix& matrix, int32_t 
 }
 
 std::vector<uint8_t> bytesOf(const PmpImage& image) {
-    return {image.pixels,
-            image.pixels + static_cast<size_t>(image.bytesPerRow) * static_cast<size_t>(image.height)};
+    return {image.pixels.get(),
+            image.pixels.get() + static_cast<size_t>(image.bytesPerRow) * static_cast<size_t>(image.height)};
 }
 
 // "image", the name of the errorCode thrown, or "bad_alloc".
@@ -86,39 +85,39 @@ TEST(ImageBuilder, DefaultSizeLeavesOneModuleOfQuietZone) {
     DataMatrixMatrix matrix;
     makeWorkedExample(matrix);
     const auto image = DataMatrixImageBuilder().build(matrix, 0, 0, 4);
-    EXPECT_EQ(image->width, 48);
-    EXPECT_EQ(image->height, 48);
-    EXPECT_EQ(image->bytesPerRow, 6);
+    EXPECT_EQ(image.width, 48);
+    EXPECT_EQ(image.height, 48);
+    EXPECT_EQ(image.bytesPerRow, 6);
     // Pixels 4 to 43 hold the symbol: its left column and bottom row are solid dark.
     for (int32_t i = 0; i < 48; ++i) {
         const bool onSymbol = i >= 4 && i <= 43;
-        EXPECT_EQ(isLight(*image, 4, i), !onSymbol) << i;
-        EXPECT_EQ(isLight(*image, i, 43), !onSymbol) << i;
-        EXPECT_TRUE(isLight(*image, 3, i) && isLight(*image, i, 3) && isLight(*image, 44, i) &&
-                    isLight(*image, i, 44));
+        EXPECT_EQ(isLight(image, 4, i), !onSymbol) << i;
+        EXPECT_EQ(isLight(image, i, 43), !onSymbol) << i;
+        EXPECT_TRUE(isLight(image, 3, i) && isLight(image, i, 3) && isLight(image, 44, i) &&
+                    isLight(image, i, 44));
     }
-    EXPECT_EQ(bytesOf(*image), referenceRendering(matrix, 48, 48, 4));
+    EXPECT_EQ(bytesOf(image), referenceRendering(matrix, 48, 48, 4));
 }
 
 TEST(ImageBuilder, WorkedExampleAtOnePixelPerModule) {
     DataMatrixMatrix matrix;
     makeWorkedExample(matrix);
     const auto image = DataMatrixImageBuilder().build(matrix, -5, 0, 1);
-    ASSERT_EQ(image->width, 12);
-    ASSERT_EQ(image->height, 12);
+    ASSERT_EQ(image.width, 12);
+    ASSERT_EQ(image.height, 12);
     const std::vector<std::string> matrixRows = {"1010101010", "1100101101", "1100000100", "1100011101",
                                                  "1100001000", "1000001111", "1110110000", "1111011001",
                                                  "1001110100", "1111111111"};
     for (int32_t y = 0; y < 12; ++y) {
         std::string dark;
         for (int32_t x = 0; x < 12; ++x) {
-            dark += isLight(*image, x, y) ? '0' : '1';
+            dark += isLight(image, x, y) ? '0' : '1';
         }
         const std::string expected =
             y == 0 || y == 11 ? std::string(12, '0') : "0" + matrixRows[static_cast<size_t>(y - 1)] + "0";
         EXPECT_EQ(dark, expected) << "row " << y;
         // The four bits past the width stay 1.
-        EXPECT_EQ(image->pixels[static_cast<size_t>(y * 2 + 1)] & 0x0F, 0x0F) << "row " << y;
+        EXPECT_EQ(image.pixels[static_cast<size_t>(y * 2 + 1)] & 0x0F, 0x0F) << "row " << y;
     }
 }
 
@@ -139,15 +138,15 @@ TEST(ImageBuilder, MarginsCentreTheSymbolWithTheOddPixelRightOrBelow) {
     makeWorkedExample(matrix);
     for (const Case& c : cases) {
         const auto image = DataMatrixImageBuilder().build(matrix, c.width, c.height, 4);
-        ASSERT_EQ(image->width, c.imageWidth);
-        ASSERT_EQ(image->height, c.imageHeight);
+        ASSERT_EQ(image.width, c.imageWidth);
+        ASSERT_EQ(image.height, c.imageHeight);
         // The symbol's bottom-left module is dark and starts at (left, top + 36).
-        EXPECT_FALSE(isLight(*image, c.left, c.top + 39)) << c.width << " x " << c.height;
-        EXPECT_TRUE(isLight(*image, c.left - 1, c.top + 39)) << c.width << " x " << c.height;
-        EXPECT_TRUE(isLight(*image, c.left, c.top + 40)) << c.width << " x " << c.height;
-        EXPECT_FALSE(isLight(*image, c.left, c.top)) << c.width << " x " << c.height;
-        EXPECT_TRUE(isLight(*image, c.left, c.top - 1)) << c.width << " x " << c.height;
-        EXPECT_EQ(bytesOf(*image), referenceRendering(matrix, c.imageWidth, c.imageHeight, 4))
+        EXPECT_FALSE(isLight(image, c.left, c.top + 39)) << c.width << " x " << c.height;
+        EXPECT_TRUE(isLight(image, c.left - 1, c.top + 39)) << c.width << " x " << c.height;
+        EXPECT_TRUE(isLight(image, c.left, c.top + 40)) << c.width << " x " << c.height;
+        EXPECT_FALSE(isLight(image, c.left, c.top)) << c.width << " x " << c.height;
+        EXPECT_TRUE(isLight(image, c.left, c.top - 1)) << c.width << " x " << c.height;
+        EXPECT_EQ(bytesOf(image), referenceRendering(matrix, c.imageWidth, c.imageHeight, 4))
             << c.width << " x " << c.height;
     }
 }
@@ -224,15 +223,15 @@ TEST(ImageBuilder, RectangleKeepsSquareModulesAndChecksEachAxis) {
             continue;
         }
         const auto image = DataMatrixImageBuilder().build(matrix, c.width, c.height, 4);
-        ASSERT_EQ(image->width, c.imageWidth) << label;
-        ASSERT_EQ(image->height, c.imageHeight) << label;
+        ASSERT_EQ(image.width, c.imageWidth) << label;
+        ASSERT_EQ(image.height, c.imageHeight) << label;
         // The finder's corner (bottom-left) and the last module of the top track (light, top right).
-        EXPECT_FALSE(isLight(*image, c.left, c.top + 31)) << label;
-        EXPECT_TRUE(isLight(*image, c.left, c.top + 32)) << label;
-        EXPECT_TRUE(isLight(*image, c.left + 71, c.top)) << label;
-        EXPECT_FALSE(isLight(*image, c.left + 71, c.top + 4)) << label;
-        EXPECT_TRUE(isLight(*image, c.left + 72, c.top + 4)) << label;
-        EXPECT_EQ(bytesOf(*image), referenceRendering(matrix, c.imageWidth, c.imageHeight, 4)) << label;
+        EXPECT_FALSE(isLight(image, c.left, c.top + 31)) << label;
+        EXPECT_TRUE(isLight(image, c.left, c.top + 32)) << label;
+        EXPECT_TRUE(isLight(image, c.left + 71, c.top)) << label;
+        EXPECT_FALSE(isLight(image, c.left + 71, c.top + 4)) << label;
+        EXPECT_TRUE(isLight(image, c.left + 72, c.top + 4)) << label;
+        EXPECT_EQ(bytesOf(image), referenceRendering(matrix, c.imageWidth, c.imageHeight, 4)) << label;
     }
 }
 
@@ -248,15 +247,15 @@ TEST(ImageBuilder, RunRenderingEqualsThePerPixelRule) {
         const int32_t width = trial % 4 == 0 ? 0 : (cols + 2) * m + static_cast<int32_t>(random() % 23);
         const int32_t height = trial % 4 == 1 ? 0 : (rows + 2) * m + static_cast<int32_t>(random() % 17);
         const auto image = DataMatrixImageBuilder().build(matrix, width, height, m);
-        ASSERT_EQ(bytesOf(*image), referenceRendering(matrix, image->width, image->height, m))
+        ASSERT_EQ(bytesOf(image), referenceRendering(matrix, image.width, image.height, m))
             << cols << " x " << rows << " modules of " << m << " in " << width << " x " << height;
     }
     // The largest symbol at 40 pixels a module.
     DataMatrixMatrix largest;
     makeRandom(largest, 144, 144, random);
     const auto image = DataMatrixImageBuilder().build(largest, 0, 0, 40);
-    ASSERT_EQ(image->width, 5840);
-    EXPECT_EQ(bytesOf(*image), referenceRendering(largest, 5840, 5840, 40));
+    ASSERT_EQ(image.width, 5840);
+    EXPECT_EQ(bytesOf(image), referenceRendering(largest, 5840, 5840, 40));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -10,7 +11,7 @@
 #include "core/DataMatrixEncoderException.h"
 #include "core/DataMatrixSymbolTable.h"
 #include "symbol/DataMatrixMatrixBuilder.h"
-#include "symbol/PlacementTables.h"
+#include "symbol/PlacementRule.h"
 
 namespace {
 
@@ -50,11 +51,18 @@ TEST(MatrixBuilder, WorkedExampleOfTheSmallestSymbol) {
     }
 }
 
+std::vector<PlacementEntry> tableOf(int32_t index) {
+    return dmx::PlacementRule::tableFor(DataMatrixSymbolTable::rows[static_cast<size_t>(index)],
+                                        DataMatrixSymbolTable::cols[static_cast<size_t>(index)]);
+}
+
 // With all codewords 0x00 only the fixed dark modules are dark; with all 0xFF only the fixed light
-// ones stay light. With one codeword set, exactly its eight modules join them.
+// ones stay light. With one codeword set, exactly its eight modules join them; with random
+// codewords every module shows its codeword's bit.
 TEST(MatrixBuilder, EveryModuleShowsItsTableEntry) {
+    std::mt19937 random(17);
     for (int32_t index = 0; index < DataMatrixSymbolTable::symbolCount; ++index) {
-        const auto table = dmx::PlacementTables::tableFor(index);
+        const std::vector<PlacementEntry> table = tableOf(index);
         const size_t probe = totalOf(index) / 2;
         ByteVector oneSet(totalOf(index), 0);
         oneSet[probe] = 0xA5;  // bits 7, 5, 2, 0
@@ -80,6 +88,19 @@ TEST(MatrixBuilder, EveryModuleShowsItsTableEntry) {
             for (size_t i = 0; i < table.size(); ++i) {
                 ASSERT_EQ(matrix.modules[i], c.dark(table[i], probe) ? 1 : 0) << index << " module " << i;
             }
+        }
+        ByteVector codewords(totalOf(index));
+        for (uint8_t& codeword : codewords) {
+            codeword = static_cast<uint8_t>(random());
+        }
+        DataMatrixMatrix matrix;
+        DataMatrixMatrixBuilder().build(codewords, index, matrix);
+        for (size_t i = 0; i < table.size(); ++i) {
+            const PlacementEntry& e = table[i];
+            const bool dark = e.codeword() >= 0
+                                  ? ((codewords[static_cast<size_t>(e.codeword())] >> e.bit()) & 1) != 0
+                                  : e.codeword() == PlacementEntry::fixedDark;
+            ASSERT_EQ(matrix.modules[i], dark ? 1 : 0) << index << " module " << i;
         }
     }
 }

@@ -1,6 +1,7 @@
 // Reed-Solomon error correction over GF(256): field arithmetic, generator polynomials, and the
 // interleaved error-correction codewords of every symbol size, checked against the defining
-// property of the code (every block, data then error correction, vanishes at a^1 .. a^n).
+// property of the code (every block, data then error correction, vanishes at a^1 .. a^n) and
+// against a plain long division.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -10,6 +11,7 @@
 
 #include "core/DataMatrixEncoderException.h"
 #include "core/DataMatrixSymbolTable.h"
+#include "symbol/DataMatrixGaloisField.h"
 #include "symbol/DataMatrixGeneratorPolynomials.h"
 #include "symbol/DataMatrixReedSolomon.h"
 
@@ -17,6 +19,7 @@ namespace {
 
 using dmx::ByteVector;
 using dmx::DataMatrixEncoderException;
+using dmx::DataMatrixGaloisField;
 using dmx::DataMatrixGeneratorPolynomials;
 using dmx::DataMatrixReedSolomon;
 using dmx::DataMatrixSymbolTable;
@@ -82,20 +85,37 @@ ByteVector randomData(int32_t index, uint32_t seed) {
     return data;
 }
 
+// The remainder of data(x) x^n divided by the generator, highest coefficient first, by schoolbook
+// long division.
+std::vector<uint32_t> remainderOf(const std::vector<uint32_t>& data, int32_t degree) {
+    const auto* generator = DataMatrixGeneratorPolynomials::find(degree);
+    const auto coefficients = DataMatrixGeneratorPolynomials::coefficientsOf(*generator);
+    std::vector<uint32_t> dividend = data;
+    dividend.resize(data.size() + static_cast<size_t>(degree), 0);
+    for (size_t i = 0; i < data.size(); ++i) {
+        const uint32_t factor = dividend[i];
+        for (size_t k = 0; k < coefficients.size(); ++k) {
+            dividend[i + 1 + k] ^= referenceMultiply(factor, coefficients[k]);
+        }
+    }
+    return {dividend.end() - degree, dividend.end()};
+}
+
 ByteVector withErrorCorrection(ByteVector codewords, int32_t index) {
     DataMatrixReedSolomon().addErrorCorrection(codewords, index);
     return codewords;
 }
 
+// The field the generator polynomials are derived from.
 TEST(ReedSolomonField, MultiplyMatchesShiftAndAddForEveryPair) {
-    const DataMatrixReedSolomon rs;
-    EXPECT_EQ(rs.multiply(2, 128), 45u);  // x^8 reduced by 301
+    constexpr DataMatrixGaloisField field;
+    static_assert(field.multiply(2, 128) == 45);  // x^8 reduced by 301
     for (uint32_t a = 0; a < 256; ++a) {
-        EXPECT_EQ(rs.multiply(a, 0), 0u);
-        EXPECT_EQ(rs.multiply(0, a), 0u);
-        EXPECT_EQ(rs.multiply(1, a), a);
+        EXPECT_EQ(field.multiply(a, 0), 0u);
+        EXPECT_EQ(field.multiply(0, a), 0u);
+        EXPECT_EQ(field.multiply(1, a), a);
         for (uint32_t b = 0; b < 256; ++b) {
-            ASSERT_EQ(rs.multiply(a, b), referenceMultiply(a, b)) << a << " * " << b;
+            ASSERT_EQ(field.multiply(a, b), referenceMultiply(a, b)) << a << " * " << b;
         }
     }
 }
@@ -104,8 +124,8 @@ TEST(ReedSolomonGenerators, AreTheProductsOfTheirRootFactors) {
     const DataMatrixGeneratorPolynomials::Polynomial* five = DataMatrixGeneratorPolynomials::find(5);
     ASSERT_NE(five, nullptr);
     const auto fiveCoefficients = DataMatrixGeneratorPolynomials::coefficientsOf(*five);
-    EXPECT_EQ(std::vector<uint32_t>(fiveCoefficients.begin(), fiveCoefficients.end()),
-              (std::vector<uint32_t>{62, 111, 15, 48, 228}));
+    EXPECT_EQ(std::vector<uint8_t>(fiveCoefficients.begin(), fiveCoefficients.end()),
+              (std::vector<uint8_t>{62, 111, 15, 48, 228}));
 
     for (const int32_t degree : DataMatrixGeneratorPolynomials::degrees) {
         const auto* polynomial = DataMatrixGeneratorPolynomials::find(degree);
@@ -117,10 +137,6 @@ TEST(ReedSolomonGenerators, AreTheProductsOfTheirRootFactors) {
         // A monic polynomial of degree n with the n distinct roots a^1 .. a^n is their product.
         for (int32_t i = 1; i <= degree; ++i) {
             EXPECT_EQ(evaluate(monic, alphaPower(i)), 0u) << "degree " << degree << " root a^" << i;
-        }
-        for (int32_t k = 0; k < degree; ++k) {
-            const auto position = static_cast<size_t>(k);
-            EXPECT_EQ(alphaPower(polynomial->logCoefficients[position]), stored[position]) << degree;
         }
     }
     for (const int32_t degree : {-1, 0, 4, 6, 13, 67, 69}) {
@@ -155,6 +171,10 @@ TEST(ReedSolomon, EveryBlockOfEverySymbolIsACodewordOfItsGenerator) {
                 ASSERT_EQ(evaluate(codeword, alphaPower(i)), 0u)
                     << "index " << index << " block " << block << " root a^" << i;
             }
+            const auto dataEnd = codeword.end() - degree;
+            EXPECT_EQ(std::vector<uint32_t>(dataEnd, codeword.end()),
+                      remainderOf(std::vector<uint32_t>(codeword.begin(), dataEnd), degree))
+                << "index " << index << " block " << block;
         }
     }
 }

@@ -1,11 +1,13 @@
-// The placement tables of the 48 symbol sizes against the placement rule, its invariants, an
-// independent transcription of the ISO/IEC 16022 placement procedure and the worked examples.
+// The placement rule of the 48 symbol sizes against its invariants, an independent transcription
+// of the ISO/IEC 16022 placement procedure and the worked examples, and the encoder's placement
+// tables against the rule.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -50,9 +52,20 @@ Layout layoutOf(int32_t index) {
     return {side, side, interior, interior};
 }
 
+// The rule's table of a size, built once per test run.
+const std::vector<PlacementEntry>& tableOf(int32_t index) {
+    static std::array<std::vector<PlacementEntry>, DataMatrixSymbolTable::symbolCount> tables;
+    std::vector<PlacementEntry>& table = tables[static_cast<size_t>(index)];
+    if (table.empty()) {
+        table = PlacementRule::tableFor(DataMatrixSymbolTable::rows[static_cast<size_t>(index)],
+                                        DataMatrixSymbolTable::cols[static_cast<size_t>(index)]);
+    }
+    return table;
+}
+
 PlacementEntry entryAt(int32_t index, int32_t row, int32_t col) {
     const int32_t cols = DataMatrixSymbolTable::cols[static_cast<size_t>(index)];
-    return PlacementTables::tableFor(index)[static_cast<size_t>(row * cols + col)];
+    return tableOf(index)[static_cast<size_t>(row * cols + col)];
 }
 
 std::string describe(const PlacementEntry& entry) {
@@ -243,18 +256,80 @@ class ReferencePlacement {
     }
 };
 
-TEST(PlacementTables, EachEqualsTheRuleAndTheStandardsProcedure) {
+TEST(PlacementTables, RuleEqualsTheStandardsProcedure) {
     for (int32_t index = 0; index < DataMatrixSymbolTable::symbolCount; ++index) {
-        const auto table = PlacementTables::tableFor(index);
-        const std::vector<PlacementEntry> stored(table.begin(), table.end());
+        const std::vector<PlacementEntry> table = tableOf(index);
         const Layout layout = layoutOf(index);
         ASSERT_EQ(layout.rows, DataMatrixSymbolTable::rows[static_cast<size_t>(index)]) << index;
         ASSERT_EQ(layout.cols, DataMatrixSymbolTable::cols[static_cast<size_t>(index)]) << index;
-        ASSERT_EQ(stored.size(), static_cast<size_t>(layout.rows * layout.cols)) << index;
-        EXPECT_EQ(stored, PlacementRule::tableFor(layout.rows, layout.cols)) << index;
+        ASSERT_EQ(table.size(), static_cast<size_t>(layout.rows * layout.cols)) << index;
         const ReferencePlacement reference(layout);
         ASSERT_FALSE(::testing::Test::HasFatalFailure()) << index;
-        EXPECT_EQ(stored, reference.table()) << index;
+        EXPECT_EQ(table, reference.table()) << index;
+    }
+}
+
+// The encoder's tables give every module what the rule gives it: each codeword once with its eight
+// modules, the regular ones in their shape, and the fixed modules in between, covered by the pieces
+// the builder copies.
+TEST(PlacementTables, EachEqualsTheRule) {
+    for (int32_t index = 0; index < DataMatrixSymbolTable::symbolCount; ++index) {
+        const auto row = static_cast<size_t>(index);
+        const auto cols = static_cast<uint16_t>(DataMatrixSymbolTable::cols[row]);
+        const dmx::SymbolPlacement placement = PlacementTables::placementOf(index);
+        ASSERT_EQ(placement.fixedModules.size(),
+                  static_cast<size_t>(DataMatrixSymbolTable::rows[row] * DataMatrixSymbolTable::cols[row]));
+        std::vector<PlacementEntry> table;
+        for (const uint8_t module : placement.fixedModules) {
+            ASSERT_LE(module, 1) << index;
+            table.push_back(module == 1 ? dark : light);
+        }
+        std::vector<int32_t> placed(static_cast<size_t>(DataMatrixSymbolTable::totalCodewords[row]), 0);
+        const auto enter = [&](const dmx::SymbolPlacement::Codeword& codeword) {
+            ASSERT_LT(codeword.index, placed.size()) << index;
+            ++placed[codeword.index];
+            for (size_t k = 0; k < 8; ++k) {
+                ASSERT_LT(codeword.modules[k], table.size()) << index;
+                // A codeword module is light in the fixed modules.
+                EXPECT_EQ(table[codeword.modules[k]], light) << index << " codeword " << codeword.index;
+                table[codeword.modules[k]] = PlacementEntry(codeword.index, 7 - static_cast<int32_t>(k));
+            }
+        };
+        for (const auto& codeword : placement.regular) {
+            const uint16_t first = codeword.modules[0];
+            const std::array<uint16_t, 8> shape = {first,
+                                                   static_cast<uint16_t>(first + 1),
+                                                   static_cast<uint16_t>(first + cols),
+                                                   static_cast<uint16_t>(first + cols + 1),
+                                                   static_cast<uint16_t>(first + cols + 2),
+                                                   static_cast<uint16_t>(first + 2 * cols),
+                                                   static_cast<uint16_t>(first + 2 * cols + 1),
+                                                   static_cast<uint16_t>(first + 2 * cols + 2)};
+            EXPECT_EQ(codeword.modules, shape) << index << " codeword " << codeword.index;
+            enter(codeword);
+        }
+        for (const auto& codeword : placement.irregular) {
+            enter(codeword);
+        }
+        EXPECT_EQ(placed, std::vector<int32_t>(placed.size(), 1)) << index;
+        EXPECT_EQ(table, tableOf(index)) << index;
+
+        // The pieces of fixed modules cover every fixed module and no codeword module.
+        std::vector<bool> covered(table.size(), false);
+        const auto cover = [&](std::span<const uint16_t> pieces, size_t length) {
+            for (const uint16_t at : pieces) {
+                ASSERT_LE(at + length, table.size()) << index;
+                for (size_t k = at; k < at + length; ++k) {
+                    ASSERT_LT(table[k].codeword(), 0) << index << " piece at " << at;
+                    covered[k] = true;
+                }
+            }
+        };
+        cover(placement.fixedEights, 8);
+        cover(placement.fixedPairs, 2);
+        for (size_t k = 0; k < table.size(); ++k) {
+            EXPECT_EQ(covered[k], table[k].codeword() < 0) << index << " module " << k;
+        }
     }
 }
 
@@ -291,7 +366,7 @@ TEST(PlacementTables, EveryCodewordBitAppearsExactlyOnce) {
             static_cast<size_t>(DataMatrixSymbolTable::totalCodewords[static_cast<size_t>(index)]);
         std::vector<std::array<int32_t, 8>> seen(total);
         size_t codewordModules = 0;
-        for (const PlacementEntry& entry : PlacementTables::tableFor(index)) {
+        for (const PlacementEntry& entry : tableOf(index)) {
             if (entry.codeword() < 0) {
                 EXPECT_TRUE(entry == dark || entry == light) << index;
                 continue;
@@ -399,12 +474,6 @@ TEST(PlacementTables, AlignmentPatternsOfTheFourRegionSymbol) {
         EXPECT_EQ(entryAt(9, 16, i), i % 2 == 0 ? dark : light) << "row 16 col " << i;
         EXPECT_EQ(entryAt(9, i, 16), dark) << "col 16 row " << i;
         EXPECT_EQ(entryAt(9, i, 15), i % 2 == 0 ? light : dark) << "col 15 row " << i;
-    }
-}
-
-TEST(PlacementTables, NoTableOutsideTheSizes) {
-    for (const int32_t index : {-1, DataMatrixSymbolTable::symbolCount, INT32_MIN, INT32_MAX}) {
-        EXPECT_TRUE(PlacementTables::tableFor(index).empty()) << index;
     }
 }
 

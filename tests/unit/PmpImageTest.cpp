@@ -1,14 +1,17 @@
-// The one-bit image: pixel format, setPixel and fillRect semantics, the result record, and sizes
-// that cannot be represented.
+// The one-bit image: its pixel format as the renderer writes it, moving, the result record, and
+// sizes that cannot be represented.
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <new>
-#include <random>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "plugin/ImageRecord.h"
+#include "symbol/DataMatrixImageBuilder.h"
 #include "symbol/PmpImage.h"
 
 namespace {
@@ -16,15 +19,38 @@ namespace {
 using dmx::PmpImage;
 
 std::vector<uint8_t> bytesOf(const PmpImage& image) {
-    return {image.pixels,
-            image.pixels + static_cast<size_t>(image.bytesPerRow) * static_cast<size_t>(image.height)};
+    return {image.pixels.get(),
+            image.pixels.get() + static_cast<size_t>(image.bytesPerRow) * static_cast<size_t>(image.height)};
 }
 
-bool isLight(const PmpImage& image, int32_t x, int32_t y) {
-    return ((image.pixels[static_cast<size_t>(y * image.bytesPerRow + x / 8)] >> (7 - x % 8)) & 1) != 0;
+// 11 x 2 modules.
+dmx::DataMatrixMatrix smallMatrix() {
+    dmx::DataMatrixMatrix matrix;
+    matrix.cols = 11;
+    matrix.rows = 2;
+    matrix.modules = std::make_unique<uint8_t[]>(22);
+    const uint8_t modules[22] = {1, 0, 0, 0, 0, 0, 0, 1, 1, 0, 1,  //
+                                 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+    std::copy(std::begin(modules), std::end(modules), matrix.modules.get());
+    return matrix;
 }
 
-TEST(PmpImage, NewImageIsAllLightWithRowsRoundedUpToBytes) {
+// 13 pixels a row in two bytes, the first pixel in the most significant bit, light 1 and dark 0,
+// the three bits past the width 1.
+TEST(PmpImage, RowsOfWholeBytesMostSignificantBitLeftmostLightOne) {
+    const PmpImage image = dmx::DataMatrixImageBuilder::build(smallMatrix(), 0, 0, 1);
+    ASSERT_EQ(image.width, 13);
+    ASSERT_EQ(image.height, 4);
+    ASSERT_EQ(image.bytesPerRow, 2);
+    EXPECT_EQ(bytesOf(image), (std::vector<uint8_t>{
+                                  0xFF, 0xFF,  // quiet zone
+                                  0xBF, 0x2F,  // 1 | 0111 1110 0101 | 1, then 111
+                                  0xFF, 0xEF,  // 1 | 1111 1111 1110 | 1, then 111
+                                  0xFF, 0xFF,  // quiet zone
+                              }));
+}
+
+TEST(PmpImage, RowsAreRoundedUpToWholeBytes) {
     struct Case {
         int32_t width;
         int32_t height;
@@ -38,64 +64,24 @@ TEST(PmpImage, NewImageIsAllLightWithRowsRoundedUpToBytes) {
         EXPECT_EQ(image.height, c.height);
         EXPECT_EQ(image.bytesPerRow, c.bytesPerRow) << c.width;
         EXPECT_NE(image.pixels, nullptr);
-        const std::vector<uint8_t> bytes = bytesOf(image);
-        EXPECT_EQ(bytes, std::vector<uint8_t>(static_cast<size_t>(c.bytesPerRow * c.height), 0xFF))
-            << c.width;
     }
 }
 
-TEST(PmpImage, SetPixelClearsOneBitMostSignificantLeftmost) {
-    PmpImage image(13, 3);
-    image.setPixel(0, 0, 0);
-    image.setPixel(8, 0, 0);
-    image.setPixel(12, 2, 0);
-    image.setPixel(7, 1, 0);
-    EXPECT_EQ(bytesOf(image), (std::vector<uint8_t>{0x7F, 0x7F, 0xFE, 0xFF, 0xFF, 0xF7}));
-}
-
-TEST(PmpImage, SetPixelDarkensOnEvenValuesAndNeverLightens) {
-    for (const int32_t value : {0, 2, 254, 256, -2, INT32_MIN}) {
-        PmpImage image(9, 2);
-        image.setPixel(3, 1, value);
-        EXPECT_FALSE(isLight(image, 3, 1)) << value;
-        image.setPixel(3, 1, 255);
-        EXPECT_FALSE(isLight(image, 3, 1)) << value;  // 255 leaves a dark pixel dark
-    }
-    for (const int32_t value : {1, 3, 255, -1, INT32_MAX}) {
-        PmpImage image(9, 2);
-        image.setPixel(3, 1, value);
-        EXPECT_EQ(bytesOf(image), std::vector<uint8_t>(4, 0xFF)) << value;
-    }
-}
-
-// fillRect works byte-wise; it must equal setPixel over the rectangle, on top of earlier content.
-TEST(PmpImage, FillRectEqualsSetPixelOverTheRectangle) {
-    std::mt19937 random(5);
-    for (int32_t trial = 0; trial < 3000; ++trial) {
-        const auto width = static_cast<int32_t>(random() % 40 + 1);
-        const auto height = static_cast<int32_t>(random() % 6 + 1);
-        PmpImage fast(width, height);
-        PmpImage slow(width, height);
-        for (int32_t k = 0; k < 10; ++k) {
-            const auto x = static_cast<int32_t>(random() % static_cast<uint32_t>(width));
-            const auto y = static_cast<int32_t>(random() % static_cast<uint32_t>(height));
-            fast.setPixel(x, y, 0);
-            slow.setPixel(x, y, 0);
-        }
-        const auto x0 = static_cast<int32_t>(random() % static_cast<uint32_t>(width + 1));
-        const auto x1 = static_cast<int32_t>(random() % static_cast<uint32_t>(width + 1));
-        const auto y0 = static_cast<int32_t>(random() % static_cast<uint32_t>(height + 1));
-        const auto y1 = static_cast<int32_t>(random() % static_cast<uint32_t>(height + 1));
-        const int32_t value = trial % 5 == 0 ? 255 : (trial % 5 == 1 ? 2 : 0);
-        fast.fillRect(x0, y0, x1, y1, value);
-        for (int32_t y = y0; y < y1; ++y) {
-            for (int32_t x = x0; x < x1; ++x) {
-                slow.setPixel(x, y, value);
-            }
-        }
-        ASSERT_EQ(bytesOf(fast), bytesOf(slow))
-            << width << " x " << height << " rect " << x0 << "," << y0 << " to " << x1 << "," << y1;
-    }
+// A value that moves its buffer and cannot be copied, so one encode allocates the buffer only.
+TEST(PmpImage, MovesItsBufferAndCannotBeCopied) {
+    static_assert(!std::is_copy_constructible_v<PmpImage> && !std::is_copy_assignable_v<PmpImage>);
+    static_assert(std::is_nothrow_move_constructible_v<PmpImage> &&
+                  std::is_nothrow_move_assignable_v<PmpImage>);
+    PmpImage first(13, 7);
+    const uint8_t* buffer = first.pixels.get();
+    PmpImage second = std::move(first);
+    EXPECT_EQ(second.pixels.get(), buffer);
+    EXPECT_EQ(second.width, 13);
+    EXPECT_EQ(second.bytesPerRow, 2);
+    PmpImage third(100, 100);
+    third = std::move(second);  // frees the other buffer, which the sanitizers would see leak
+    EXPECT_EQ(third.pixels.get(), buffer);
+    EXPECT_EQ(third.height, 7);
 }
 
 TEST(PmpImage, CopyToFillsTheRecordWithoutGivingTheBufferAway) {
@@ -104,7 +90,7 @@ TEST(PmpImage, CopyToFillsTheRecordWithoutGivingTheBufferAway) {
     record.format = 99;
     record.reserved = 99;
     copyTo(image, record);
-    EXPECT_EQ(record.pixels, image.pixels);
+    EXPECT_EQ(record.pixels, image.pixels.get());
     EXPECT_EQ(record.byteCount, 14u);
     EXPECT_EQ(record.width, 13);
     EXPECT_EQ(record.height, 7);
@@ -116,12 +102,10 @@ TEST(PmpImage, CopyToFillsTheRecordWithoutGivingTheBufferAway) {
 TEST(PmpImage, ReleasedBufferIsAnArrayAllocationThatOutlivesTheImage) {
     uint8_t* pixels = nullptr;
     {
-        PmpImage image(20, 4);
-        image.setPixel(19, 3, 0);
-        pixels = image.pixels;
-        image.pixels = nullptr;
+        PmpImage image = dmx::DataMatrixImageBuilder::build(smallMatrix(), 0, 0, 1);
+        pixels = image.pixels.release();
     }
-    EXPECT_EQ(pixels[11], 0xEF);
+    EXPECT_EQ(pixels[5], 0xEF);
     delete[] pixels;
 }
 

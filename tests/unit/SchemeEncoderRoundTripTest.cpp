@@ -64,7 +64,7 @@ void expectDecodes(const Encoded& encoded, const ByteVector& expected, const std
     EXPECT_EQ(decoded->bytes, decodedForm(expected, gs1)) << label << ", symbol " << encoded.symbolIndex;
     if (!gs1 && byDmtxToo && encoded.symbolIndex < dmx::DataMatrixSymbolTable::largestSquare) {
         const auto image = dmxtest::renderCodewords(encoded.codewords, encoded.symbolIndex, 3);
-        const auto byDmtx = dmxtest::decodeWithDmtx(dmxtest::bitImageOf(*image));
+        const auto byDmtx = dmxtest::decodeWithDmtx(dmxtest::bitImageOf(image));
         ASSERT_TRUE(byDmtx.has_value()) << label << ", libdmtx, symbol " << encoded.symbolIndex;
         EXPECT_EQ(byDmtx->bytes, expected) << label << ", libdmtx, symbol " << encoded.symbolIndex;
     }

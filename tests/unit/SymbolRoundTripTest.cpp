@@ -80,7 +80,7 @@ TEST_P(SymbolRoundTrip, AsciiMessagesDecodeToTheirBytesAtModuleSizesOneToFour) {
             const std::string label = "symbol " + std::to_string(index) + ", " + nameOf(kind) + ", " +
                                       std::to_string(moduleSize) + " px";
             const auto image = dmxtest::renderCodewords(codewords, index, moduleSize);
-            const dmxtest::BitImage bits = dmxtest::bitImageOf(*image);
+            const dmxtest::BitImage bits = dmxtest::bitImageOf(image);
             // zxing-cpp 1.4 does not implement the ISO/IEC 16022 block interleaving of the
             // 144 x 144 symbol (8 blocks of 156 and 2 of 155 data codewords), so that size is
             // read by libdmtx alone.
@@ -108,10 +108,10 @@ TEST(SymbolRoundTrip, EveryByteValueDecodes) {
     ByteVector codewords;
     compactor.getCodewords(codewords);
     const auto image = dmxtest::renderCodewords(codewords, compactor.getSymbolIndex(), 2);
-    const std::optional<dmxtest::DecodedSymbol> zxing = dmxtest::decodeWithZxing(dmxtest::bitImageOf(*image));
+    const std::optional<dmxtest::DecodedSymbol> zxing = dmxtest::decodeWithZxing(dmxtest::bitImageOf(image));
     ASSERT_TRUE(zxing.has_value());
     EXPECT_EQ(zxing->bytes, message);
-    const std::optional<dmxtest::DecodedSymbol> dmtx = dmxtest::decodeWithDmtx(dmxtest::bitImageOf(*image));
+    const std::optional<dmxtest::DecodedSymbol> dmtx = dmxtest::decodeWithDmtx(dmxtest::bitImageOf(image));
     ASSERT_TRUE(dmtx.has_value());
     EXPECT_EQ(dmtx->bytes, message);
 }
@@ -190,9 +190,9 @@ TEST_P(EverySizeRoundTrip, FullAndPaddedMessagesDecode) {
     dmx::DataMatrixPadder().pad(padded.codewords, index);
     for (const int32_t moduleSize : {1, 4}) {
         const std::string px = ", " + std::to_string(moduleSize) + " px";
-        expectDecoders(*dmxtest::renderCodewords(full.codewords, index, moduleSize), index, full.bytes,
+        expectDecoders(dmxtest::renderCodewords(full.codewords, index, moduleSize), index, full.bytes,
                        label("capacity filled" + px));
-        expectDecoders(*dmxtest::renderCodewords(padded.codewords, index, moduleSize), index, padded.bytes,
+        expectDecoders(dmxtest::renderCodewords(padded.codewords, index, moduleSize), index, padded.bytes,
                        label("padded" + px));
     }
 }
@@ -219,7 +219,7 @@ TEST_P(EverySizeRoundTrip, DecodesWithAsManyWrongCodewordsAsTheBlocksCorrect) {
     }
     dmx::DataMatrixMatrix matrix;
     dmx::DataMatrixMatrixBuilder().build(codewords, index, matrix);
-    expectDecoders(*dmxtest::renderMatrix(matrix, 2), index, message.bytes,
+    expectDecoders(dmxtest::renderMatrix(matrix, 2), index, message.bytes,
                    label(std::to_string(correctable) + " wrong codewords a block"));
 }
 
