@@ -40,7 +40,7 @@ for class in a b c d e f g; do
     total=$(awk '/^totals:/ { print $2; exit }' "$file")
     # The five compactors, or the scheme encoder for any other encodation.
     compaction=$(( $(stage "$file" 'DataMatrixCompactorManager::compact') + $(stage "$file" 'encodeInScheme') ))
-    reedSolomon=$(( $(stage "$file" 'DataMatrixReedSolomon::addErrorCorrection') + $(stage "$file" 'DataMatrixReedSolomon::DataMatrixReedSolomon()') ))
+    reedSolomon=$(stage "$file" 'DataMatrixReedSolomon::addErrorCorrection')
     placement=$(stage "$file" 'DataMatrixMatrixBuilder::build')
     render=$(stage "$file" 'DataMatrixImageBuilder::build')
     other=$((total - compaction - reedSolomon - placement - render))
