@@ -79,36 +79,28 @@ uint64_t timesAlpha(uint64_t eight) {
     return ((eight & low7) << 1) ^ (((eight >> 7) & 0x0101010101010101) * 0x2D);
 }
 
-// target[0..width) = a[0..width) op b, eight bytes at a time (the rows are whole chunks).
-template <typename Op>
-void combineRows(uint8_t* target, const uint8_t* a, const uint8_t* b, size_t width, Op op) {
-    for (size_t k = 0; k < width; k += 8) {
-        uint64_t x = 0;
-        uint64_t y = 0;
-        std::memcpy(&x, a + k, 8);
-        std::memcpy(&y, b + k, 8);
-        const uint64_t z = op(x, y);
-        std::memcpy(target + k, &z, 8);
-    }
-}
-
-// Multiplication by f is linear over GF(2), so row f is the XOR of the rows of f's lowest bit and
-// of f without it; the rows of the powers of two follow from row 1 (the coefficients) by doubling.
+// Multiplication by f is linear over GF(2): f * g = 2^b * g + r * g for f = 2^b + r, r < 2^b. Row 1
+// holds the coefficients, row 2^b is row 2^(b-1) doubled, and rows 2^b + 1 to 2^(b+1) - 1 are row
+// 2^b XORed with rows 1 to 2^b - 1, one sweep over those rows for each eight bytes of row 2^b.
 void fillProductRows(size_t generator, uint8_t* rows) {
     const Generators::Polynomial& polynomial = Generators::at(generator);
     const size_t width = rowWidthOf(polynomial.degree);
     // Row 0 and the padding are zero.
     std::memset(rows, 0, 2 * width);
     std::memcpy(rows + width, polynomial.coefficients.data(), static_cast<size_t>(polynomial.degree));
-    for (size_t f = 2; f < 256; ++f) {
-        const size_t lowestBit = f & (~f + 1);
-        if (lowestBit == f) {
-            const uint8_t* half = rows + f / 2 * width;
-            combineRows(rows + f * width, half, half, width,
-                        [](uint64_t x, uint64_t) { return timesAlpha(x); });
-        } else {
-            combineRows(rows + f * width, rows + lowestBit * width, rows + (f - lowestBit) * width, width,
-                        [](uint64_t x, uint64_t y) { return x ^ y; });
+    for (size_t power = 2; power < 256; power *= 2) {
+        uint8_t* base = rows + power * width;
+        for (size_t k = 0; k < width; k += 8) {
+            uint64_t half = 0;
+            std::memcpy(&half, base - power / 2 * width + k, 8);
+            const uint64_t doubled = timesAlpha(half);
+            std::memcpy(base + k, &doubled, 8);
+            for (size_t at = width + k; at < power * width; at += width) {
+                uint64_t lower = 0;
+                std::memcpy(&lower, rows + at, 8);
+                const uint64_t sum = lower ^ doubled;
+                std::memcpy(base + at, &sum, 8);
+            }
         }
     }
 }
