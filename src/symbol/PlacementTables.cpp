@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 
 #include "core/DataMatrixSymbolTable.h"
@@ -165,17 +166,29 @@ void cutIntoPieces(uint8_t* fixedModules, size_t moduleCount, uint16_t* eights, 
     }
 }
 
-// The frame of every region; the interior stays 0 for the sweep.
+// The frame of every region; the interior stays 0 for the sweep. The frame depends on a row only
+// through its place in its region: the top and the bottom row, and an odd or even row between
+// them. So only the first region's top three rows and its bottom row are worked out module by
+// module; each other row repeats the row two above it or the one a region above it.
 void writeFrame(size_t sizeIndex, uint8_t* fixedModules) {
     const int32_t rows = Table::rows[sizeIndex];
     const int32_t cols = Table::cols[sizeIndex];
+    const auto width = static_cast<size_t>(cols);
     const PlacementRule::Axis down(rows);
     const PlacementRule::Axis across(cols);
     for (int32_t r = 0; r < rows; ++r) {
+        uint8_t* row = fixedModules + static_cast<size_t>(r) * width;
         const int32_t lr = down.local(r);
+        if (r >= down.framed) {
+            std::memcpy(row, row - static_cast<size_t>(down.framed) * width, width);
+            continue;
+        }
+        if (lr >= 3 && lr < down.framed - 1) {
+            std::memcpy(row, row - 2 * width, width);
+            continue;
+        }
         for (int32_t c = 0, lc = 0; c < cols; ++c, lc = lc + 1 == across.framed ? 0 : lc + 1) {
-            *fixedModules++ =
-                PlacementRule::frameAtLocal(down, across, lr, lc) == PlacementRule::Frame::dark ? 1 : 0;
+            row[c] = PlacementRule::frameAtLocal(down, across, lr, lc) == PlacementRule::Frame::dark ? 1 : 0;
         }
     }
 }
