@@ -29,8 +29,12 @@ void DataMatrixAsciiCompactor::measure(ByteView message, const MessageTally& tal
 }
 
 void DataMatrixAsciiCompactor::compact(ByteView message) {
+    compactInto(message, streamData());
+}
+
+void DataMatrixAsciiCompactor::compactInto(ByteView message, uint8_t* out) {
     // Past the largest symbol's capacity the result is known; no need to encode the rest.
-    settleStream(writeData<true>(message, streamData()));
+    settleStream(out, writeData<true>(message, out));
 }
 
 void DataMatrixAsciiCompactor::write(ByteView message, uint8_t* out) const {

@@ -13,6 +13,9 @@ class DataMatrixAsciiCompactor : public DataMatrixBaseCompactor {
 
     // Alone, ASCII needs no tally: writing the stream is the cheapest way to its length.
     void compact(ByteView message) override;
+    // compact, with the stream written to out (streamRoom bytes) instead of the compactor's own,
+    // which getCodewords reads: for a caller that keeps the stream itself.
+    void compactInto(ByteView message, uint8_t* out);
     void measure(ByteView message, const MessageTally& tally) override;
     void write(ByteView message, uint8_t* out) const override;
 

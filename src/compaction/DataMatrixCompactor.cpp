@@ -9,13 +9,23 @@ namespace dmx {
 
 void DataMatrixBaseCompactor::writeIfSuccessful(ByteView message) {
     if (successful) {
-        write(message, stream.data());
+        write(message, streamData());
     }
 }
 
+uint8_t* DataMatrixBaseCompactor::streamData() {
+    if (!stream) {
+        stream = std::make_unique_for_overwrite<uint8_t[]>(streamRoom);
+    }
+    return stream.get();
+}
+
 void DataMatrixBaseCompactor::getCodewords(ByteVector& out) const {
-    const size_t length = successful ? capacityOf(symbolIndex) : 0;
-    out.assign(stream.begin(), stream.begin() + static_cast<std::ptrdiff_t>(length));
+    if (!successful) {
+        out.clear();
+        return;
+    }
+    out.assign(stream.get(), stream.get() + capacityOf(symbolIndex));
 }
 
 int32_t DataMatrixBaseCompactor::selectSymbolIndex(int32_t count) const {
@@ -50,10 +60,10 @@ void DataMatrixBaseCompactor::settle(size_t count) {
     settleOn(count > largestSquareCapacity ? -1 : selectSymbolIndex(static_cast<int32_t>(count)));
 }
 
-void DataMatrixBaseCompactor::settleStream(const uint8_t* end) {
-    settle(static_cast<size_t>(end - stream.data()));
+void DataMatrixBaseCompactor::settleStream(uint8_t* begin, const uint8_t* end) {
+    settle(static_cast<size_t>(end - begin));
     if (successful) {
-        padAfter(stream.data(), end);
+        padAfter(begin, end);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "compaction/CompactionFrame.h"
 #include "compaction/MessageTally.h"
@@ -28,14 +29,11 @@ class DataMatrixCompactor {
     virtual int32_t selectSymbolIndex(int32_t count) const = 0;
 };
 
-// The common state of every compactor: the outcome and the stream, kept inline. Beside compact,
+// The common state of every compactor: the outcome, and the stream of compact. Beside compact,
 // which each scheme does alone in its cheapest way, the two steps the compaction manager takes:
 // measure every scheme from one tally of the message, then write the chosen one.
 class DataMatrixBaseCompactor : public DataMatrixCompactor {
   public:
-    // Not defaulted, on purpose: the stream stays unwritten until compact, so that a compactor the
-    // manager only measures costs nothing for it.
-    DataMatrixBaseCompactor() {}  // NOLINT(modernize-use-equals-default)
     void getCodewords(ByteVector& out) const override;
     bool isSuccessful() const override { return successful; }
     int32_t getSymbolIndex() const override { return symbolIndex; }
@@ -56,6 +54,13 @@ class DataMatrixBaseCompactor : public DataMatrixCompactor {
     static constexpr size_t largestSquareCapacity = static_cast<size_t>(
         DataMatrixSymbolTable::dataCodewords[static_cast<size_t>(DataMatrixSymbolTable::largestSquare)]);
 
+  public:
+    // The stream of a compact that writes before it knows the symbol: room for the largest
+    // symbol's data and two codewords past it, the most one step can write before the length is
+    // tested.
+    static constexpr size_t streamRoom = largestSquareCapacity + 2;
+
+  protected:
     static size_t capacityOf(int32_t symbolIndex) {
         return static_cast<size_t>(DataMatrixSymbolTable::dataCodewords[static_cast<size_t>(symbolIndex)]);
     }
@@ -70,12 +75,10 @@ class DataMatrixBaseCompactor : public DataMatrixCompactor {
     void settleOn(int32_t index);
     void refuse() { settleOn(-1); }
 
-    // For a compact that writes before it knows the symbol: room for the largest symbol's data
-    // and two codewords past it, the most one step can write before the length is tested.
-    uint8_t* streamData() { return stream.data(); }
-    static constexpr size_t streamRoom = largestSquareCapacity + 2;
-    // The outcome of the stream written to end, which is padded when successful.
-    void settleStream(const uint8_t* end);
+    // For a compact that writes before it knows the symbol: streamRoom bytes.
+    uint8_t* streamData();
+    // The outcome of the stream written from begin to end, which is padded when successful.
+    void settleStream(uint8_t* begin, const uint8_t* end);
     // The end of a compact that measured first: the stream, when successful.
     void writeIfSuccessful(ByteView message);
 
@@ -84,8 +87,10 @@ class DataMatrixBaseCompactor : public DataMatrixCompactor {
     bool squaresOnly = true;
     int32_t symbolIndex = -1;
     bool successful = false;
-    // Written only by compact; the manager writes the chosen scheme straight into its output.
-    std::array<uint8_t, streamRoom> stream;
+    // Taken by the first compact, streamRoom bytes: the manager only measures and writes the chosen
+    // scheme straight into its output, and five compactors with the stream inline would take some
+    // 8 KiB of the encode's stack, most of it never written.
+    std::unique_ptr<uint8_t[]> stream;
 };
 
 }  // namespace dmx

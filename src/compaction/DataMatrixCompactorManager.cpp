@@ -103,14 +103,15 @@ void DataMatrixCompactorManager::compactGs1(ByteView message, ByteVector& codewo
     DataMatrixAsciiCompactor ascii;
     frameCompactor(ascii);
     ascii.gs1Mode = true;
-    ascii.compact(elementString);
+    std::array<uint8_t, DataMatrixAsciiCompactor::streamRoom> stream;
+    ascii.compactInto(elementString, stream.data());
     if (!ascii.isSuccessful()) {
         throw DataMatrixEncoderException(DataMatrixEncoderException::MESSAGE_TOO_BIG);
     }
     // As handOver, from the stream ASCII has written already.
     const auto row = static_cast<size_t>(ascii.getSymbolIndex());
     codewords.reserve(static_cast<size_t>(DataMatrixSymbolTable::totalCodewords[row]));
-    ascii.getCodewords(codewords);
+    codewords.assign(stream.begin(), stream.begin() + DataMatrixSymbolTable::dataCodewords[row]);
     symbolIndex = ascii.getSymbolIndex();
 }
 
