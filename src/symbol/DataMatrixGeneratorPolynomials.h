@@ -1,8 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
-#include <span>
 
 #include "symbol/DataMatrixGaloisField.h"
 
@@ -57,16 +57,6 @@ class DataMatrixGeneratorPolynomials {
 
     // The polynomial at a position of degrees (0 to 24).
     static const Polynomial& at(size_t position);
-
-    // nullptr when no polynomial of that degree exists.
-    static const Polynomial* find(int32_t degree) {
-        const int32_t position = positionOf(degree);
-        return position < 0 ? nullptr : &at(static_cast<size_t>(position));
-    }
-
-    static std::span<const uint8_t> coefficientsOf(const Polynomial& polynomial) {
-        return {polynomial.coefficients.data(), static_cast<size_t>(polynomial.degree)};
-    }
 };
 
 }  // namespace dmx

@@ -36,7 +36,7 @@ constexpr size_t productRowsCapacity = [] {
     }
     return total;
 }();
-static_assert(chunk % FirstUseArena<0>::alignment == 0);
+static_assert(chunk % firstUseAlignment == 0);
 
 // The generator of each symbol size's blocks, as its position in Generators::degrees.
 constexpr std::array<uint8_t, Table::symbolCount> generatorOfSymbol = [] {

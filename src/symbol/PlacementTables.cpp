@@ -36,14 +36,12 @@ static_assert(maxModules <= size_t{std::numeric_limits<uint16_t>::max()} + 1,
 
 // The storage of one size: its fixed modules, its codewords (the regular ones from the start on,
 // the irregular ones from the end back) and the pieces of its fixed modules (the eights from the
-// start on, the pairs from the end back). The arena's rounding does not depend on its capacity.
-using Rounding = FirstUseArena<0>;
+// start on, the pairs from the end back).
 constexpr size_t capacity = [] {
     size_t total = 0;
     for (size_t i = 0; i < sizeCount; ++i) {
-        total += Rounding::rounded(moduleCountOf(i)) +
-                 Rounding::rounded(codewordCountOf(i) * sizeof(Codeword)) +
-                 Rounding::rounded(fixedCountOf(i) * sizeof(uint16_t));
+        total += firstUseRounded(moduleCountOf(i)) + firstUseRounded(codewordCountOf(i) * sizeof(Codeword)) +
+                 firstUseRounded(fixedCountOf(i) * sizeof(uint16_t));
     }
     return total;
 }();
@@ -55,7 +53,7 @@ struct Placements {
     std::array<SymbolPlacement, sizeCount> placements;
     FirstUseArena<capacity> arena;
 };
-Placements store;
+Placements placementStore;
 
 // Marks a codeword module in the fixed modules while a size is filled; no fixed module has it.
 constexpr uint8_t codewordMark = 2;
@@ -194,9 +192,9 @@ void writeFrame(size_t sizeIndex, uint8_t* fixedModules) {
 }
 
 void fill(size_t sizeIndex) {
-    uint8_t* fixedModules = store.arena.take<uint8_t>(moduleCountOf(sizeIndex));
-    auto* codewords = store.arena.take<Codeword>(codewordCountOf(sizeIndex));
-    uint16_t* pieces = store.arena.take<uint16_t>(fixedCountOf(sizeIndex));
+    uint8_t* fixedModules = placementStore.arena.take<uint8_t>(moduleCountOf(sizeIndex));
+    auto* codewords = placementStore.arena.take<Codeword>(codewordCountOf(sizeIndex));
+    uint16_t* pieces = placementStore.arena.take<uint16_t>(fixedCountOf(sizeIndex));
     writeFrame(sizeIndex, fixedModules);
     PlacementWriter writer(sizeIndex, fixedModules, codewords);
     PlacementRule::sweep(Table::rows[sizeIndex], Table::cols[sizeIndex], writer);
@@ -214,19 +212,19 @@ void fill(size_t sizeIndex) {
     size_t pairCount = 0;
     cutIntoPieces(fixedModules, moduleCountOf(sizeIndex), pieces, eightCount, piecesEnd, pairCount);
 
-    store.placements[sizeIndex] = {{fixedModules, moduleCountOf(sizeIndex)},
-                                   regular,
-                                   writer.irregular(),
-                                   {pieces, eightCount},
-                                   {piecesEnd - pairCount, pairCount}};
+    placementStore.placements[sizeIndex] = {{fixedModules, moduleCountOf(sizeIndex)},
+                                            regular,
+                                            writer.irregular(),
+                                            {pieces, eightCount},
+                                            {piecesEnd - pairCount, pairCount}};
 }
 
 }  // namespace
 
 const SymbolPlacement& PlacementTables::placementOf(int32_t symbolIndex) {
     const auto sizeIndex = static_cast<size_t>(symbolIndex);
-    store.filled[sizeIndex].callOnce([sizeIndex] { fill(sizeIndex); });
-    return store.placements[sizeIndex];
+    placementStore.filled[sizeIndex].callOnce([sizeIndex] { fill(sizeIndex); });
+    return placementStore.placements[sizeIndex];
 }
 
 }  // namespace dmx

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <random>
+#include <span>
 #include <vector>
 
 #include "core/DataMatrixEncoderException.h"
@@ -85,11 +86,21 @@ ByteVector randomData(int32_t index, uint32_t seed) {
     return data;
 }
 
+// The generator polynomial of that degree, nullptr when there is none.
+const DataMatrixGeneratorPolynomials::Polynomial* generatorOf(int32_t degree) {
+    const int32_t position = DataMatrixGeneratorPolynomials::positionOf(degree);
+    return position < 0 ? nullptr : &DataMatrixGeneratorPolynomials::at(static_cast<size_t>(position));
+}
+
+std::span<const uint8_t> coefficientsOf(const DataMatrixGeneratorPolynomials::Polynomial& polynomial) {
+    return {polynomial.coefficients.data(), static_cast<size_t>(polynomial.degree)};
+}
+
 // The remainder of data(x) x^n divided by the generator, highest coefficient first, by schoolbook
 // long division.
 std::vector<uint32_t> remainderOf(const std::vector<uint32_t>& data, int32_t degree) {
-    const auto* generator = DataMatrixGeneratorPolynomials::find(degree);
-    const auto coefficients = DataMatrixGeneratorPolynomials::coefficientsOf(*generator);
+    const auto* generator = generatorOf(degree);
+    const auto coefficients = coefficientsOf(*generator);
     std::vector<uint32_t> dividend = data;
     dividend.resize(data.size() + static_cast<size_t>(degree), 0);
     for (size_t i = 0; i < data.size(); ++i) {
@@ -121,17 +132,17 @@ TEST(ReedSolomonField, MultiplyMatchesShiftAndAddForEveryPair) {
 }
 
 TEST(ReedSolomonGenerators, AreTheProductsOfTheirRootFactors) {
-    const DataMatrixGeneratorPolynomials::Polynomial* five = DataMatrixGeneratorPolynomials::find(5);
+    const DataMatrixGeneratorPolynomials::Polynomial* five = generatorOf(5);
     ASSERT_NE(five, nullptr);
-    const auto fiveCoefficients = DataMatrixGeneratorPolynomials::coefficientsOf(*five);
+    const auto fiveCoefficients = coefficientsOf(*five);
     EXPECT_EQ(std::vector<uint8_t>(fiveCoefficients.begin(), fiveCoefficients.end()),
               (std::vector<uint8_t>{62, 111, 15, 48, 228}));
 
     for (const int32_t degree : DataMatrixGeneratorPolynomials::degrees) {
-        const auto* polynomial = DataMatrixGeneratorPolynomials::find(degree);
+        const auto* polynomial = generatorOf(degree);
         ASSERT_NE(polynomial, nullptr) << degree;
         ASSERT_EQ(polynomial->degree, degree);
-        const auto stored = DataMatrixGeneratorPolynomials::coefficientsOf(*polynomial);
+        const auto stored = coefficientsOf(*polynomial);
         std::vector<uint32_t> monic = {1};
         monic.insert(monic.end(), stored.begin(), stored.end());
         // A monic polynomial of degree n with the n distinct roots a^1 .. a^n is their product.
@@ -140,13 +151,11 @@ TEST(ReedSolomonGenerators, AreTheProductsOfTheirRootFactors) {
         }
     }
     for (const int32_t degree : {-1, 0, 4, 6, 13, 67, 69}) {
-        EXPECT_EQ(DataMatrixGeneratorPolynomials::find(degree), nullptr) << degree;
+        EXPECT_EQ(generatorOf(degree), nullptr) << degree;
     }
     // Every block size of the symbol table has its polynomial.
     for (int32_t index = 0; index < DataMatrixSymbolTable::symbolCount; ++index) {
-        EXPECT_NE(DataMatrixGeneratorPolynomials::find(
-                      DataMatrixSymbolTable::ecPerBlock[static_cast<size_t>(index)]),
-                  nullptr)
+        EXPECT_NE(generatorOf(DataMatrixSymbolTable::ecPerBlock[static_cast<size_t>(index)]), nullptr)
             << index;
     }
 }
