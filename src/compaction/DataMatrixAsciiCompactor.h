@@ -11,7 +11,8 @@ class DataMatrixAsciiCompactor : public DataMatrixBaseCompactor {
   public:
     ~DataMatrixAsciiCompactor() override = default;
 
-    // Alone, ASCII needs no tally: writing the stream is the cheapest way to its length.
+    // Alone, ASCII needs no tally: writing the stream is the cheapest way to its length (the way
+    // the GS1 mode takes).
     void compact(ByteView message) override;
     void measure(ByteView message, const MessageTally& tally) override;
     void write(ByteView message, uint8_t* out) const override;

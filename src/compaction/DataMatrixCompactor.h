@@ -28,14 +28,16 @@ class DataMatrixCompactor {
     virtual int32_t selectSymbolIndex(int32_t count) const = 0;
 };
 
-// The common state of every compactor: the outcome and the stream, kept inline. Beside compact,
-// which each scheme does alone in its cheapest way, the two steps the compaction manager takes:
-// measure every scheme from one tally of the message, then write the chosen one.
+// The common state of every compactor: the outcome and the stream, kept inline, and the two steps
+// the compaction manager takes: measure every scheme from one tally of the message, then write the
+// chosen one. Alone, a compactor takes the same two steps unless it has a cheaper way.
 class DataMatrixBaseCompactor : public DataMatrixCompactor {
   public:
     // Not defaulted, on purpose: the stream stays unwritten until compact, so that a compactor the
     // manager only measures costs nothing for it.
     DataMatrixBaseCompactor() {}  // NOLINT(modernize-use-equals-default)
+    // Measures the message from its tally and, when successful, writes the stream.
+    void compact(ByteView message) override;
     void getCodewords(ByteVector& out) const override;
     bool isSuccessful() const override { return successful; }
     int32_t getSymbolIndex() const override { return symbolIndex; }
@@ -76,8 +78,6 @@ class DataMatrixBaseCompactor : public DataMatrixCompactor {
     static constexpr size_t streamRoom = largestSquareCapacity + 2;
     // The outcome of the stream written to end, which is padded when successful.
     void settleStream(const uint8_t* end);
-    // The end of a compact that measured first: the stream, when successful.
-    void writeIfSuccessful(ByteView message);
 
   private:
     CompactionFrame frame;
