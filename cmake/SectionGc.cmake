@@ -4,7 +4,9 @@
 # cow-string-inst.o is pulled in whole for one function (here: by std::logic_error's constructor)
 # and brings the rest of std::string, std::random_device and a second string ABI with it (74 KB of
 # the stripped plug-in in all). The Debian and MinGW-w64 runtime archives are already built with a
-# section per function. Code and data are only laid out differently: no instruction changes.
+# section per function. A section per function can change code generation in general (the
+# compiler may not assume where a function lies); here the measured instruction counts of every
+# message class (scripts/count-instructions.sh) stayed the same with the flags.
 set(DMX_SECTION_GC OFF)
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT APPLE)
     set(DMX_SECTION_GC ON)

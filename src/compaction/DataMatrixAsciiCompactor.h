@@ -11,7 +11,8 @@ class DataMatrixAsciiCompactor : public DataMatrixBaseCompactor {
   public:
     ~DataMatrixAsciiCompactor() override = default;
 
-    // Alone, ASCII needs no tally: writing the stream is the cheapest way to its length.
+    // Alone, ASCII needs no tally: writing the stream is the cheapest way to its length (the way
+    // the GS1 mode takes).
     void compact(ByteView message) override;
     // compact, with the stream written to out (streamRoom bytes) instead of the compactor's own,
     // which getCodewords reads: for a caller that keeps the stream itself.

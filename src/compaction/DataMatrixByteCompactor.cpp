@@ -18,16 +18,8 @@ size_t lengthFieldSize(size_t length) {
 
 }  // namespace
 
-void DataMatrixByteCompactor::compact(ByteView message) {
-    measureLength(message.size());
-    writeIfSuccessful(message);
-}
-
 void DataMatrixByteCompactor::measure(ByteView message, const MessageTally& /*tally*/) {
-    measureLength(message.size());
-}
-
-void DataMatrixByteCompactor::measureLength(size_t length) {
+    const size_t length = message.size();
     if (length == 0 || length > longestField) {
         refuse();
         return;

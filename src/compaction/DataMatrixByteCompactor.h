@@ -11,14 +11,10 @@ class DataMatrixByteCompactor : public DataMatrixBaseCompactor {
   public:
     ~DataMatrixByteCompactor() override = default;
 
-    void compact(ByteView message) override;
     // The length alone decides: the tally is not read.
     void measure(ByteView message, const MessageTally& tally) override;
     void write(ByteView message, uint8_t* out) const override;
     static int32_t randomize255(int32_t value, int32_t position);
-
-  private:
-    void measureLength(size_t length);
 };
 
 }  // namespace dmx

@@ -7,7 +7,8 @@
 
 namespace dmx {
 
-void DataMatrixBaseCompactor::writeIfSuccessful(ByteView message) {
+void DataMatrixBaseCompactor::compact(ByteView message) {
+    measure(message, MessageTally::of(message));
     if (successful) {
         write(message, streamData());
     }

@@ -30,10 +30,13 @@ class DataMatrixCompactor {
 };
 
 // The common state of every compactor: the outcome, and the stream of compact. Beside compact,
-// which each scheme does alone in its cheapest way, the two steps the compaction manager takes:
-// measure every scheme from one tally of the message, then write the chosen one.
+// the two steps the compaction manager takes: measure every scheme from one tally of the message,
+// then write the chosen one. Alone, a compactor takes the same two steps unless it has a cheaper
+// way.
 class DataMatrixBaseCompactor : public DataMatrixCompactor {
   public:
+    // Measures the message from its tally and, when successful, writes the stream.
+    void compact(ByteView message) override;
     void getCodewords(ByteVector& out) const override;
     bool isSuccessful() const override { return successful; }
     int32_t getSymbolIndex() const override { return symbolIndex; }
@@ -79,8 +82,6 @@ class DataMatrixBaseCompactor : public DataMatrixCompactor {
     uint8_t* streamData();
     // The outcome of the stream written from begin to end, which is padded when successful.
     void settleStream(uint8_t* begin, const uint8_t* end);
-    // The end of a compact that measured first: the stream, when successful.
-    void writeIfSuccessful(ByteView message);
 
   private:
     CompactionFrame frame;

@@ -18,16 +18,16 @@ namespace dmx {
 
 namespace {
 
-// Writes the chosen stream straight into codewords, with room for the error correction too, so
-// that it appends without reallocating. The room comes first: should it fail, neither output is
-// touched; after it nothing allocates.
-void handOver(const DataMatrixBaseCompactor& chosen, ByteView message, ByteVector& codewords,
-              int32_t& symbolIndex) {
-    const auto row = static_cast<size_t>(chosen.getSymbolIndex());
+// Puts the chosen symbol's stream into codewords, with room for the error correction too, so that
+// it appends without reallocating. The room comes first: should it fail, neither output is
+// touched; after it nothing allocates. fill(codewords, capacity) leaves the padded stream of the
+// symbol's data capacity in codewords.
+template <typename Fill>
+void handOver(int32_t chosenIndex, ByteVector& codewords, int32_t& symbolIndex, const Fill& fill) {
+    const auto row = static_cast<size_t>(chosenIndex);
     codewords.reserve(static_cast<size_t>(DataMatrixSymbolTable::totalCodewords[row]));
-    codewords.resize(static_cast<size_t>(DataMatrixSymbolTable::dataCodewords[row]));
-    chosen.write(message, codewords.data());
-    symbolIndex = chosen.getSymbolIndex();
+    fill(codewords, static_cast<size_t>(DataMatrixSymbolTable::dataCodewords[row]));
+    symbolIndex = chosenIndex;
 }
 
 // A size's place in the frame's order of preference: the symbol index itself for the squares
@@ -85,7 +85,12 @@ void DataMatrixCompactorManager::compactAuto(ByteView message, ByteVector& codew
     challenge(c40, false);
     challenge(ascii, true);
     challenge(x12, false);
-    handOver(*candidate, message, codewords, symbolIndex);
+    // Written straight into codewords: only the chosen scheme is ever written.
+    handOver(candidate->getSymbolIndex(), codewords, symbolIndex,
+             [candidate, message](ByteVector& out, size_t capacity) {
+                 out.resize(capacity);
+                 candidate->write(message, out.data());
+             });
 }
 
 void DataMatrixCompactorManager::compactGs1(ByteView message, ByteVector& codewords, int32_t& symbolIndex) {
@@ -104,15 +109,14 @@ void DataMatrixCompactorManager::compactGs1(ByteView message, ByteVector& codewo
     frameCompactor(ascii);
     ascii.gs1Mode = true;
     std::array<uint8_t, DataMatrixAsciiCompactor::streamRoom> stream;
+    // Written once, by ASCII itself: a tally first would read the element string twice.
     ascii.compactInto(elementString, stream.data());
     if (!ascii.isSuccessful()) {
         throw DataMatrixEncoderException(DataMatrixEncoderException::MESSAGE_TOO_BIG);
     }
-    // As handOver, from the stream ASCII has written already.
-    const auto row = static_cast<size_t>(ascii.getSymbolIndex());
-    codewords.reserve(static_cast<size_t>(DataMatrixSymbolTable::totalCodewords[row]));
-    codewords.assign(stream.begin(), stream.begin() + DataMatrixSymbolTable::dataCodewords[row]);
-    symbolIndex = ascii.getSymbolIndex();
+    handOver(ascii.getSymbolIndex(), codewords, symbolIndex, [&stream](ByteVector& out, size_t capacity) {
+        out.assign(stream.begin(), stream.begin() + static_cast<std::ptrdiff_t>(capacity));
+    });
 }
 
 void DataMatrixCompactorManager::frameCompactor(DataMatrixBaseCompactor& compactor) const {

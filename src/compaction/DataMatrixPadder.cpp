@@ -18,15 +18,12 @@ uint8_t padAfterFirst(size_t index) {
 void DataMatrixPadder::pad(ByteVector& codewords, int32_t symbolIndex) const {
     const size_t capacity =
         static_cast<size_t>(DataMatrixSymbolTable::dataCodewords[static_cast<size_t>(symbolIndex)]);
-    if (codewords.size() >= capacity) {
+    const size_t used = codewords.size();
+    if (used >= capacity) {
         return;
     }
-    // Appended, not resized and overwritten: nothing is written twice.
-    codewords.reserve(capacity);
-    codewords.push_back(padCodeword);
-    while (codewords.size() < capacity) {
-        codewords.push_back(padAfterFirst(codewords.size()));
-    }
+    codewords.resize(capacity);
+    pad(std::span<uint8_t>(codewords), used);
 }
 
 void DataMatrixPadder::pad(std::span<uint8_t> symbolData, size_t used) const {

@@ -27,31 +27,8 @@ uint8_t* appendAscii(uint8_t* out, uint8_t byte) {
 
 }  // namespace
 
-void DataMatrixTripletCompactor::compact(ByteView message) {
-    measureValues(message, valuesOf(message));
-    writeIfSuccessful(message);
-}
-
 void DataMatrixTripletCompactor::measure(ByteView message, const MessageTally& tally) {
-    measureValues(message, tally.tripletValues(encodation.set));
-}
-
-size_t DataMatrixTripletCompactor::valuesOf(ByteView message) const {
-    if (message.size() > maxCharacters) {
-        return 0;
-    }
-    size_t total = 0;
-    for (const uint8_t byte : message) {
-        const uint8_t size = encodation.characters[byte].size;
-        if (size == 0) {
-            return 0;
-        }
-        total += size;
-    }
-    return total;
-}
-
-void DataMatrixTripletCompactor::measureValues(ByteView message, size_t totalValues) {
+    const size_t totalValues = tally.tripletValues(encodation.set);
     refuse();
     const size_t count = message.size();
     if (count > maxCharacters) {

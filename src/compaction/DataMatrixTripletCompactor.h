@@ -15,8 +15,6 @@ class DataMatrixTripletCompactor : public DataMatrixBaseCompactor {
   public:
     ~DataMatrixTripletCompactor() override = default;
 
-    // Alone, the values of its own set are all it needs, and a byte outside the set ends the count.
-    void compact(ByteView message) override;
     void measure(ByteView message, const MessageTally& tally) override;
     void write(ByteView message, uint8_t* out) const override;
 
@@ -31,10 +29,6 @@ class DataMatrixTripletCompactor : public DataMatrixBaseCompactor {
     // Every character takes at least one value, so n characters need at least 1 + 2n/3 codewords
     // whichever way the data ends; longer messages never fit and are rejected before any work.
     static constexpr size_t maxCharacters = 3 * (largestSquareCapacity - 1) / 2;
-
-    // The message's values in the set, or 0 when a byte is outside it or the message is too long.
-    size_t valuesOf(ByteView message) const;
-    void measureValues(ByteView message, size_t totalValues);
 
     const DataMatrixTripletEncodation& encodation;
     // The leading characters that go into triplets; the rest follows in ASCII.

@@ -63,19 +63,11 @@ double EncoderGenParams::doubleOr(const GenParam& param, double fallback) {
 }
 
 int32_t EncoderGenParams::getInt(GenParamId id) const {
-    return readInt(definitionFor(id), givenFor(id));
+    return read<int32_t, &GenParam::asInt, &EncoderGenParams::intOr>(definitionFor(id), givenFor(id));
 }
 
 double EncoderGenParams::getDouble(GenParamId id) const {
-    return readDouble(definitionFor(id), givenFor(id));
-}
-
-int32_t EncoderGenParams::readInt(const ParamDefinition& definition, const std::optional<GenParam>& given) {
-    return read<int32_t, &GenParam::asInt, &EncoderGenParams::intOr>(definition, given);
-}
-
-double EncoderGenParams::readDouble(const ParamDefinition& definition, const std::optional<GenParam>& given) {
-    return read<double, &GenParam::asDouble, &EncoderGenParams::doubleOr>(definition, given);
+    return read<double, &GenParam::asDouble, &EncoderGenParams::doubleOr>(definitionFor(id), givenFor(id));
 }
 
 const ParamRegistry& EncoderGenParams::registryFor(GenParamSet set) {

@@ -46,9 +46,6 @@ class EncoderGenParams {
     // kind; an optional one falls back to the default when absent or of another kind.
     int32_t getInt(GenParamId id) const;
     double getDouble(GenParamId id) const;
-    // The same rule for a definition and the first parameter of its host name, if any.
-    static int32_t readInt(const ParamDefinition& definition, const std::optional<GenParam>& given);
-    static double readDouble(const ParamDefinition& definition, const std::optional<GenParam>& given);
 
     // The registry of a set; any value other than PaperMetaData and Standard reads CodewordCounts.
     static const ParamRegistry& registryFor(GenParamSet set);
@@ -68,7 +65,8 @@ class EncoderGenParams {
     const ParamDefinition& definitionFor(GenParamId id) const;
     // The first parameter of id's host name, if the host gave one.
     std::optional<GenParam> givenFor(GenParamId id) const;
-    // The readers are template arguments, so each getter is one inlined path.
+    // The rule of getInt and getDouble for a definition and the first parameter of its host name,
+    // if any. The readers are template arguments, so each getter is one inlined path.
     template <typename Value, Value (GenParam::*as)() const, Value (*orElse)(const GenParam&, Value)>
     static Value read(const ParamDefinition& definition, const std::optional<GenParam>& given);
 

@@ -209,36 +209,31 @@ TEST(EncoderGenParams, TypedReadsWithDefaultsAndFailures) {
 }
 
 TEST(EncoderGenParams, DefinitionFlagsAndDefaultKinds) {
-    const Request request(ParamRecords().addInt("n", 5).addDouble("x", 2.5));
-    const EncoderGenParams& params = request.params;
     struct Case {
         const char* label;
-        ParamDefinition definition;
+        ParamRecords records;
+        GenParamId id;
         Outcome asInt;
         Outcome asDouble;
     };
     const int32_t wrongKind = PMPGenParamException::WRONG_KIND;
     const Case cases[] = {
-        // A required definition's kind is never consulted.
-        {"required Short", ParamDefinition(GenParam::ofShort("n", 1), ParamDefinition::REQUIRED_PARAM),
-         value(5), failure(wrongKind)},
-        // An optional definition must match the reader even when the host gives the parameter.
-        {"optional Int", ParamDefinition(GenParam::ofInt("n", 1), ParamDefinition::OPTIONAL_PARAM), value(5),
+        // A required definition's kind is never consulted: XSymWidth is a Short there.
+        {"required Short", codewordCounts().addInt("XSymWidth", 5), GenParamId::XSymWidth, value(5),
          failure(wrongKind)},
-        {"optional Long", ParamDefinition(GenParam::ofLong("n", 1), ParamDefinition::OPTIONAL_PARAM),
-         failure(wrongKind), failure(wrongKind)},
-        {"optional Double", ParamDefinition(GenParam::ofDouble("x", 1.0), ParamDefinition::OPTIONAL_PARAM),
+        // An optional definition must match the reader even when the host gives the parameter.
+        {"optional Int", paperMetaData().addInt("modelNumber", 5), GenParamId::modelNumber, value(5),
+         failure(wrongKind)},
+        {"optional Short", ParamRecords().addInt("nCodeWordRow", 5).addInt("nCodeWordCol", 5),
+         GenParamId::nCodeWordRow, failure(wrongKind), failure(wrongKind)},
+        {"optional Double", codewordCounts().addDouble("Resolution", 2.5), GenParamId::Resolution,
          failure(wrongKind), value(2.5)},
-        {"flag 2", ParamDefinition(GenParam::ofInt("n", 1), 2), internalError, internalError},
-        {"flag -1", ParamDefinition(GenParam::ofDouble("x", 1.0), -1), internalError, internalError},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        const std::optional<GenParam> given =
-            dmxtest::firstNamed(params.all(), c.definition.defaultValue.name());
-        expectOutcome(Outcome::of([&] { return EncoderGenParams::readInt(c.definition, given); }), c.asInt);
-        expectOutcome(Outcome::of([&] { return EncoderGenParams::readDouble(c.definition, given); }),
-                      c.asDouble);
+        const Request request(c.records);
+        expectOutcome(Outcome::of([&] { return request.params.getInt(c.id); }), c.asInt);
+        expectOutcome(Outcome::of([&] { return request.params.getDouble(c.id); }), c.asDouble);
     }
 }
 
@@ -254,10 +249,8 @@ TEST(EncoderGenParams, FindsTheFirstOfAName) {
     EXPECT_EQ(dmxtest::firstNamed(all, "Width")->asDouble(), 1.0);
     EXPECT_EQ(params.getDouble(GenParamId::Width), 1.0);
     // Absent when required: the definition's rule, whatever finds the parameter.
-    const ParamDefinition height(GenParam::ofDouble("Height", 0.0), ParamDefinition::REQUIRED_PARAM);
-    expectOutcome(
-        Outcome::of([&] { return EncoderGenParams::readDouble(height, dmxtest::firstNamed(all, "Height")); }),
-        failure(PMPGenParamException::NOT_PRESENT));
+    expectOutcome(Outcome::of([&] { return params.getDouble(GenParamId::Height); }),
+                  failure(PMPGenParamException::NOT_PRESENT));
 
     EXPECT_EQ(EncoderGenParams::intOr(GenParam::ofInt("a", 9), -1), 9);
     EXPECT_EQ(EncoderGenParams::intOr(GenParam::ofShort("a", 9), -1), -1);
