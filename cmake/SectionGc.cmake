@@ -12,10 +12,12 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT APPLE)
     set(DMX_SECTION_GC ON)
 endif()
 
-# Compiles the target's objects with a section per function and per object.
+# Compiles the target's objects with a section per function and per object. Not per object for
+# MinGW: GCC then puts zero-initialised objects into sections of initialised data, and the
+# first-use tables' 690 KB of zero storage would be written into the DLL.
 function(dmx_compile_for_section_gc target)
     if(DMX_SECTION_GC)
-        target_compile_options(${target} PRIVATE -ffunction-sections -fdata-sections)
+        target_compile_options(${target} PRIVATE -ffunction-sections $<$<NOT:$<BOOL:${MINGW}>>:-fdata-sections>)
     endif()
 endfunction()
 

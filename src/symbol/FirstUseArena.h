@@ -41,7 +41,7 @@ class FirstUseArena {
 
   private:
     std::atomic<size_t> used{0};
-    alignas(firstUseAlignment) std::array<std::byte, Capacity> storage;
+    alignas(firstUseAlignment) std::array<std::byte, Capacity> storage{};
 };
 
 }  // namespace dmx
