@@ -41,7 +41,9 @@ class FirstUseArena {
 
   private:
     std::atomic<size_t> used{0};
-    alignas(firstUseAlignment) std::array<std::byte, Capacity> storage{};
+    // Deliberately without an initialiser: static storage is zero already, and one would make the
+    // holder's dynamic initialisation clear every page of it when the library is loaded.
+    alignas(firstUseAlignment) std::array<std::byte, Capacity> storage;
 };
 
 }  // namespace dmx
