@@ -239,14 +239,10 @@ uint64_t loadBigEndian(const uint8_t* in) {
 // store per row, then the rest in eights. The last modules (fewer than eight) and the right margin
 // follow the pending pixels in one word; where they are at most 8 bytes, as in images of the default
 // size, the row's last 8 bytes are read back from its first pixel row, completed with them and
-// stored in all rows. Rows of fewer than eight modules go module by module.
+// stored in all rows. At least eight modules a row.
 template <unsigned M>
 void writeRowsByGroup(const RowLayout& layout, const DataMatrixMatrix& matrix) {
     const auto cols = static_cast<size_t>(matrix.cols);
-    if (cols < groupModules) {
-        writeRowsByModule(layout, matrix, M);
-        return;
-    }
     constexpr size_t eightsPerWord = maxGroupedModuleSize / M;
     constexpr size_t wordModules = groupModules * eightsPerWord;
     constexpr unsigned wordBytes = M * eightsPerWord;
@@ -329,8 +325,11 @@ void writeRowsByGroup(const RowLayout& layout, const DataMatrixMatrix& matrix) {
 }
 
 // One case per grouped module size, each inlined with its size as a constant (a table of function
-// pointers measured slower).
+// pointers measured slower). Rows of fewer than eight modules go module by module.
 void writeRows(const RowLayout& layout, const DataMatrixMatrix& matrix, int64_t m) {
+    if (matrix.cols < static_cast<int32_t>(groupModules)) {
+        return writeRowsByModule(layout, matrix, m);
+    }
     switch (m) {
         case 1:
             return writeRowsByGroup<1>(layout, matrix);
