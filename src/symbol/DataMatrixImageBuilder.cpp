@@ -99,11 +99,11 @@ struct ModuleRowShape {
 };
 
 // The `bytes` bytes of a module row's pixel row from pixel `from` (a multiple of 8) on, light
-// where no module is. Each module is one 64-bit store from its first byte on (more for modules of
-// more than 56 pixels): the pixels before it in that byte carried from the module before, those
-// after it written again by the next store. No branch depends on a module's colour, and where
-// modules are 8 pixels or more (SharedBytes false), no store's value waits for the one before.
-// The stores may reach 8 bytes past the piece.
+// where no module is. Each module is one 64-bit store from its first byte on: the pixels before it
+// in that byte carried from the module before, those after it written again by the next store.
+// No branch depends on a module's colour, and where modules are 8 pixels or more (SharedBytes
+// false), no store's value waits for the one before. Modules of more than 56 pixels get the rest
+// of their bytes first. The stores may reach 8 bytes past the piece.
 template <bool SharedBytes>
 void drawPiece(uint8_t* out, size_t bytes, int64_t from, const uint8_t* modules,
                const ModuleRowShape& shape) {
@@ -115,52 +115,58 @@ void drawPiece(uint8_t* out, size_t bytes, int64_t from, const uint8_t* modules,
         return;
     }
     const uint64_t end = std::min(static_cast<uint64_t>(symbolEnd), pieceEnd);
+    // The first module in the piece (drawn from the piece's start if it began in the piece
+    // before), and where the one after it begins, from the piece's start.
+    const size_t first = from > shape.left ? static_cast<size_t>(from - shape.left) / m : 0;
+    const uint64_t second = first * m + static_cast<uint64_t>(shape.left - from + static_cast<int64_t>(m));
+    const uint64_t firstAt = second > m ? second - m : 0;
+    if (firstAt >= end) {
+        return;  // the symbol begins after the piece
+    }
+    if (m > 56) {
+        // All ones for a light module; what a store reaches past a module, the next store covers.
+        size_t c = first;
+        for (uint64_t at = firstAt, next = second; at < end; ++c, at = next, next += m) {
+            for (size_t fill = static_cast<size_t>(at / 8) + 8;
+                 fill < std::min(static_cast<size_t>(next / 8), bytes); fill += 8) {
+                storeHighBytes<8>(out + fill, uint64_t{modules[c]} - 1);
+            }
+        }
+    }
     // The pixels before a module in its byte, from the highest bit on: light left of the symbol.
     uint64_t carried = ~uint64_t{0};
-    // Draws a module of that colour from its first byte on, with the pixels selected by `own` its
-    // own, up to the byte where the next begins; returns the pixels carried on.
-    const auto draw = [out, bytes](size_t byte, uint64_t own, size_t nextByte, uint64_t colour,
-                                   uint64_t before) {
-        const uint64_t word = before ^ ((before ^ colour) & own);
+    // The module's word from its first byte on, with the pixels selected by `own` its own.
+    const auto draw = [out, &carried](size_t byte, uint64_t own, uint64_t colour) {
+        const uint64_t word = carried ^ ((carried ^ colour) & own);
         storeHighBytes<8>(out + byte, word);
-        for (size_t fill = byte + 8; fill < std::min(nextByte, bytes); fill += 8) {
-            storeHighBytes<8>(out + fill, colour);
-        }
-        return SharedBytes && nextByte == byte ? word : colour;
+        carried = colour;
+        return word;
     };
     const auto drawAt = [&draw, &carried](uint64_t at, uint64_t next, uint8_t module) {
-        // All ones for a light module.
-        carried = draw(static_cast<size_t>(at / 8), ~uint64_t{0} >> (at % 8), static_cast<size_t>(next / 8),
-                       uint64_t{module} - 1, carried);
+        const uint64_t word =
+            draw(static_cast<size_t>(at / 8), ~uint64_t{0} >> (at % 8), uint64_t{module} - 1);
+        // Modules of fewer than 8 pixels may share a byte with the one after.
+        if (SharedBytes && next / 8 == at / 8) {
+            carried = word;
+        }
     };
-    size_t c = 0;
-    uint64_t at = 0;
-    if (from > shape.left) {
-        // The module the piece begins in, from the piece's start.
-        c = static_cast<size_t>(from - shape.left) / m;
-        at = c * m + static_cast<uint64_t>(shape.left - from + static_cast<int64_t>(m));
-        drawAt(0, at, modules[c]);
-        ++c;
-    } else {
-        at = static_cast<uint64_t>(shape.left - from);
-    }
+    drawAt(firstAt, second, modules[first]);
+    size_t c = first + 1;
+    uint64_t at = second;
     if constexpr (!SharedBytes) {
         // Whole groups of eight modules are m bytes, whose modules begin at the same bytes and bits
         // of each group.
         const uint64_t groups = at < end ? (end - at) / (8 * m) : 0;
-        std::array<size_t, groupModules + 1> firstBytes;
+        std::array<size_t, groupModules> firstBytes;
         std::array<uint64_t, groupModules> owns;
-        for (size_t k = 0; k <= groupModules; ++k) {
-            firstBytes[k] = static_cast<size_t>((at % 8 + k * m) / 8);
-        }
         for (size_t k = 0; k < groupModules; ++k) {
+            firstBytes[k] = static_cast<size_t>((at % 8 + k * m) / 8);
             owns[k] = ~uint64_t{0} >> ((at % 8 + k * m) % 8);
         }
         size_t base = static_cast<size_t>(at / 8);
         for (uint64_t g = 0; g < groups; ++g, base += static_cast<size_t>(m), c += groupModules) {
             for (size_t k = 0; k < groupModules; ++k) {
-                carried = draw(base + firstBytes[k], owns[k], base + firstBytes[k + 1],
-                               uint64_t{modules[c + k]} - 1, carried);
+                draw(base + firstBytes[k], owns[k], uint64_t{modules[c + k]} - 1);
             }
         }
         at += groups * 8 * m;
