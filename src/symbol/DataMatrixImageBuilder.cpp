@@ -76,6 +76,19 @@ void storeHighBytes(uint8_t* out, uint64_t word) {
     }
 }
 
+// The word whose bytes in memory are those of highFirst from its highest down, so that one plain
+// store writes them in that order (a byte swap on little-endian machines).
+uint64_t inMemoryOrder(uint64_t highFirst) {
+    if constexpr (std::endian::native == std::endian::big) {
+        return highFirst;
+    }
+    uint64_t swapped = 0;
+    for (unsigned i = 0; i < 8; ++i) {
+        swapped |= ((highFirst >> (8 * i)) & 0xFF) << (56 - 8 * i);
+    }
+    return swapped;
+}
+
 void fillLight(uint8_t* begin, uint8_t* end) {
     if (end > begin) {
         std::memset(begin, 0xFF, static_cast<size_t>(end - begin));
@@ -129,22 +142,24 @@ void drawPiece(uint8_t* out, size_t bytes, int64_t from, const uint8_t* modules,
         for (uint64_t at = firstAt, next = second; at < end; ++c, at = next, next += m) {
             for (size_t fill = static_cast<size_t>(at / 8) + 8;
                  fill < std::min(static_cast<size_t>(next / 8), bytes); fill += 8) {
-                storeHighBytes<8>(out + fill, uint64_t{modules[c]} - 1);
+                const uint64_t colour = uint64_t{modules[c]} - 1;
+                std::memcpy(out + fill, &colour, sizeof colour);
             }
         }
     }
+    // The words below are in memory order (inMemoryOrder): a module's colour is the same either way.
     // The pixels before a module in its byte, from the highest bit on: light left of the symbol.
     uint64_t carried = ~uint64_t{0};
     // The module's word from its first byte on, with the pixels selected by `own` its own.
     const auto draw = [out, &carried](size_t byte, uint64_t own, uint64_t colour) {
         const uint64_t word = carried ^ ((carried ^ colour) & own);
-        storeHighBytes<8>(out + byte, word);
+        std::memcpy(out + byte, &word, sizeof word);
         carried = colour;
         return word;
     };
     const auto drawAt = [&draw, &carried](uint64_t at, uint64_t next, uint8_t module) {
         const uint64_t word =
-            draw(static_cast<size_t>(at / 8), ~uint64_t{0} >> (at % 8), uint64_t{module} - 1);
+            draw(static_cast<size_t>(at / 8), inMemoryOrder(~uint64_t{0} >> (at % 8)), uint64_t{module} - 1);
         // Modules of fewer than 8 pixels may share a byte with the one after.
         if (SharedBytes && next / 8 == at / 8) {
             carried = word;
@@ -161,7 +176,7 @@ void drawPiece(uint8_t* out, size_t bytes, int64_t from, const uint8_t* modules,
         std::array<uint64_t, groupModules> owns;
         for (size_t k = 0; k < groupModules; ++k) {
             firstBytes[k] = static_cast<size_t>((at % 8 + k * m) / 8);
-            owns[k] = ~uint64_t{0} >> ((at % 8 + k * m) % 8);
+            owns[k] = inMemoryOrder(~uint64_t{0} >> ((at % 8 + k * m) % 8));
         }
         size_t base = static_cast<size_t>(at / 8);
         for (uint64_t g = 0; g < groups; ++g, base += static_cast<size_t>(m), c += groupModules) {
@@ -176,8 +191,8 @@ void drawPiece(uint8_t* out, size_t bytes, int64_t from, const uint8_t* modules,
     }
     // The light right of the symbol, after the pixels of its last module in their byte.
     if (static_cast<uint64_t>(symbolEnd) <= pieceEnd) {
-        storeHighBytes<8>(out + static_cast<size_t>(symbolEnd / 8),
-                          carried | (~uint64_t{0} >> (symbolEnd % 8)));
+        const uint64_t word = carried | inMemoryOrder(~uint64_t{0} >> (symbolEnd % 8));
+        std::memcpy(out + static_cast<size_t>(symbolEnd / 8), &word, sizeof word);
     }
 }
 
