@@ -76,6 +76,19 @@ void storeHighBytes(uint8_t* out, uint64_t word) {
     }
 }
 
+// The word whose bytes in memory are those of highFirst from its highest down, so that one plain
+// store writes them in that order (a byte swap on little-endian machines).
+uint64_t inMemoryOrder(uint64_t highFirst) {
+    if constexpr (std::endian::native == std::endian::big) {
+        return highFirst;
+    }
+    uint64_t swapped = 0;
+    for (unsigned i = 0; i < 8; ++i) {
+        swapped |= ((highFirst >> (8 * i)) & 0xFF) << (56 - 8 * i);
+    }
+    return swapped;
+}
+
 void fillLight(uint8_t* begin, uint8_t* end) {
     if (end > begin) {
         std::memset(begin, 0xFF, static_cast<size_t>(end - begin));
@@ -91,104 +104,125 @@ struct RowLayout {
     unsigned leftPixels;
 };
 
-// Writes one pixel row module by module, most significant bit leftmost, in whole 64-bit words: of
-// each word only the bytes it completes count; the others are written again after it, by the
-// writer or the rows below, or fall into the image's slack.
-class PixelRowWriter {
-  public:
-    // From the byte at out on, after `pending` light pixels.
-    PixelRowWriter(uint8_t* out, unsigned pending)
-        : out(out), pending(pending), bits(~(~uint64_t{0} >> pending)) {}
-
-    // count pixels of one colour.
-    void putRun(bool light, int64_t count) {
-        const uint64_t colour = light ? ~uint64_t{0} : 0;
-        while (count > 0) {
-            // At most 56, so that with the pending pixels they fit one word.
-            const auto take = static_cast<unsigned>(std::min<int64_t>(count, 56));
-            const uint64_t word = bits | ((colour & ~(~uint64_t{0} >> take)) >> pending);
-            storeHighBytes<8>(out, word);
-            const unsigned total = pending + take;
-            out += total / 8;
-            pending = total % 8;
-            bits = word << (total / 8 * 8);
-            count -= take;
-        }
-    }
-
-    // The rest of the row up to end light.
-    void finish(uint8_t* end) {
-        if (pending > 0) {
-            *out++ = static_cast<uint8_t>((bits >> 56) | (0xFFu >> pending));
-        }
-        fillLight(out, end);
-    }
-
-  private:
-    uint8_t* out;
-    unsigned pending;  // pixels in bits not yet written, fewer than 8 between calls
-    uint64_t bits;     // the pending pixels from its highest bit on, the rest 0
+// Where the symbol's modules fall in a pixel row.
+struct ModuleRowShape {
+    int64_t left;  // light pixels before the first module
+    int64_t moduleSize;
+    size_t cols;
 };
 
-// The first of `rows` consecutive rows of rowBytes bytes copied to the others.
-using RowRepeater = void (*)(uint8_t* first, size_t rowBytes, size_t rows);
-
-// For rows of Piece to 2 x Piece bytes: two copies of Piece bytes that meet or overlap, inline.
-template <size_t Piece>
-void repeatInPieces(uint8_t* first, size_t rowBytes, size_t rows) {
-    const uint8_t* tail = first + rowBytes - Piece;
-    for (size_t k = 1; k < rows; ++k) {
-        uint8_t* row = first + k * rowBytes;
-        std::memcpy(row, first, Piece);
-        std::memcpy(row + rowBytes - Piece, tail, Piece);
+// The `bytes` bytes of a module row's pixel row from pixel `from` (a multiple of 8) on, light
+// where no module is. Each module is one 64-bit store from its first byte on: the pixels before it
+// in that byte carried from the module before, those after it written again by the next store.
+// No branch depends on a module's colour, and where modules are 8 pixels or more (SharedBytes
+// false), no store's value waits for the one before. Modules of more than 56 pixels get the rest
+// of their bytes first. The stores may reach 8 bytes past the piece.
+template <bool SharedBytes>
+void drawPiece(uint8_t* out, size_t bytes, int64_t from, const uint8_t* modules,
+               const ModuleRowShape& shape) {
+    std::memset(out, 0xFF, bytes);
+    const auto m = static_cast<uint64_t>(shape.moduleSize);
+    const uint64_t pieceEnd = 8 * uint64_t{bytes};
+    const int64_t symbolEnd = shape.left + static_cast<int64_t>(shape.cols * m) - from;
+    if (symbolEnd <= 0) {
+        return;
     }
-}
-
-// Longer rows by doubling: few calls, each as long as possible.
-void repeatByDoubling(uint8_t* first, size_t rowBytes, size_t rows) {
-    for (size_t done = 1; done < rows;) {
-        const size_t copied = std::min(done, rows - done);
-        std::memcpy(first + done * rowBytes, first, copied * rowBytes);
-        done += copied;
+    const uint64_t end = std::min(static_cast<uint64_t>(symbolEnd), pieceEnd);
+    // The first module in the piece (drawn from the piece's start if it began in the piece
+    // before), and where the one after it begins, from the piece's start.
+    const size_t first = from > shape.left ? static_cast<size_t>(from - shape.left) / m : 0;
+    const uint64_t second = first * m + static_cast<uint64_t>(shape.left - from + static_cast<int64_t>(m));
+    const uint64_t firstAt = second > m ? second - m : 0;
+    if (firstAt >= end) {
+        return;  // the symbol begins after the piece
     }
-}
-
-RowRepeater repeaterFor(size_t rowBytes) {
-    if (rowBytes <= 2) {
-        return repeatInPieces<1>;
-    }
-    if (rowBytes <= 4) {
-        return repeatInPieces<2>;
-    }
-    if (rowBytes <= 8) {
-        return repeatInPieces<4>;
-    }
-    if (rowBytes <= 16) {
-        return repeatInPieces<8>;
-    }
-    if (rowBytes <= 32) {
-        return repeatInPieces<16>;
-    }
-    return repeatByDoubling;
-}
-
-// Any module size, module by module: each module row into its first pixel row, which is then
-// copied to the other m - 1. The rows are written top to bottom and the bottom margin after them,
-// which the writer's whole words rely on.
-void writeRowsByModule(RowLayout layout, const DataMatrixMatrix& matrix, int64_t m) {
-    const auto cols = static_cast<size_t>(matrix.cols);
-    const RowRepeater repeat = repeaterFor(layout.rowBytes);
-    for (int32_t r = 0; r < matrix.rows; ++r) {
-        const uint8_t* modules = matrix.modules.get() + static_cast<size_t>(r) * cols;
-        uint8_t* first = layout.first;
-        fillLight(first, first + layout.leftBytes);
-        PixelRowWriter writer(first + layout.leftBytes, layout.leftPixels);
-        for (size_t c = 0; c < cols; ++c) {
-            writer.putRun(modules[c] == 0, m);
+    if (m > 56) {
+        // All ones for a light module; what a store reaches past a module, the next store covers.
+        size_t c = first;
+        for (uint64_t at = firstAt, next = second; at < end; ++c, at = next, next += m) {
+            for (size_t fill = static_cast<size_t>(at / 8) + 8;
+                 fill < std::min(static_cast<size_t>(next / 8), bytes); fill += 8) {
+                const uint64_t colour = uint64_t{modules[c]} - 1;
+                std::memcpy(out + fill, &colour, sizeof colour);
+            }
         }
-        writer.finish(first + layout.rowBytes);
-        repeat(first, layout.rowBytes, static_cast<size_t>(m));
-        layout.first += static_cast<size_t>(m) * layout.rowBytes;
+    }
+    // The words below are in memory order (inMemoryOrder): a module's colour is the same either way.
+    // The pixels before a module in its byte, from the highest bit on: light left of the symbol.
+    uint64_t carried = ~uint64_t{0};
+    // The module's word from its first byte on, with the pixels selected by `own` its own.
+    const auto draw = [out, &carried](size_t byte, uint64_t own, uint64_t colour) {
+        const uint64_t word = carried ^ ((carried ^ colour) & own);
+        std::memcpy(out + byte, &word, sizeof word);
+        carried = colour;
+        return word;
+    };
+    const auto drawAt = [&draw, &carried](uint64_t at, uint64_t next, uint8_t module) {
+        const uint64_t word =
+            draw(static_cast<size_t>(at / 8), inMemoryOrder(~uint64_t{0} >> (at % 8)), uint64_t{module} - 1);
+        // Modules of fewer than 8 pixels may share a byte with the one after.
+        if (SharedBytes && next / 8 == at / 8) {
+            carried = word;
+        }
+    };
+    drawAt(firstAt, second, modules[first]);
+    size_t c = first + 1;
+    uint64_t at = second;
+    if constexpr (!SharedBytes) {
+        // Whole groups of eight modules are m bytes, whose modules begin at the same bytes and bits
+        // of each group.
+        const uint64_t groups = at < end ? (end - at) / (8 * m) : 0;
+        std::array<size_t, groupModules> firstBytes;
+        std::array<uint64_t, groupModules> owns;
+        for (size_t k = 0; k < groupModules; ++k) {
+            firstBytes[k] = static_cast<size_t>((at % 8 + k * m) / 8);
+            owns[k] = inMemoryOrder(~uint64_t{0} >> ((at % 8 + k * m) % 8));
+        }
+        size_t base = static_cast<size_t>(at / 8);
+        for (uint64_t g = 0; g < groups; ++g, base += static_cast<size_t>(m), c += groupModules) {
+            for (size_t k = 0; k < groupModules; ++k) {
+                draw(base + firstBytes[k], owns[k], uint64_t{modules[c + k]} - 1);
+            }
+        }
+        at += groups * 8 * m;
+    }
+    for (; at < end; ++c, at += m) {
+        drawAt(at, at + m, modules[c]);
+    }
+    // The light right of the symbol, after the pixels of its last module in their byte.
+    if (static_cast<uint64_t>(symbolEnd) <= pieceEnd) {
+        const uint64_t word = carried | inMemoryOrder(~uint64_t{0} >> (symbolEnd % 8));
+        std::memcpy(out + static_cast<size_t>(symbolEnd / 8), &word, sizeof word);
+    }
+}
+
+// Bytes of a pixel row built at a time: a buffer on the stack that stays in the first-level cache.
+constexpr size_t pieceBytes = 4096;
+
+// Any module size: each module row's pixel row is built piece by piece, margins included, in a
+// small buffer, and each piece is copied to all m pixel rows of the module row. Every image byte
+// is stored once, and no copy reads image bytes, so large images are written at store bandwidth.
+void writeRowsByModule(const RowLayout& layout, const DataMatrixMatrix& matrix, int64_t m) {
+    const ModuleRowShape shape{static_cast<int64_t>(layout.leftBytes) * 8 + layout.leftPixels, m,
+                               static_cast<size_t>(matrix.cols)};
+    const size_t rowBytes = layout.rowBytes;
+    const auto rowsPerModule = static_cast<size_t>(m);
+    std::array<uint8_t, pieceBytes + sizeof(uint64_t)> piece;
+    // Pieces of equal size: a size the compiler cannot bound keeps the copy a call to the
+    // library's memcpy, which picks the widest stores the processor has.
+    const size_t pieces = (rowBytes + pieceBytes - 1) / pieceBytes;
+    const size_t pieceSize = (rowBytes + pieces - 1) / pieces;
+    uint8_t* first = layout.first;
+    for (int32_t r = 0; r < matrix.rows; ++r, first += rowsPerModule * rowBytes) {
+        const uint8_t* modules = matrix.modules.get() + static_cast<size_t>(r) * shape.cols;
+        for (size_t offset = 0; offset < rowBytes; offset += pieceSize) {
+            const size_t bytes = std::min(pieceSize, rowBytes - offset);
+            (m < 8 ? drawPiece<true> : drawPiece<false>)(piece.data(), bytes,
+                                                         8 * static_cast<int64_t>(offset), modules, shape);
+            for (size_t k = 0; k < rowsPerModule; ++k) {
+                std::memcpy(first + k * rowBytes + offset, piece.data(), bytes);
+            }
+        }
     }
 }
 
@@ -226,14 +260,10 @@ uint64_t loadBigEndian(const uint8_t* in) {
 // store per row, then the rest in eights. The last modules (fewer than eight) and the right margin
 // follow the pending pixels in one word; where they are at most 8 bytes, as in images of the default
 // size, the row's last 8 bytes are read back from its first pixel row, completed with them and
-// stored in all rows. Rows of fewer than eight modules go module by module.
+// stored in all rows. At least eight modules a row.
 template <unsigned M>
 void writeRowsByGroup(const RowLayout& layout, const DataMatrixMatrix& matrix) {
     const auto cols = static_cast<size_t>(matrix.cols);
-    if (cols < groupModules) {
-        writeRowsByModule(layout, matrix, M);
-        return;
-    }
     constexpr size_t eightsPerWord = maxGroupedModuleSize / M;
     constexpr size_t wordModules = groupModules * eightsPerWord;
     constexpr unsigned wordBytes = M * eightsPerWord;
@@ -316,8 +346,11 @@ void writeRowsByGroup(const RowLayout& layout, const DataMatrixMatrix& matrix) {
 }
 
 // One case per grouped module size, each inlined with its size as a constant (a table of function
-// pointers measured slower).
+// pointers measured slower). Rows of fewer than eight modules go module by module.
 void writeRows(const RowLayout& layout, const DataMatrixMatrix& matrix, int64_t m) {
+    if (matrix.cols < static_cast<int32_t>(groupModules)) {
+        return writeRowsByModule(layout, matrix, m);
+    }
     switch (m) {
         case 1:
             return writeRowsByGroup<1>(layout, matrix);

@@ -258,4 +258,27 @@ TEST(ImageBuilder, RunRenderingEqualsThePerPixelRule) {
     EXPECT_EQ(bytesOf(image), referenceRendering(largest, 5840, 5840, 40));
 }
 
+// Modules of more than 8 pixels, of more than a 64-bit word, and rows wider than the renderer
+// builds at a time (4096 bytes), so that modules straddle the pieces of a row.
+TEST(ImageBuilder, LargeModulesAndWideRowsEqualThePerPixelRule) {
+    std::mt19937 random(12);
+    for (int32_t trial = 0; trial < 60; ++trial) {
+        DataMatrixMatrix matrix;
+        const auto cols = static_cast<int32_t>(random() % 20 + 1);
+        const auto rows = static_cast<int32_t>(random() % 4 + 1);
+        makeRandom(matrix, cols, rows, random);
+        const auto m = static_cast<int32_t>(trial % 3 == 0 ? random() % 8 + 1 : random() % 90 + 9);
+        const int32_t width = trial % 2 == 0 ? 0 : (cols + 2) * m + static_cast<int32_t>(random() % 70000);
+        const int32_t height = (rows + 2) * m + static_cast<int32_t>(random() % 5);
+        const auto image = DataMatrixImageBuilder().build(matrix, width, height, m);
+        ASSERT_EQ(bytesOf(image), referenceRendering(matrix, image.width, image.height, m))
+            << cols << " x " << rows << " modules of " << m << " in " << width << " x " << height;
+    }
+    // A symbol wider than one piece, its modules not on byte boundaries.
+    DataMatrixMatrix wide;
+    makeRandom(wide, 144, 2, random);
+    const auto image = DataMatrixImageBuilder().build(wide, 0, 0, 293);
+    EXPECT_EQ(bytesOf(image), referenceRendering(wide, image.width, image.height, 293));
+}
+
 }  // namespace
