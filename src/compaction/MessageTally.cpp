@@ -70,7 +70,7 @@ MessageTally MessageTally::of(ByteView message) {
     }
     tally.counted = true;
     uint64_t packed = 0;
-    size_t pairs = 0;
+    uint64_t pairs = 0;
     // 1 while the digit before is not yet paired: greedy pairing from the left, as ASCII writes.
     uint64_t unpairedDigit = 0;
     for (const uint8_t byte : message) {
@@ -81,7 +81,8 @@ MessageTally MessageTally::of(ByteView message) {
         unpairedDigit = digit & ~unpairedDigit;
     }
     tally.highBytes = read(packed, upperShiftField);
-    tally.digitPairs = pairs;
+    // At most half the counted length, which fits size_t.
+    tally.digitPairs = static_cast<size_t>(pairs);
     for (size_t set = 0; set < tally.values.size(); ++set) {
         tally.values[set] = read(packed, tripletFields[set]);
     }

@@ -130,7 +130,8 @@ void drawPiece(uint8_t* out, size_t bytes, int64_t from, const uint8_t* modules,
     const uint64_t end = std::min(static_cast<uint64_t>(symbolEnd), pieceEnd);
     // The first module in the piece (drawn from the piece's start if it began in the piece
     // before), and where the one after it begins, from the piece's start.
-    const size_t first = from > shape.left ? static_cast<size_t>(from - shape.left) / m : 0;
+    const size_t first =
+        from > shape.left ? static_cast<size_t>(static_cast<uint64_t>(from - shape.left) / m) : 0;
     const uint64_t second = first * m + static_cast<uint64_t>(shape.left - from + static_cast<int64_t>(m));
     const uint64_t firstAt = second > m ? second - m : 0;
     if (firstAt >= end) {
