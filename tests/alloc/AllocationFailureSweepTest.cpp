@@ -1,18 +1,31 @@
-// Makes the Nth heap allocation inside the plug-in fail, for every N that a fixed sequence of host
-// calls reaches, each in a fresh child process so that the one-time fills of the first encode are
-// swept too. Every failure must come back as its result code with the output untouched, leave no
-// memory behind, and the same call must succeed once allocations succeed again.
+// Makes allocations inside the plug-in's calls fail, for every allocation that a fixed sequence of
+// host calls reaches: each one alone, and each one with every later one of the same call; on a
+// process's first thread, and on a second thread after the first has run the whole sequence. Each
+// case runs in a child process of its own, since a failure may end a process, and so the one-time
+// fills of the first encode are swept too. Every failure must come back as its result code with
+// the output untouched and leave no memory behind, and the same call must succeed once
+// allocations succeed again.
+//
+// Failed are operator new and delete of this executable, which a plug-in linked against the shared
+// C++ runtime binds to, and (outside the sanitizer builds, whose runtime owns them) malloc, calloc
+// and realloc, which this executable replaces for the whole process: the plug-in as shipped, with
+// the C++ runtime linked in, allocates through them, and so do the system's loader and C library
+// on its behalf (thread-local storage, thread keys).
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <ostream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "LoadedPlugin.h"
@@ -20,26 +33,58 @@
 #include "ReplacedGlobalAllocator.h"
 #include "corvane_pmp.h"
 
+#if DMX_SWEEP_C_ALLOCATOR
+extern "C" {
+void* __libc_malloc(size_t size);
+void* __libc_calloc(size_t count, size_t size);
+void* __libc_realloc(void* pointer, size_t size);
+void __libc_free(void* pointer);
+}
+#endif
+
 namespace {
 
-// The allocator of this executable, which the loaded plug-in binds to (the executable exports its
-// operator new and delete). Only allocations made while armed are counted, failed and tracked.
+enum Function { cMalloc, cCalloc, cRealloc, cppNew, functionCount };
+const char* const functionNames[functionCount] = {"malloc", "calloc", "realloc", "operator new"};
+
+enum class Failing { one, fromThereOn };
+
+// Counts, fails and tracks the allocations made while armed (inside a plug-in call).
 struct AllocatorState {
     bool armed = false;
     uint64_t count = 0;   // armed allocations attempted
     uint64_t failAt = 0;  // 1-based; 0 never fails
-    int64_t live = 0;     // armed allocations not yet released
+    Failing failing = Failing::one;
+    uint64_t injected = 0;  // allocations failed so far
+    uint64_t byFunction[functionCount] = {};
+    int64_t live = 0;  // armed allocations not yet released
     static constexpr size_t slots = size_t{1} << 16;
     void* tracked[slots] = {};
 };
 
 AllocatorState state;
 
+// Whether the allocation about to be made fails; counts it when armed.
+bool failsNow(Function function) {
+    if (!state.armed) {
+        return false;
+    }
+    ++state.count;
+    ++state.byFunction[function];
+    const bool fails = state.failAt != 0 && (state.failing == Failing::one ? state.count == state.failAt
+                                                                           : state.count >= state.failAt);
+    state.injected += fails ? 1 : 0;
+    return fails;
+}
+
 size_t slotOf(const void* pointer) {
     return (reinterpret_cast<uintptr_t>(pointer) >> 4) & (AllocatorState::slots - 1);
 }
 
 void track(void* pointer) {
+    if (pointer == nullptr || !state.armed) {
+        return;
+    }
     for (size_t slot = slotOf(pointer);; slot = (slot + 1) & (AllocatorState::slots - 1)) {
         if (state.tracked[slot] == nullptr) {
             state.tracked[slot] = pointer;
@@ -49,12 +94,16 @@ void track(void* pointer) {
     }
 }
 
-// Linear probing with deletion by backward shift, so that lookups never stop at a hole.
-void untrack(void* pointer) {
+// Linear probing with deletion by backward shift, so that lookups never stop at a hole. False
+// when the block was not tracked (allocated while not armed).
+bool untrack(void* pointer) {
+    if (pointer == nullptr) {
+        return false;
+    }
     size_t slot = slotOf(pointer);
     while (state.tracked[slot] != pointer) {
         if (state.tracked[slot] == nullptr) {
-            return;  // allocated while not armed
+            return false;
         }
         slot = (slot + 1) & (AllocatorState::slots - 1);
     }
@@ -71,25 +120,85 @@ void untrack(void* pointer) {
             slot = next;
         }
     }
+    return true;
 }
+
+#if DMX_SWEEP_C_ALLOCATOR
+void* systemAllocate(size_t size) {
+    return __libc_malloc(size);
+}
+void systemRelease(void* pointer) {
+    __libc_free(pointer);
+}
+#else
+void* systemAllocate(size_t size) {
+    return std::malloc(size);
+}
+void systemRelease(void* pointer) {
+    std::free(pointer);
+}
+#endif
 
 }  // namespace
 
 void* replacedAllocate(size_t size) {
-    if (state.armed && ++state.count == state.failAt) {
+    if (failsNow(cppNew)) {
         return nullptr;
     }
-    void* pointer = std::malloc(size == 0 ? 1 : size);
-    if (pointer != nullptr && state.armed) {
-        track(pointer);
-    }
+    void* pointer = systemAllocate(size == 0 ? 1 : size);
+    track(pointer);
     return pointer;
 }
 
 void replacedRelease(void* pointer) {
     untrack(pointer);
-    std::free(pointer);
+    systemRelease(pointer);
 }
+
+#if DMX_SWEEP_C_ALLOCATOR
+extern "C" void* malloc(size_t size) noexcept {
+    if (failsNow(cMalloc)) {
+        errno = ENOMEM;
+        return nullptr;
+    }
+    void* pointer = __libc_malloc(size);
+    track(pointer);
+    return pointer;
+}
+
+extern "C" void* calloc(size_t count, size_t size) noexcept {
+    if (failsNow(cCalloc)) {
+        errno = ENOMEM;
+        return nullptr;
+    }
+    void* pointer = __libc_calloc(count, size);
+    track(pointer);
+    return pointer;
+}
+
+// A failed realloc leaves the block as it was; realloc to size 0 frees it.
+extern "C" void* realloc(void* pointer, size_t size) noexcept {
+    if (pointer != nullptr && size == 0) {
+        untrack(pointer);
+        return __libc_realloc(pointer, 0);
+    }
+    if (failsNow(cRealloc)) {
+        errno = ENOMEM;
+        return nullptr;
+    }
+    void* moved = __libc_realloc(pointer, size);
+    // A block allocated while not armed stays untracked when it moves.
+    if (moved != nullptr && (untrack(pointer) || pointer == nullptr)) {
+        track(moved);
+    }
+    return moved;
+}
+
+extern "C" void free(void* pointer) noexcept {
+    untrack(pointer);
+    __libc_free(pointer);
+}
+#endif
 
 namespace {
 
@@ -144,6 +253,7 @@ std::vector<Request> requestSet() {
 struct Outcome {
     char fault[200] = {};
     uint64_t allocations = 0;
+    uint64_t byFunction[functionCount] = {};
     int64_t live = 0;
     uint64_t imageHash = 0;  // of every successful image, in order
 };
@@ -200,19 +310,28 @@ class Sequence {
         return false;
     }
 
-    // A call that may only fail through the injected allocation failure, with failureCode.
+    // Runs an armed call; when it returned failureCode after an injected failure, allocations
+    // succeed from then on and the call runs again. Returns the last result.
+    template <typename Call>
+    int32_t withRetry(int32_t expected, int32_t failureCode, Call call, bool& retried) {
+        const uint64_t injectedBefore = state.injected;
+        const int32_t result = armed(call);
+        retried = result != expected && result == failureCode && state.injected > injectedBefore;
+        if (!retried) {
+            return result;
+        }
+        state.failAt = 0;
+        return armed(call);
+    }
+
+    // A call that may only fail through an injected allocation failure, with failureCode.
     template <typename Call>
     bool step(const char* name, int32_t failureCode, Call call) {
-        const uint64_t before = state.count;
-        int32_t result = armed(call);
+        bool retried = false;
+        const int32_t result = withRetry(PMP_OK, failureCode, call, retried);
         if (result != PMP_OK) {
-            if (result != failureCode || !injectedSince(before)) {
-                return fail(std::string(name) + " returned " + std::to_string(result));
-            }
-            result = armed(call);
-            if (result != PMP_OK) {
-                return fail(std::string(name) + " failed again: " + std::to_string(result));
-            }
+            return fail(std::string(name) + (retried ? " failed again: " : " returned ") +
+                        std::to_string(result));
         }
         return true;
     }
@@ -223,41 +342,41 @@ class Sequence {
         ImageResultRecord image;
         std::memset(&image, 0xA5, sizeof image);
         const ImageResultRecord untouched = image;
+        bool wroteOnFailure = false;
         const auto call = [&] {
-            return table.PMPEncode(encoder, request.params.data(), request.params.count(), &message, &image);
+            const int32_t result =
+                table.PMPEncode(encoder, request.params.data(), request.params.count(), &message, &image);
+            wroteOnFailure |= result != PMP_OK && std::memcmp(&image, &untouched, sizeof image) != 0;
+            return result;
         };
-        const uint64_t before = state.count;
-        int32_t result = armed(call);
+        bool retried = false;
+        const int32_t result = withRetry(request.expected, PMP_INTERNAL_ERROR, call, retried);
+        if (wroteOnFailure) {
+            return fail(std::string(request.label) + ": a failed or refused encode wrote the result record");
+        }
         if (result != request.expected) {
-            if (result != PMP_INTERNAL_ERROR || !injectedSince(before)) {
-                return fail(std::string(request.label) + ": result " + std::to_string(result));
-            }
-            if (std::memcmp(&image, &untouched, sizeof image) != 0) {
-                return fail(std::string(request.label) + ": the failed encode wrote the result record");
-            }
-            result = armed(call);
-            if (result != request.expected) {
-                return fail(std::string(request.label) + ": the retry gave " + std::to_string(result));
-            }
+            return fail(std::string(request.label) + (retried ? ": the retry gave " : ": result ") +
+                        std::to_string(result));
         }
         if (result == PMP_OK) {
             outcome.imageHash = outcome.imageHash * 31 + hashOf(image);
             armed([&] { return table.PMPFreeResult(encoder, &image); });
-        } else if (std::memcmp(&image, &untouched, sizeof image) != 0) {
-            return fail(std::string(request.label) + ": the refused encode wrote the result record");
         }
         return true;
-    }
-
-    static bool injectedSince(uint64_t before) {
-        return state.failAt > before && state.failAt <= state.count;
     }
 
     Outcome& outcome;
 };
 
-// Runs the sequence in a child process with the given allocation failing (0: none).
-Outcome runInChild(uint64_t failAt) {
+// One sweep: which allocation fails and how, and on which thread of the child the sequence runs.
+struct Case {
+    uint64_t failAt;  // 0: none
+    Failing failing;
+    bool onSecondThread;  // after the first thread has run the sequence with nothing failing
+};
+
+// Runs the sequence in a child process for the case.
+Outcome runInChild(const Case& sweepCase) {
     int channel[2];
     if (pipe(channel) != 0) {
         ADD_FAILURE() << "pipe failed";
@@ -266,10 +385,25 @@ Outcome runInChild(uint64_t failAt) {
     const pid_t child = fork();
     if (child == 0) {
         close(channel[0]);
-        state.failAt = failAt;
         Outcome outcome;
-        Sequence(outcome).run();
+        if (sweepCase.onSecondThread) {
+            Outcome first;
+            if (!Sequence(first).run()) {
+                std::snprintf(outcome.fault, sizeof outcome.fault, "first thread: %.180s", first.fault);
+            }
+            state = AllocatorState{};
+        }
+        state.failAt = sweepCase.failAt;
+        state.failing = sweepCase.failing;
+        if (outcome.fault[0] == '\0') {
+            if (sweepCase.onSecondThread) {
+                std::thread([&] { Sequence(outcome).run(); }).join();
+            } else {
+                Sequence(outcome).run();
+            }
+        }
         outcome.allocations = state.count;
+        std::memcpy(outcome.byFunction, state.byFunction, sizeof outcome.byFunction);
         outcome.live = state.live;
         const ssize_t written = write(channel[1], &outcome, sizeof outcome);
         _exit(written == static_cast<ssize_t>(sizeof outcome) ? 0 : 1);
@@ -281,24 +415,73 @@ Outcome runInChild(uint64_t failAt) {
     int status = 0;
     waitpid(child, &status, 0);
     if (read != static_cast<ssize_t>(sizeof outcome) || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::snprintf(outcome.fault, sizeof outcome.fault, "the child process died (status %d)", status);
+        if (WIFSIGNALED(status)) {
+            std::snprintf(outcome.fault, sizeof outcome.fault, "the child process died of signal %d",
+                          WTERMSIG(status));
+        } else {
+            std::snprintf(outcome.fault, sizeof outcome.fault, "the child process ended with status %d",
+                          WIFEXITED(status) ? WEXITSTATUS(status) : status);
+        }
     }
     return outcome;
 }
 
-TEST(AllocationFailure, EveryAllocationOfEveryCallFailsCleanly) {
-    const Outcome baseline = runInChild(0);
+// glibc keeps the values of a thread's first 32 keys with the thread and allocates room for later
+// ones at a thread's first store to them: taking the first 32 here puts the plug-in's key among the
+// later ones, so that the sweep fails that allocation too.
+void reserveFirstThreadKeys() {
+    pthread_key_t key = 0;
+    while (pthread_key_create(&key, nullptr) == 0 && key < 32) {
+    }
+}
+
+struct SweepMode {
+    const char* name;
+    Failing failing;
+    bool onSecondThread;
+};
+
+void PrintTo(const SweepMode& mode, std::ostream* stream) {
+    *stream << mode.name;
+}
+
+class AllocationFailure : public testing::TestWithParam<SweepMode> {};
+
+TEST_P(AllocationFailure, EveryAllocationOfEveryCallFailsCleanly) {
+    reserveFirstThreadKeys();
+    const SweepMode mode = GetParam();
+    const Outcome baseline = runInChild({0, mode.failing, mode.onSecondThread});
     ASSERT_STREQ(baseline.fault, "");
     ASSERT_GT(baseline.allocations, 0u) << "the plug-in's allocations are not seen by this executable";
 
+    unsigned long long points[3] = {};  // by the outcome: clean, faulty, child died
     for (uint64_t failAt = 1; failAt <= baseline.allocations; ++failAt) {
-        const Outcome outcome = runInChild(failAt);
-        ASSERT_STREQ(outcome.fault, "") << "allocation " << failAt;
+        const Outcome outcome = runInChild({failAt, mode.failing, mode.onSecondThread});
+        EXPECT_STREQ(outcome.fault, "") << "allocation " << failAt;
         // Every injected failure is retried, so each child ends in the state of the baseline.
         EXPECT_EQ(outcome.live, baseline.live) << "allocation " << failAt << " leaks";
         EXPECT_EQ(outcome.imageHash, baseline.imageHash) << "allocation " << failAt;
+        ++points[outcome.fault[0] == '\0' ? 0 : std::strncmp(outcome.fault, "the child", 9) == 0 ? 2 : 1];
     }
-    std::printf("%llu allocation points swept\n", static_cast<unsigned long long>(baseline.allocations));
+    std::printf("%s: %llu allocation points (", mode.name,
+                static_cast<unsigned long long>(baseline.allocations));
+    for (int function = 0; function < functionCount; ++function) {
+        std::printf("%s%s %llu", function == 0 ? "" : ", ", functionNames[function],
+                    static_cast<unsigned long long>(baseline.byFunction[function]));
+    }
+    std::printf("): %llu clean, %llu faulty, %llu ended the process\n", points[0], points[1], points[2]);
 }
+
+const SweepMode sweepModes[] = {
+    {"EachOnce", Failing::one, false},
+    {"FromThereOn", Failing::fromThereOn, false},
+    {"SecondThreadEachOnce", Failing::one, true},
+    {"SecondThreadFromThereOn", Failing::fromThereOn, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Modes, AllocationFailure, testing::ValuesIn(sweepModes),
+                         [](const testing::TestParamInfo<SweepMode>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
