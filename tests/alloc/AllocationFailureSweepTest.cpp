@@ -1,206 +1,40 @@
 // Makes allocations inside the plug-in's calls fail, for every allocation that a fixed sequence of
 // host calls reaches: each one alone, and each one with every later one of the same call; on a
-// process's first thread, and on a second thread after the first has run the whole sequence. Each
-// case runs in a child process of its own, since a failure may end a process, and so the one-time
-// fills of the first encode are swept too. Every failure must come back as its result code with
-// the output untouched and leave no memory behind, and the same call must succeed once
-// allocations succeed again.
-//
-// Failed are operator new and delete of this executable, which a plug-in linked against the shared
-// C++ runtime binds to, and (outside the sanitizer builds, whose runtime owns them) malloc, calloc
-// and realloc, which this executable replaces for the whole process: the plug-in as shipped, with
-// the C++ runtime linked in, allocates through them, and so do the system's loader and C library
-// on its behalf (thread-local storage, thread keys).
+// process's first thread, and on a second thread after the first has run the whole sequence.
+// FailingAllocator.h says which functions fail. Each case runs in a child process of its own,
+// since a failure may end a process, and so the one-time fills of the first encode are swept
+// too. Every failure must come back as its result code with the output untouched and leave no
+// memory behind, and the same call must succeed once allocations succeed again.
 #include <gtest/gtest.h>
-#include <pthread.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
+#include "FailingAllocator.h"
 #include "LoadedPlugin.h"
 #include "ParamRecords.h"
-#include "ReplacedGlobalAllocator.h"
 #include "corvane_pmp.h"
 
-#if DMX_SWEEP_C_ALLOCATOR
-extern "C" {
-void* __libc_malloc(size_t size);
-void* __libc_calloc(size_t count, size_t size);
-void* __libc_realloc(void* pointer, size_t size);
-void __libc_free(void* pointer);
-}
-#endif
-
-namespace {
-
-enum Function { cMalloc, cCalloc, cRealloc, cppNew, functionCount };
-const char* const functionNames[functionCount] = {"malloc", "calloc", "realloc", "operator new"};
-
-enum class Failing { one, fromThereOn };
-
-// Counts, fails and tracks the allocations made while armed (inside a plug-in call).
-struct AllocatorState {
-    bool armed = false;
-    uint64_t count = 0;   // armed allocations attempted
-    uint64_t failAt = 0;  // 1-based; 0 never fails
-    Failing failing = Failing::one;
-    uint64_t injected = 0;  // allocations failed so far
-    uint64_t byFunction[functionCount] = {};
-    int64_t live = 0;  // armed allocations not yet released
-    static constexpr size_t slots = size_t{1} << 16;
-    void* tracked[slots] = {};
-};
-
-AllocatorState state;
-
-// Whether the allocation about to be made fails; counts it when armed.
-bool failsNow(Function function) {
-    if (!state.armed) {
-        return false;
-    }
-    ++state.count;
-    ++state.byFunction[function];
-    const bool fails = state.failAt != 0 && (state.failing == Failing::one ? state.count == state.failAt
-                                                                           : state.count >= state.failAt);
-    state.injected += fails ? 1 : 0;
-    return fails;
-}
-
-size_t slotOf(const void* pointer) {
-    return (reinterpret_cast<uintptr_t>(pointer) >> 4) & (AllocatorState::slots - 1);
-}
-
-void track(void* pointer) {
-    if (pointer == nullptr || !state.armed) {
-        return;
-    }
-    for (size_t slot = slotOf(pointer);; slot = (slot + 1) & (AllocatorState::slots - 1)) {
-        if (state.tracked[slot] == nullptr) {
-            state.tracked[slot] = pointer;
-            ++state.live;
-            return;
-        }
-    }
-}
-
-// Linear probing with deletion by backward shift, so that lookups never stop at a hole. False
-// when the block was not tracked (allocated while not armed).
-bool untrack(void* pointer) {
-    if (pointer == nullptr) {
-        return false;
-    }
-    size_t slot = slotOf(pointer);
-    while (state.tracked[slot] != pointer) {
-        if (state.tracked[slot] == nullptr) {
-            return false;
-        }
-        slot = (slot + 1) & (AllocatorState::slots - 1);
-    }
-    --state.live;
-    state.tracked[slot] = nullptr;
-    for (size_t next = (slot + 1) & (AllocatorState::slots - 1); state.tracked[next] != nullptr;
-         next = (next + 1) & (AllocatorState::slots - 1)) {
-        void* moved = state.tracked[next];
-        const size_t home = slotOf(moved);
-        const bool stays = slot <= next ? (slot < home && home <= next) : (slot < home || home <= next);
-        if (!stays) {
-            state.tracked[slot] = moved;
-            state.tracked[next] = nullptr;
-            slot = next;
-        }
-    }
-    return true;
-}
-
-#if DMX_SWEEP_C_ALLOCATOR
-void* systemAllocate(size_t size) {
-    return __libc_malloc(size);
-}
-void systemRelease(void* pointer) {
-    __libc_free(pointer);
-}
+#if defined(_WIN32)
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
 #else
-void* systemAllocate(size_t size) {
-    return std::malloc(size);
-}
-void systemRelease(void* pointer) {
-    std::free(pointer);
-}
-#endif
-
-}  // namespace
-
-void* replacedAllocate(size_t size) {
-    if (failsNow(cppNew)) {
-        return nullptr;
-    }
-    void* pointer = systemAllocate(size == 0 ? 1 : size);
-    track(pointer);
-    return pointer;
-}
-
-void replacedRelease(void* pointer) {
-    untrack(pointer);
-    systemRelease(pointer);
-}
-
-#if DMX_SWEEP_C_ALLOCATOR
-extern "C" void* malloc(size_t size) noexcept {
-    if (failsNow(cMalloc)) {
-        errno = ENOMEM;
-        return nullptr;
-    }
-    void* pointer = __libc_malloc(size);
-    track(pointer);
-    return pointer;
-}
-
-extern "C" void* calloc(size_t count, size_t size) noexcept {
-    if (failsNow(cCalloc)) {
-        errno = ENOMEM;
-        return nullptr;
-    }
-    void* pointer = __libc_calloc(count, size);
-    track(pointer);
-    return pointer;
-}
-
-// A failed realloc leaves the block as it was; realloc to size 0 frees it.
-extern "C" void* realloc(void* pointer, size_t size) noexcept {
-    if (pointer != nullptr && size == 0) {
-        untrack(pointer);
-        return __libc_realloc(pointer, 0);
-    }
-    if (failsNow(cRealloc)) {
-        errno = ENOMEM;
-        return nullptr;
-    }
-    void* moved = __libc_realloc(pointer, size);
-    // A block allocated while not armed stays untracked when it moves.
-    if (moved != nullptr && (untrack(pointer) || pointer == nullptr)) {
-        track(moved);
-    }
-    return moved;
-}
-
-extern "C" void free(void* pointer) noexcept {
-    untrack(pointer);
-    __libc_free(pointer);
-}
+#include <pthread.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 namespace {
+
+using dmxtest::allocationFigures;
+using dmxtest::Failing;
 
 using dmxtest::ParamRecords;
 
@@ -253,7 +87,7 @@ std::vector<Request> requestSet() {
 struct Outcome {
     char fault[200] = {};
     uint64_t allocations = 0;
-    uint64_t byFunction[functionCount] = {};
+    uint64_t byFunction[dmxtest::allocationFunctionCount] = {};
     int64_t live = 0;
     uint64_t imageHash = 0;  // of every successful image, in order
 };
@@ -298,9 +132,9 @@ class Sequence {
   private:
     template <typename Call>
     static auto armed(Call call) -> decltype(call()) {
-        state.armed = true;
+        allocationFigures().armed = true;
         struct Disarm {
-            ~Disarm() { state.armed = false; }
+            ~Disarm() { allocationFigures().armed = false; }
         } disarm;
         return call();
     }
@@ -314,13 +148,14 @@ class Sequence {
     // succeed from then on and the call runs again. Returns the last result.
     template <typename Call>
     int32_t withRetry(int32_t expected, int32_t failureCode, Call call, bool& retried) {
-        const uint64_t injectedBefore = state.injected;
+        const uint64_t injectedBefore = allocationFigures().injected;
         const int32_t result = armed(call);
-        retried = result != expected && result == failureCode && state.injected > injectedBefore;
+        retried =
+            result != expected && result == failureCode && allocationFigures().injected > injectedBefore;
         if (!retried) {
             return result;
         }
-        state.failAt = 0;
+        allocationFigures().failAt = 0;
         return armed(call);
     }
 
@@ -375,7 +210,81 @@ struct Case {
     bool onSecondThread;  // after the first thread has run the sequence with nothing failing
 };
 
-// Runs the sequence in a child process for the case.
+// The child's part: loads the plug-in, runs the case and returns what it saw.
+Outcome runCase(const Case& sweepCase) {
+    dmxtest::LoadedPlugin::instance();
+#if defined(_WIN32)
+    dmxtest::failPluginAllocations(GetModuleHandleA(DMX_PLUGIN_PATH));
+#endif
+    Outcome outcome;
+    if (sweepCase.onSecondThread) {
+        Outcome first;
+        if (!Sequence(first).run()) {
+            std::snprintf(outcome.fault, sizeof outcome.fault, "first thread: %.180s", first.fault);
+            return outcome;
+        }
+        dmxtest::resetAllocationFigures();
+    }
+    allocationFigures().failAt = sweepCase.failAt;
+    allocationFigures().failing = sweepCase.failing;
+    if (sweepCase.onSecondThread) {
+        std::thread([&] { Sequence(outcome).run(); }).join();
+    } else {
+        Sequence(outcome).run();
+    }
+    outcome.allocations = allocationFigures().count;
+    std::memcpy(outcome.byFunction, allocationFigures().byFunction, sizeof outcome.byFunction);
+    outcome.live = allocationFigures().live;
+    return outcome;
+}
+
+#if defined(_WIN32)
+// The child is this executable again, started with the case on its command line
+// (runChildIfAsked), writing its outcome to a file.
+std::string thisExecutable() {
+    char path[MAX_PATH];
+    const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+    return std::string(path, length);
+}
+
+Outcome runInChild(const Case& sweepCase) {
+    Outcome outcome;
+    char folder[MAX_PATH];
+    char file[MAX_PATH];
+    if (GetTempPathA(sizeof folder, folder) == 0 || GetTempFileNameA(folder, "dmx", 0, file) == 0) {
+        std::snprintf(outcome.fault, sizeof outcome.fault, "no temporary file");
+        return outcome;
+    }
+    std::string command = "\"" + thisExecutable() + "\" --sweep-child " + std::to_string(sweepCase.failAt) +
+                          " " + std::to_string(static_cast<int>(sweepCase.failing)) + " " +
+                          std::to_string(sweepCase.onSecondThread ? 1 : 0) + " \"" + file + "\"";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process)) {
+        std::snprintf(outcome.fault, sizeof outcome.fault, "the child process could not be started");
+        DeleteFileA(file);
+        return outcome;
+    }
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD status = 1;
+    GetExitCodeProcess(process.hProcess, &status);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    std::FILE* stream = std::fopen(file, "rb");
+    const size_t read = stream != nullptr ? std::fread(&outcome, sizeof outcome, 1, stream) : 0;
+    if (stream != nullptr) {
+        std::fclose(stream);
+    }
+    DeleteFileA(file);
+    if (read != 1 || status != 0) {
+        std::snprintf(outcome.fault, sizeof outcome.fault, "the child process ended with status %lu",
+                      static_cast<unsigned long>(status));
+    }
+    return outcome;
+}
+#else
 Outcome runInChild(const Case& sweepCase) {
     int channel[2];
     if (pipe(channel) != 0) {
@@ -385,26 +294,7 @@ Outcome runInChild(const Case& sweepCase) {
     const pid_t child = fork();
     if (child == 0) {
         close(channel[0]);
-        Outcome outcome;
-        if (sweepCase.onSecondThread) {
-            Outcome first;
-            if (!Sequence(first).run()) {
-                std::snprintf(outcome.fault, sizeof outcome.fault, "first thread: %.180s", first.fault);
-            }
-            state = AllocatorState{};
-        }
-        state.failAt = sweepCase.failAt;
-        state.failing = sweepCase.failing;
-        if (outcome.fault[0] == '\0') {
-            if (sweepCase.onSecondThread) {
-                std::thread([&] { Sequence(outcome).run(); }).join();
-            } else {
-                Sequence(outcome).run();
-            }
-        }
-        outcome.allocations = state.count;
-        std::memcpy(outcome.byFunction, state.byFunction, sizeof outcome.byFunction);
-        outcome.live = state.live;
+        const Outcome outcome = runCase(sweepCase);
         const ssize_t written = write(channel[1], &outcome, sizeof outcome);
         _exit(written == static_cast<ssize_t>(sizeof outcome) ? 0 : 1);
     }
@@ -425,14 +315,18 @@ Outcome runInChild(const Case& sweepCase) {
     }
     return outcome;
 }
+#endif
 
 // glibc keeps the values of a thread's first 32 keys with the thread and allocates room for later
 // ones at a thread's first store to them: taking the first 32 here puts the plug-in's key among the
-// later ones, so that the sweep fails that allocation too.
+// later ones, so that the sweep fails that allocation too. (Windows allocates that room inside the
+// system, where no import reaches it.)
 void reserveFirstThreadKeys() {
+#if !defined(_WIN32)
     pthread_key_t key = 0;
     while (pthread_key_create(&key, nullptr) == 0 && key < 32) {
     }
+#endif
 }
 
 struct SweepMode {
@@ -465,8 +359,8 @@ TEST_P(AllocationFailure, EveryAllocationOfEveryCallFailsCleanly) {
     }
     std::printf("%s: %llu allocation points (", mode.name,
                 static_cast<unsigned long long>(baseline.allocations));
-    for (int function = 0; function < functionCount; ++function) {
-        std::printf("%s%s %llu", function == 0 ? "" : ", ", functionNames[function],
+    for (int function = 0; function < dmxtest::allocationFunctionCount; ++function) {
+        std::printf("%s%s %llu", function == 0 ? "" : ", ", dmxtest::allocationFunctionNames[function],
                     static_cast<unsigned long long>(baseline.byFunction[function]));
     }
     std::printf("): %llu clean, %llu faulty, %llu ended the process\n", points[0], points[1], points[2]);
@@ -485,3 +379,19 @@ INSTANTIATE_TEST_SUITE_P(Modes, AllocationFailure, testing::ValuesIn(sweepModes)
                          });
 
 }  // namespace
+
+#if defined(_WIN32)
+// A child started by runInChild runs its case instead of the tests.
+int main(int argc, char** argv) {
+    if (argc == 6 && std::strcmp(argv[1], "--sweep-child") == 0) {
+        const Case sweepCase = {std::strtoull(argv[2], nullptr, 10), static_cast<Failing>(std::atoi(argv[3])),
+                                std::atoi(argv[4]) != 0};
+        const Outcome outcome = runCase(sweepCase);
+        std::FILE* stream = std::fopen(argv[5], "wb");
+        const bool written = stream != nullptr && std::fwrite(&outcome, sizeof outcome, 1, stream) == 1;
+        return stream != nullptr && std::fclose(stream) == 0 && written ? 0 : 1;
+    }
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
+#endif
