@@ -255,14 +255,14 @@ Outcome runInChild(const Case& sweepCase) {
         std::snprintf(outcome.fault, sizeof outcome.fault, "no temporary file");
         return outcome;
     }
-    std::string command = "\"" + thisExecutable() + "\" --sweep-child " + std::to_string(sweepCase.failAt) +
-                          " " + std::to_string(static_cast<int>(sweepCase.failing)) + " " +
-                          std::to_string(sweepCase.onSecondThread ? 1 : 0) + " \"" + file + "\"";
+    char command[3 * MAX_PATH];
+    std::snprintf(command, sizeof command, "\"%s\" --sweep-child %llu %d %d \"%s\"", thisExecutable().c_str(),
+                  static_cast<unsigned long long>(sweepCase.failAt), static_cast<int>(sweepCase.failing),
+                  sweepCase.onSecondThread ? 1 : 0, file);
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &process)) {
+    if (!CreateProcessA(nullptr, command, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
         std::snprintf(outcome.fault, sizeof outcome.fault, "the child process could not be started");
         DeleteFileA(file);
         return outcome;

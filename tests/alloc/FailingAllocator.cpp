@@ -154,10 +154,13 @@ void* countedRealloc(void* pointer, size_t size) {
         errno = ENOMEM;
         return nullptr;
     }
+    // A block allocated while not armed stays untracked when it moves. The block's address is
+    // kept as a number, since the block may be gone once realloc returns.
+    const bool tracked = pointer == nullptr || untrack(pointer);
+    const uintptr_t old = reinterpret_cast<uintptr_t>(pointer);
     void* moved = systemRealloc(pointer, size);
-    // A block allocated while not armed stays untracked when it moves.
-    if (moved != nullptr && (untrack(pointer) || pointer == nullptr)) {
-        track(moved);
+    if (tracked) {
+        track(moved != nullptr ? moved : reinterpret_cast<void*>(old));
     }
     return moved;
 }
