@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "EncodeInputFormat.h"
+#include "core/DataMatrixSymbolTable.h"
 
 namespace {
 
@@ -314,6 +315,47 @@ void writeCompactorSeeds(const fs::path& folder) {
 
 }  // namespace
 
+// One seed for every value of every symbol option, each with a message its value suits: every
+// shape, every encodation scheme, every symbol size, the ECI and sequence limits and the reader
+// programming flag.
+void writeOptionSeeds(const fs::path& folder) {
+    const Bytes mixed = bytesOf("Data Matrix 0123456789 *>\r ABC abc");
+    for (const char* shape : {"square", "rectangle", "any", "dmre"}) {
+        write(folder, std::string("option-shape-") + shape,
+              standard().text("symbolShape", shape).with(mixed));
+    }
+    for (const char* scheme : {"auto", "minimal", "ascii", "c40", "text", "x12", "edifact", "base256"}) {
+        write(folder, std::string("option-encodation-") + scheme,
+              standard().text("encodation", scheme).with(mixed));
+    }
+    using Table = dmx::DataMatrixSymbolTable;
+    for (int32_t index = 0; index < Table::symbolCount; ++index) {
+        const size_t rows = static_cast<size_t>(Table::rows[static_cast<size_t>(index)]);
+        const size_t cols = static_cast<size_t>(Table::cols[static_cast<size_t>(index)]);
+        const std::string size = std::to_string(rows) + "x" + std::to_string(cols);
+        // As many digits as fill the symbol's data codewords, two a codeword.
+        const Bytes digits =
+            repeated("12", static_cast<size_t>(Table::dataCodewords[static_cast<size_t>(index)]));
+        write(folder, "option-size-" + size, standard(72.0).text("symbolSize", size).with(digits));
+    }
+    for (const int32_t eci : {0, 3, 26, 899, 900, 999999}) {
+        write(folder, "option-eci-" + std::to_string(eci),
+              standard().integer("eci", format::intKind, eci).with(bytesOf("\xC4\xD6\xDC text")));
+    }
+    for (const char* sequence : {"1/2/1", "2/2/64516", "16/16/254", "3/2/1", "1/17/1", "1/2/64517"}) {
+        std::string name = std::string("option-sequence-") + sequence;
+        for (char& c : name) {
+            c = c == '/' ? '-' : c;
+        }
+        write(folder, name, standard().text("structuredAppend", sequence).with(mixed));
+    }
+    for (const int32_t programming : {0, 1}) {
+        write(
+            folder, "option-reader-programming-" + std::to_string(programming),
+            standard().integer("readerProgramming", format::intKind, programming).with(bytesOf("configure")));
+    }
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
@@ -321,6 +363,7 @@ int main(int argc, char** argv) {
     }
     const fs::path root = argv[1];
     writeEncodeSeeds(root / "encode");
+    writeOptionSeeds(root / "encode");
     writeGs1Seeds(root / "gs1");
     writeCompactorSeeds(root / "compactors");
     return 0;
