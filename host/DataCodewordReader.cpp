@@ -6,28 +6,29 @@
 #include <tuple>
 #include <utility>
 
+#include "iso16022/Codewords.h"
+
 namespace pmphost {
 namespace {
 
-// ASCII codewords of ISO/IEC 16022 ECC 200.
-constexpr int lastCharacter = 128;  // 1 to 128: byte + 1
-constexpr int pad = 129;
-constexpr int firstDigitPair = 130;  // 130 to 229: two digits, 00 to 99
-constexpr int lastDigitPair = 229;
-constexpr int latchC40 = 230;
-constexpr int latchBase256 = 231;
-constexpr int fnc1 = 232;
-constexpr int structuredAppend = 233;
-constexpr int readerProgramming = 234;
-constexpr int upperShift = 235;
-constexpr int macro05 = 236;
-constexpr int macro06 = 237;
-constexpr int latchX12 = 238;
-constexpr int latchText = 239;
-constexpr int latchEdifact = 240;
-constexpr int eci = 241;
-constexpr int unlatch = 254;  // C40, Text and X12; EDIFACT unlatches with the value 31
-constexpr int edifactUnlatch = 31;
+using dmx::codeword::digitPairBase;
+using dmx::codeword::eci;
+using dmx::codeword::edifactUnlatch;
+using dmx::codeword::fnc1;
+using dmx::codeword::lastCharacter;
+using dmx::codeword::lastDigitPair;
+using dmx::codeword::latchToBase256;
+using dmx::codeword::latchToC40;
+using dmx::codeword::latchToEdifact;
+using dmx::codeword::latchToText;
+using dmx::codeword::latchToX12;
+using dmx::codeword::macro05;
+using dmx::codeword::macro06;
+using dmx::codeword::pad;
+using dmx::codeword::readerProgramming;
+using dmx::codeword::structuredAppend;
+using dmx::codeword::unlatch;
+using dmx::codeword::upperShift;
 
 // The 253-state randomising of the pads undone; position counts from 1.
 int unrandomise253(int codeword, size_t position) {
@@ -64,7 +65,7 @@ std::string counted(size_t count, const char* one, const char* many) {
 struct DataRun {
     size_t first = 0;
     size_t end = 0;
-    Scheme scheme = Scheme::ascii;
+    Scheme scheme = Scheme::Ascii;
     std::string text;
     size_t characters = 0;
     size_t digitPairs = 0;
@@ -97,16 +98,16 @@ class TripletCharacters {
     void take(int value, DataRun& run) {
         const int set = shiftSet;
         shiftSet = 0;
-        if (scheme != Scheme::x12 && set == 0 && value <= 2) {
+        if (scheme != Scheme::X12 && set == 0 && value <= 2) {
             shiftSet = value + 1;
             ++run.shifts;
             return;
         }
-        if (scheme != Scheme::x12 && set == 2 && value == 27) {
+        if (scheme != Scheme::X12 && set == 2 && value == 27) {
             run.text += "<FNC1>";
             return;
         }
-        if (scheme != Scheme::x12 && set == 2 && value == 30) {
+        if (scheme != Scheme::X12 && set == 2 && value == 30) {
             pendingHigh = 128;
             ++run.upperShifts;
             return;
@@ -136,7 +137,7 @@ class TripletCharacters {
         if (value >= 40) {
             return -1;
         }
-        if (scheme == Scheme::x12) {
+        if (scheme == Scheme::X12) {
             constexpr int firstFour[] = {'\r', '*', '>', ' '};
             return value < 4 ? firstFour[value] : value <= 13 ? '0' + value - 4 : 'A' + value - 14;
         }
@@ -144,7 +145,7 @@ class TripletCharacters {
             case 0:
                 return value == 3    ? ' '
                        : value <= 13 ? '0' + value - 4
-                                     : (scheme == Scheme::c40 ? 'A' : 'a') + value - 14;
+                                     : (scheme == Scheme::C40 ? 'A' : 'a') + value - 14;
             case 1:
                 return value <= 31 ? value : -1;
             case 2:
@@ -156,7 +157,7 @@ class TripletCharacters {
                 if (value > 31) {
                     return -1;
                 }
-                if (scheme == Scheme::c40) {
+                if (scheme == Scheme::C40) {
                     return 96 + value;
                 }
                 return value == 0 ? '`' : value <= 26 ? 'A' + value - 1 : 123 + value - 27;
@@ -212,63 +213,63 @@ class Reader {
         const size_t first = at;
         const int codeword = data[at++];
         if (codeword <= lastCharacter && codeword >= 1) {
-            DataRun& ascii = runOf(Scheme::ascii, first);
+            DataRun& ascii = runOf(Scheme::Ascii, first);
             ascii.text += shown(codeword - 1);
             ++ascii.characters;
             ascii.end = at;
-        } else if (codeword >= firstDigitPair && codeword <= lastDigitPair) {
-            DataRun& ascii = runOf(Scheme::ascii, first);
-            const int pair = codeword - firstDigitPair;
+        } else if (codeword >= digitPairBase && codeword <= lastDigitPair) {
+            DataRun& ascii = runOf(Scheme::Ascii, first);
+            const int pair = codeword - digitPairBase;
             ascii.text += shown('0' + pair / 10) + shown('0' + pair % 10);
             ascii.characters += 2;
             ++ascii.digitPairs;
             ascii.end = at;
         } else if (codeword == upperShift && at < data.size()) {
-            DataRun& ascii = runOf(Scheme::ascii, first);
+            DataRun& ascii = runOf(Scheme::Ascii, first);
             ascii.text += shown(data[at++] - 1 + 128);
             ++ascii.characters;
             ++ascii.upperShifts;
             ascii.end = at;
         } else if (codeword == pad) {
             pads(first);
-        } else if (codeword == latchC40 || codeword == latchText || codeword == latchX12) {
-            const Scheme scheme = codeword == latchC40    ? Scheme::c40
-                                  : codeword == latchText ? Scheme::text
-                                                          : Scheme::x12;
-            add(first, 1, Scheme::ascii, std::string("latch to ") + schemeName(scheme));
+        } else if (codeword == latchToC40 || codeword == latchToText || codeword == latchToX12) {
+            const Scheme scheme = codeword == latchToC40    ? Scheme::C40
+                                  : codeword == latchToText ? Scheme::Text
+                                                            : Scheme::X12;
+            add(first, 1, Scheme::Ascii, std::string("latch to ") + schemeName(scheme));
             triplets(scheme);
-        } else if (codeword == latchEdifact) {
-            add(first, 1, Scheme::ascii, "latch to EDIFACT");
+        } else if (codeword == latchToEdifact) {
+            add(first, 1, Scheme::Ascii, "latch to EDIFACT");
             edifact();
-        } else if (codeword == latchBase256) {
-            add(first, 1, Scheme::ascii, "latch to Base 256");
+        } else if (codeword == latchToBase256) {
+            add(first, 1, Scheme::Ascii, "latch to Base 256");
             base256();
         } else if (codeword == fnc1) {
             // The first data position follows a Structured Append header when there is one.
             const bool firstPosition = first == 0 || (first == 4 && data[0] == structuredAppend);
-            add(first, 1, Scheme::ascii,
+            add(first, 1, Scheme::Ascii,
                 firstPosition ? "FNC1 in first position: GS1 data" : "FNC1: GS1 field separator");
         } else if (codeword == structuredAppend && left() >= 3) {
             const int sequence = data[at];
             const int high = data[at + 1];
             const int low = data[at + 2];
             at += 3;
-            add(first, 4, Scheme::ascii,
+            add(first, 4, Scheme::Ascii,
                 "Structured Append: symbol " + std::to_string(sequence / 16 + 1) + " of " +
                     std::to_string(17 - sequence % 16) + ", file identifier " +
                     std::to_string((high - 1) * 254 + low) + " (" + std::to_string(high) + ", " +
                     std::to_string(low) + ")");
         } else if (codeword == readerProgramming) {
-            add(first, 1, Scheme::ascii, "Reader Programming");
+            add(first, 1, Scheme::Ascii, "Reader Programming");
         } else if (codeword == macro05 || codeword == macro06) {
-            add(first, 1, Scheme::ascii,
+            add(first, 1, Scheme::Ascii,
                 std::string("Macro ") + (codeword == macro05 ? "05" : "06") + ": the reader adds \"[)>\\x1E" +
                     (codeword == macro05 ? "05" : "06") +
                     "\\x1D\" before the data and \"\\x1E\\x04\" after it");
         } else if (codeword == eci) {
             eciDesignator(first);
         } else {
-            add(first, 1, Scheme::ascii, "codeword " + std::to_string(codeword) + ": not valid here");
+            add(first, 1, Scheme::Ascii, "codeword " + std::to_string(codeword) + ": not valid here");
         }
     }
 
@@ -277,7 +278,7 @@ class Reader {
         const int c1 = at < data.size() ? data[at] : 0;
         const size_t length = c1 == 0 ? 0 : c1 <= 127 ? 1 : c1 <= 191 ? 2 : 3;
         if (length == 0 || left() < length) {
-            add(first, 1 + left(), Scheme::ascii, "ECI without its designator");
+            add(first, 1 + left(), Scheme::Ascii, "ECI without its designator");
             at = data.size();
             return;
         }
@@ -289,7 +290,7 @@ class Reader {
         at += length;
         char number[16];
         std::snprintf(number, sizeof number, "%06d", static_cast<int>(designator));
-        add(first, 1 + length, Scheme::ascii,
+        add(first, 1 + length, Scheme::Ascii,
             std::string("ECI ") + number +
                 (designator == 26  ? " (UTF-8)"
                  : designator == 3 ? " (ISO/IEC 8859-1)"
@@ -302,7 +303,7 @@ class Reader {
             wrong += unrandomise253(data[position], position + 1) != pad ? 1u : 0u;
         }
         at = data.size();
-        add(first, at - first, Scheme::ascii,
+        add(first, at - first, Scheme::Ascii,
             counted(at - first, "pad", "pads") +
                 (wrong > 0 ? " (" + counted(wrong, "codeword is", "codewords are") + " not a pad)" : ""),
             true);
@@ -344,14 +345,14 @@ class Reader {
                 if (value == edifactUnlatch) {
                     // The data ends in the codeword of its last bit, which may hold the unlatch too;
                     // ASCII resumes after the codeword of the unlatch's last bit.
-                    if (run && run->scheme == Scheme::edifact && index > 0) {
+                    if (run && run->scheme == Scheme::Edifact && index > 0) {
                         run->end = group + codewordsFor(index);
                     }
                     at = group + codewordsFor(index + 1);
-                    add(at - 1, 1, Scheme::edifact, "unlatch to ASCII");
+                    add(at - 1, 1, Scheme::Edifact, "unlatch to ASCII");
                     return;
                 }
-                DataRun& values = runOf(Scheme::edifact, group);
+                DataRun& values = runOf(Scheme::Edifact, group);
                 values.text += shown((value & 32) != 0 ? value : value | 64);
                 ++values.characters;
                 values.end = group + 3;
@@ -383,11 +384,11 @@ class Reader {
         if (meaning.empty()) {
             meaning = "length field: " + counted(length, "byte", "bytes");
         }
-        add(field, at - field, Scheme::base256,
+        add(field, at - field, Scheme::Base256,
             meaning + (length > left() ? ", more than the symbol holds" : ""));
         length = std::min(length, left());
         for (size_t index = 0; index < length; ++index, ++at) {
-            DataRun& bytes = runOf(Scheme::base256, at);
+            DataRun& bytes = runOf(Scheme::Base256, at);
             bytes.text += shown(unrandomise255(data[at], at + 1));
             ++bytes.characters;
             bytes.end = at + 1;
@@ -405,17 +406,17 @@ class Reader {
 
 const char* schemeName(Scheme scheme) {
     switch (scheme) {
-        case Scheme::ascii:
+        case Scheme::Ascii:
             return "ASCII";
-        case Scheme::c40:
+        case Scheme::C40:
             return "C40";
-        case Scheme::text:
+        case Scheme::Text:
             return "Text";
-        case Scheme::x12:
+        case Scheme::X12:
             return "X12";
-        case Scheme::edifact:
+        case Scheme::Edifact:
             return "EDIFACT";
-        case Scheme::base256:
+        case Scheme::Base256:
             return "Base 256";
     }
     return "?";

@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "iso16022/Scheme.h"
+
 namespace pmphost {
 
-// The encodation schemes of ISO/IEC 16022 ECC 200.
-enum class Scheme { ascii, c40, text, x12, edifact, base256 };
+using dmx::Scheme;
 
 const char* schemeName(Scheme scheme);
 
@@ -18,7 +19,7 @@ const char* schemeName(Scheme scheme);
 struct CodewordSegment {
     size_t first = 0;  // index of the first codeword, from 0
     size_t count = 0;
-    Scheme scheme = Scheme::ascii;
+    Scheme scheme = Scheme::Ascii;
     std::string meaning;
     bool padding = false;
 };

@@ -7,7 +7,7 @@
 #include "Gs1Refusal.h"
 #include "ParameterMapping.h"
 #include "ResultText.h"
-#include "core/DataMatrixSymbolTable.h"
+#include "iso16022/DataMatrixSymbolTable.h"
 
 namespace pmphost {
 namespace {

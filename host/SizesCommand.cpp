@@ -11,7 +11,7 @@
 #include "PluginSession.h"
 #include "ResultText.h"
 #include "SymbolReader.h"
-#include "core/DataMatrixSymbolTable.h"
+#include "iso16022/DataMatrixSymbolTable.h"
 
 namespace pmphost {
 namespace {

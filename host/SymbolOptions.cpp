@@ -4,15 +4,17 @@
 
 #include "HostError.h"
 #include "NumberParsing.h"
-#include "core/DataMatrixSymbolTable.h"
+#include "iso16022/DataMatrixSymbolTable.h"
+#include "iso16022/SymbolLimits.h"
 
 namespace pmphost {
 namespace {
 
-constexpr int32_t largestEci = 999999;
-constexpr int32_t utf8Eci = 26;
-constexpr int32_t largestFileIdentifier = 254 * 254;  // two codewords of 1 to 254 each
-constexpr int32_t mostSymbolsInSequence = 16;
+using dmx::limits::fewestSymbolsInSequence;
+using dmx::limits::largestEci;
+using dmx::limits::largestFileId;
+using dmx::limits::mostSymbolsInSequence;
+using dmx::limits::utf8Eci;
 
 std::string oneOf(const std::string& option, const std::string& value,
                   const std::vector<std::string>& allowed) {
@@ -66,9 +68,10 @@ std::string structuredAppend(const std::string& text) {
         throw UsageError("invalid --structured-append '" + text +
                          "': expected POSITION/TOTAL/ID, such as 1/3/1000");
     }
-    const int64_t total = parseInteger(parts[1], 2, mostSymbolsInSequence, "number of symbols");
+    const int64_t total =
+        parseInteger(parts[1], fewestSymbolsInSequence, mostSymbolsInSequence, "number of symbols");
     const int64_t position = parseInteger(parts[0], 1, total, "symbol position");
-    const int64_t identifier = parseInteger(parts[2], 1, largestFileIdentifier, "file identifier");
+    const int64_t identifier = parseInteger(parts[2], 1, largestFileId, "file identifier");
     return std::to_string(position) + "/" + std::to_string(total) + "/" + std::to_string(identifier);
 }
 

@@ -4,8 +4,8 @@
 
 #include "HostError.h"
 #include "SymbolGeometry.h"
-#include "core/DataMatrixSymbolTable.h"
-#include "symbol/PlacementRule.h"
+#include "iso16022/DataMatrixSymbolTable.h"
+#include "iso16022/PlacementRule.h"
 
 namespace pmphost {
 namespace {

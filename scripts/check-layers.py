@@ -15,6 +15,7 @@ import sys
 
 # From the bottom up. Folders of one layer know nothing of each other.
 LAYERS = [
+    ["iso16022"],
     ["core"],
     ["params", "compaction", "symbol"],
     ["encoder"],

@@ -7,7 +7,8 @@
 #include <utility>
 
 #include "core/DataMatrixEncoderException.h"
-#include "core/DataMatrixSymbolTable.h"
+#include "iso16022/DataMatrixSymbolTable.h"
+#include "iso16022/SymbolLimits.h"
 #include "params/NameSet.h"
 
 namespace dmx {
@@ -35,10 +36,10 @@ constexpr std::array<NamedValue<Encodation>, 8> encodations = {{
     {"base256", Encodation::Base256},
 }};
 
-constexpr int32_t largestEci = 999999;
-constexpr int32_t fewestSymbolsInSequence = 2;
-constexpr int32_t mostSymbolsInSequence = 16;
-constexpr int32_t largestFileId = 254 * 254;
+using limits::fewestSymbolsInSequence;
+using limits::largestEci;
+using limits::largestFileId;
+using limits::mostSymbolsInSequence;
 // No number of an option has more digits; longer ones are refused before they could overflow.
 constexpr size_t longestNumber = 6;
 

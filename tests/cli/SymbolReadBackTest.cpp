@@ -13,7 +13,7 @@
 #include "SymbolReader.h"
 #include "compaction/DataMatrixByteCompactor.h"
 #include "compaction/DataMatrixPadder.h"
-#include "core/DataMatrixSymbolTable.h"
+#include "iso16022/DataMatrixSymbolTable.h"
 #include "symbol/DataMatrixReedSolomon.h"
 
 namespace clitest {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "symbol/PlacementEntry.h"
+#include "iso16022/PlacementEntry.h"
 
 namespace dmx {
 
