@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "DataCodewordReader.h"
-#include "HostError.h"
-#include "MonoBitmap.h"
+#include "readback/DataCodewordReader.h"
+#include "base/HostError.h"
+#include "image/MonoBitmap.h"
 #include "SymbolPipeline.h"
-#include "SymbolReader.h"
+#include "readback/SymbolReader.h"
 #include "compaction/DataMatrixByteCompactor.h"
 #include "compaction/DataMatrixPadder.h"
 #include "iso16022/DataMatrixSymbolTable.h"

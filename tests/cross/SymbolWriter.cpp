@@ -6,7 +6,7 @@
 #include <iostream>
 #include <string>
 
-#include "PluginLibrary.h"
+#include "abi/PluginLibrary.h"
 #include "SymbolCases.h"
 #include "corvane_pmp.h"
 
