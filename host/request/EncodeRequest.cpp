@@ -1,11 +1,13 @@
 #include "request/EncodeRequest.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <vector>
 
 #include "abi/ResultText.h"
 #include "iso16022/DataMatrixSymbolTable.h"
+#include "iso16022/OptionValues.h"
 #include "request/Gs1Refusal.h"
 #include "request/ParameterMapping.h"
 
@@ -17,6 +19,12 @@ int32_t encodeWith(const pmp::Encoder& encoder, const ParameterList& parameters,
     return encoder.encode(parameters.data(), parameters.count(),
                           reinterpret_cast<const uint8_t*>(message.data()),
                           static_cast<uint32_t>(message.size()), image);
+}
+
+// An --encodation value (one the options have accepted) that keeps the whole message in one scheme.
+bool namesOneScheme(const std::string& encodation) {
+    const auto& all = dmx::values::encodations;
+    return std::find(all.begin() + dmx::values::firstOneSchemeEncodation, all.end(), encodation) != all.end();
 }
 
 const SymbolParameter* findParameter(const SymbolParameters& symbol, const std::string& name) {
@@ -107,8 +115,7 @@ std::string EncodeRequest::tooBigReason() const {
     const SymbolParameter* encodation = findParameter(settings.symbol, "encodation");
     const bool rectangles =
         size == nullptr && shape != nullptr && std::get<std::string>(shape->value) == "rectangle";
-    const bool oneScheme = encodation != nullptr && std::get<std::string>(encodation->value) != "auto" &&
-                           std::get<std::string>(encodation->value) != "minimal";
+    const bool oneScheme = encodation != nullptr && namesOneScheme(std::get<std::string>(encodation->value));
     if (size == nullptr && !rectangles && !oneScheme) {
         return describeResult(PMP_MESSAGE_TOO_BIG);
     }

@@ -1,10 +1,13 @@
 #include "request/SymbolParameters.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 
 #include "base/HostError.h"
 #include "base/NumberParsing.h"
 #include "iso16022/DataMatrixSymbolTable.h"
+#include "iso16022/OptionValues.h"
 #include "iso16022/SymbolLimits.h"
 
 namespace pmphost {
@@ -16,12 +19,13 @@ using dmx::limits::largestFileId;
 using dmx::limits::mostSymbolsInSequence;
 using dmx::limits::utf8Eci;
 
+template <size_t count>
 std::string oneOf(const std::string& option, const std::string& value,
-                  const std::vector<std::string>& allowed) {
+                  const std::array<std::string_view, count>& allowed) {
     if (std::find(allowed.begin(), allowed.end(), value) == allowed.end()) {
         std::string list;
         for (size_t at = 0; at < allowed.size(); ++at) {
-            list += (at == 0 ? "" : at + 1 == allowed.size() ? " or " : ", ") + allowed[at];
+            list += (at == 0 ? "" : at + 1 == allowed.size() ? " or " : ", ") + std::string(allowed[at]);
         }
         throw UsageError("invalid --" + option + " '" + value + "': use " + list);
     }
@@ -106,15 +110,14 @@ SymbolParameters SymbolParameters::fromCommandLine(const CommandLine& line, bool
             {"--" + option + (shown.empty() ? "" : " " + shown), name, std::move(value)});
     };
     if (auto text = line.value("shape")) {
-        add("shape", *text, "symbolShape", oneOf("shape", *text, {"square", "rectangle", "any", "dmre"}));
+        add("shape", *text, "symbolShape", oneOf("shape", *text, dmx::values::symbolShapes));
     }
     if (auto text = line.value("size")) {
         add("size", *text, "symbolSize", symbolSize(*text));
     }
     if (auto text = line.value("encodation")) {
         add("encodation", *text, "encodation",
-            oneOf("encodation", *text,
-                  {"auto", "minimal", "ascii", "c40", "text", "x12", "edifact", "base256"}));
+            oneOf("encodation", *text, dmx::values::encodations));
     }
     symbol.utf8 = line.has("utf8");
     const std::optional<std::string> eciText = line.value("eci");

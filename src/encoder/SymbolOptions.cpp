@@ -8,6 +8,7 @@
 
 #include "core/DataMatrixEncoderException.h"
 #include "iso16022/DataMatrixSymbolTable.h"
+#include "iso16022/OptionValues.h"
 #include "iso16022/SymbolLimits.h"
 #include "params/NameSet.h"
 
@@ -19,22 +20,23 @@ template <typename Value>
 using NamedValue = std::pair<std::string_view, Value>;
 
 constexpr std::array<NamedValue<SymbolShape>, 4> shapes = {{
-    {"square", SymbolShape::Square},
-    {"rectangle", SymbolShape::Rectangle},
-    {"any", SymbolShape::Any},
-    {"dmre", SymbolShape::Dmre},
+    {values::symbolShapes[0], SymbolShape::Square},
+    {values::symbolShapes[1], SymbolShape::Rectangle},
+    {values::symbolShapes[2], SymbolShape::Any},
+    {values::symbolShapes[3], SymbolShape::Dmre},
 }};
 
 constexpr std::array<NamedValue<Encodation>, 8> encodations = {{
-    {"auto", Encodation::Auto},
-    {"minimal", Encodation::Minimal},
-    {"ascii", Encodation::Ascii},
-    {"c40", Encodation::C40},
-    {"text", Encodation::Text},
-    {"x12", Encodation::X12},
-    {"edifact", Encodation::Edifact},
-    {"base256", Encodation::Base256},
+    {values::encodations[0], Encodation::Auto},
+    {values::encodations[1], Encodation::Minimal},
+    {values::encodations[2], Encodation::Ascii},
+    {values::encodations[3], Encodation::C40},
+    {values::encodations[4], Encodation::Text},
+    {values::encodations[5], Encodation::X12},
+    {values::encodations[6], Encodation::Edifact},
+    {values::encodations[7], Encodation::Base256},
 }};
+static_assert(values::encodations.size() == encodations.size() && values::symbolShapes.size() == shapes.size());
 
 using limits::fewestSymbolsInSequence;
 using limits::largestEci;
