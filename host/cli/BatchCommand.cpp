@@ -159,7 +159,7 @@ ExitStatus runBatch(const std::vector<std::string>& arguments) {
     const std::string formatName = line.value("format").value_or("png");
     const std::optional<ImageFormat> format = formatNamed(formatName);
     if (!format) {
-        throw UsageError("unknown format '" + formatName + "': use png, svg, pbm, eps or pdf");
+        throw UsageError("unknown format '" + formatName + "': use " + formatChoices());
     }
     const std::unique_ptr<ImageWriter> writer = makeImageWriter(*format, OutputStyle::fromCommandLine(line));
     const size_t cores = std::max(1u, std::thread::hardware_concurrency());

@@ -184,15 +184,15 @@ std::unique_ptr<ImageWriter> encodeWriter(const CommandLine& line, const EncodeT
     if (auto name = line.value("format")) {
         format = formatNamed(*name);
         if (!format) {
-            throw UsageError("unknown format '" + *name + "': use png, svg, pbm, eps or pdf");
+            throw UsageError("unknown format '" + *name + "': use " + formatChoices());
         }
     } else if (targets.toStandardOutput) {
         throw UsageError("give --format for standard output");
     } else {
         format = formatOfPath(*targets.output);
         if (!format) {
-            throw UsageError("cannot tell the format of " + *targets.output +
-                             ": use .png, .svg, .pbm, .eps, .pdf or --format");
+            throw UsageError("cannot tell the format of " + *targets.output + ": use " +
+                             formatChoices(true, "--format"));
         }
     }
     return makeImageWriter(*format, style);

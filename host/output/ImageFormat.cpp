@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <utility>
+#include <vector>
+
+#include "base/ChoiceList.h"
 
 namespace pmphost {
 namespace {
@@ -42,6 +45,17 @@ std::string extensionOf(ImageFormat format) {
         }
     }
     return std::string();
+}
+
+std::string formatChoices(bool asExtensions, const std::string& orElse) {
+    std::vector<std::string> choices;
+    for (const auto& [format, formatName] : formatNames) {
+        choices.push_back(asExtensions ? extensionOf(format) : std::string(formatName));
+    }
+    if (!orElse.empty()) {
+        choices.push_back(orElse);
+    }
+    return choiceList(choices);
 }
 
 }  // namespace pmphost

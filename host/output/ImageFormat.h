@@ -15,5 +15,8 @@ std::optional<ImageFormat> formatNamed(const std::string& name);
 std::optional<ImageFormat> formatOfPath(const FilePath& path);
 // The file name extension, with its dot.
 std::string extensionOf(ImageFormat format);
+// The formats as a choice in a message: "png, svg, pbm, eps or pdf"; as extensions, and with one
+// more choice after them: ".png, .svg, .pbm, .eps, .pdf or --format".
+std::string formatChoices(bool asExtensions = false, const std::string& orElse = "");
 
 }  // namespace pmphost

@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "base/ChoiceList.h"
 #include "base/HostError.h"
 #include "base/NumberParsing.h"
 #include "iso16022/DataMatrixSymbolTable.h"
@@ -23,11 +24,8 @@ template <size_t count>
 std::string oneOf(const std::string& option, const std::string& value,
                   const std::array<std::string_view, count>& allowed) {
     if (std::find(allowed.begin(), allowed.end(), value) == allowed.end()) {
-        std::string list;
-        for (size_t at = 0; at < allowed.size(); ++at) {
-            list += (at == 0 ? "" : at + 1 == allowed.size() ? " or " : ", ") + std::string(allowed[at]);
-        }
-        throw UsageError("invalid --" + option + " '" + value + "': use " + list);
+        throw UsageError("invalid --" + option + " '" + value + "': use " +
+                         choiceList(std::vector<std::string>(allowed.begin(), allowed.end())));
     }
     return value;
 }
@@ -116,8 +114,7 @@ SymbolParameters SymbolParameters::fromCommandLine(const CommandLine& line, bool
         add("size", *text, "symbolSize", symbolSize(*text));
     }
     if (auto text = line.value("encodation")) {
-        add("encodation", *text, "encodation",
-            oneOf("encodation", *text, dmx::values::encodations));
+        add("encodation", *text, "encodation", oneOf("encodation", *text, dmx::values::encodations));
     }
     symbol.utf8 = line.has("utf8");
     const std::optional<std::string> eciText = line.value("eci");

@@ -36,7 +36,8 @@ constexpr std::array<NamedValue<Encodation>, 8> encodations = {{
     {values::encodations[6], Encodation::Edifact},
     {values::encodations[7], Encodation::Base256},
 }};
-static_assert(values::encodations.size() == encodations.size() && values::symbolShapes.size() == shapes.size());
+static_assert(values::encodations.size() == encodations.size() &&
+              values::symbolShapes.size() == shapes.size());
 
 using limits::fewestSymbolsInSequence;
 using limits::largestEci;
