@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "EncodeInputFormat.h"
-#include "core/DataMatrixSymbolTable.h"
+#include "iso16022/DataMatrixSymbolTable.h"
+#include "iso16022/OptionValues.h"
+#include "iso16022/SymbolLimits.h"
 
 namespace {
 
@@ -338,7 +340,7 @@ void writeOptionSeeds(const fs::path& folder) {
             repeated("12", static_cast<size_t>(Table::dataCodewords[static_cast<size_t>(index)]));
         write(folder, "option-size-" + size, standard(72.0).text("symbolSize", size).with(digits));
     }
-    for (const int32_t eci : {0, 3, 26, 899, 900, 999999}) {
+    for (const int32_t eci : {0, 3, dmx::limits::utf8Eci, 899, 900, dmx::limits::largestEci}) {
         write(folder, "option-eci-" + std::to_string(eci),
               standard().integer("eci", format::intKind, eci).with(bytesOf("\xC4\xD6\xDC text")));
     }

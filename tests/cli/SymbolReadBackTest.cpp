@@ -182,6 +182,11 @@ std::vector<StreamCase> streamCases() {
         {"X12EndingTheSymbolWithoutUnlatch",
          join({{238}, pair(0, 1, 2), pair(3, 4, 39)}),
          {{"1", "ASCII", "latch to X12"}, {"2-5", "X12", "\"\\x0D*> 0Z\" (6 characters)"}}},
+        {"TripletPairsOutsideThreeValues",
+         // 0 0 would pack to -1 and 250 100 to 64099: neither is three values of 0 to 39.
+         join({{238}, {0, 0}, pair(3, 4, 39), {250, 100}}),
+         {{"1", "ASCII", "latch to X12"},
+          {"2-7", "X12", "\"<invalid pair 0 0> 0Z<invalid pair 250 100>\" (3 characters)"}}},
         {"EdifactUnlatchInTheSecondCodewordOfAGroup",
          // 'A' (1), unlatch (31): 000001 011111 then zero bits; ASCII resumes with the third.
          {240, 0b00000101, 0b11110000, 'x' + 1},
