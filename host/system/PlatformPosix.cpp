@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <string>
 #include <system_error>
@@ -238,6 +239,10 @@ std::error_code createDirectories(const FilePath& path) {
         }
     }
     return {};
+}
+
+void reportBrokenPipes() {
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 void keepFreedMemory() {

@@ -41,6 +41,8 @@ std::optional<FilePath> executableDirectory() {
     }
 }
 
+void reportBrokenPipes() {}
+
 void keepFreedMemory() {}
 
 std::FILE* openForWriting(const FilePath& path, bool createNew) {

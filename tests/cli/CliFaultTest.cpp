@@ -123,6 +123,25 @@ class SmallFileSystem {
         GTEST_SKIP() << "cannot mount a tmpfs here (" << (fileSystem).whyNot() << "): not tested"; \
     }
 
+// A reader that has gone (a pipe closed early, as by 'pmphost sizes | head -0'): every command that
+// writes to standard output reports it and ends with status 1, never silently by SIGPIPE.
+TEST(IoErrors, StandardOutputWhoseReaderHasGoneIsAnError) {
+    const std::vector<std::string> commands[] = {
+        {"encode", "-o", "-", "--format", "pbm", "hi"},
+        {"sizes"},
+        {"info"},
+        {"--help"},
+    };
+    for (const std::vector<std::string>& arguments : commands) {
+        SCOPED_TRACE(arguments.front());
+        ProcessOptions options;
+        options.standardOutputBrokenPipe = true;
+        const ProcessResult run = runPmphost(arguments, options);
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_EQ(run.err, "pmphost: cannot write to standard output: Broken pipe\n");
+    }
+}
+
 TEST(IoErrors, NameTheFileAndTheSystemsReason) {
     ScratchFolder folder;
     const std::string messages = folder.write("messages", "one\n").string();
