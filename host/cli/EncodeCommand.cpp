@@ -1,5 +1,5 @@
+#include <algorithm>
 #include <cstdio>
-#include <limits>
 #include <system_error>
 
 #include "abi/PluginLocator.h"
@@ -10,6 +10,7 @@
 #include "cli/Commands.h"
 #include "gs1lint/Gs1Lint.h"
 #include "image/MonoBitmap.h"
+#include "iso16022/DataMatrixSymbolTable.h"
 #include "output/ImageWriter.h"
 #include "output/OutputStyle.h"
 #include "output/TerminalPreview.h"
@@ -198,9 +199,30 @@ std::unique_ptr<ImageWriter> encodeWriter(const CommandLine& line, const EncodeT
     return makeImageWriter(*format, style);
 }
 
+// The longest input that a symbol could hold: two digits to a data codeword of the largest symbol;
+// an element string (--gs1) also has two brackets around each AI, which takes two digits at least;
+// and a newline that --strip-newline removes. Reading stops one byte beyond it.
+size_t longestInput(const CommandLine& line) {
+    using Table = dmx::DataMatrixSymbolTable;
+    constexpr size_t mostDigits =
+        2 * static_cast<size_t>(*std::max_element(Table::dataCodewords.begin(), Table::dataCodewords.end()));
+    return (line.has("gs1") ? 2 * mostDigits : mostDigits) + (line.has("strip-newline") ? 2 : 0);
+}
+
 std::string encodeMessage(const CommandLine& line, const EncodeTargets& targets) {
-    std::string message = targets.input ? readAllBytes(*targets.input, std::numeric_limits<uint32_t>::max())
-                                        : line.operands().front();
+    std::string message;
+    if (targets.input) {
+        const size_t limit = longestInput(line);
+        message = readUpTo(*targets.input, limit);
+        if (message.size() > limit) {
+            throw EncodeError(
+                "cannot encode: " + (*targets.input == "-" ? std::string("standard input") : *targets.input) +
+                " holds more than " + std::to_string(limit) +
+                " bytes, more than any Data Matrix symbol holds");
+        }
+    } else {
+        message = line.operands().front();
+    }
     if (line.has("strip-newline")) {
         message = stripNewline(std::move(message));
     }

@@ -427,6 +427,45 @@ TEST(StreamedInput, MemoryStaysSmallWhateverTheInputsSize) {
     expectEveryImageDecodes(outDir);
 }
 
+// encode -i reads no more than the largest symbol could hold (3116 digits; an element string's
+// brackets and a stripped newline on top) and one byte more, then refuses: /dev/zero ends at once.
+TEST(StreamedInput, EncodeReadsOneByteBeyondWhatASymbolCouldHold) {
+    ScratchFolder folder;
+    const std::string digits(3116, '7');
+    struct Case {
+        const char* name;
+        std::string input;  // a file of these bytes, or the path itself when it starts with '/'
+        std::vector<std::string> options;
+        int status;
+        std::string limit;  // in the refusal
+    };
+    const Case cases[] = {
+        {"the most digits", digits, {}, 0, ""},
+        {"a digit more", digits + "7", {}, 4, "3116"},
+        {"the most digits and a newline stripped", digits + "\r\n", {"--strip-newline"}, 0, ""},
+        {"an element string beyond its brackets' share",
+         "(10)" + std::string(6229, '1'),
+         {"--gs1"},
+         4,
+         "6232"},
+        {"an endless device", "/dev/zero", {}, 4, "3116"},
+    };
+    for (const Case& input : cases) {
+        SCOPED_TRACE(input.name);
+        const std::string path =
+            input.input.front() == '/' ? input.input : folder.write("message", input.input).string();
+        std::vector<std::string> arguments = {"encode", "-i", path, "-o", (folder / "out.png").string()};
+        arguments.insert(arguments.end(), input.options.begin(), input.options.end());
+        const ProcessResult run = runPmphost(arguments);
+        EXPECT_EQ(run.exitStatus, input.status) << run.err;
+        if (input.status != 0) {
+            EXPECT_EQ(run.err, "pmphost: cannot encode: " + path + " holds more than " + input.limit +
+                                   " bytes, more than any Data Matrix symbol holds\n");
+        }
+        EXPECT_LT(run.peakResidentKilobytes, 32 * 1024) << "more was read than a symbol holds";
+    }
+}
+
 TEST(ParameterNames, OneWarningPerNameNoParameterSetReadsUnlessQuiet) {
     const std::string warningFoo =
         "pmphost: warning: no parameter set reads a parameter named 'Foo'; the plug-in ignores it\n";
