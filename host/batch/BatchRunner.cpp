@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -77,11 +78,11 @@ bool isFolderFailure(std::error_code code) {
 // The outcomes as the threads report them, under one lock.
 class Tally {
   public:
+    explicit Tally(const BatchRunner::WarningSink& warn) : warn(warn) {}
+
     // False when the batch must stop: its folder failed for good.
     bool record(size_t line, const BatchOutcome& outcome) {
-        for (const std::string& warning : outcome.warnings) {
-            summary.warnings.emplace_back(line, indexOf(warning));
-        }
+        passWarnings(line, outcome.warnings);
         switch (outcome.status) {
             case BatchOutcome::Status::written:
                 ++summary.written;
@@ -107,9 +108,42 @@ class Tally {
             summary.stoppedBy = reason;
         }
     }
-    BatchSummary& result() { return summary; }
+    // Every line is recorded once, so none is left ahead at the end; a line that was would be
+    // handed on here all the same.
+    BatchSummary& result() {
+        for (const auto& [line, warnings] : ahead) {
+            for (const std::string& warning : warnings) {
+                warn(line, warning);
+            }
+        }
+        ahead.clear();
+        return summary;
+    }
 
   private:
+    // The threads take the lines in order and finish them nearly so: a line finished before one
+    // above it waits, with its warnings, only until that one is done, so what waits is bounded by
+    // the work under way, not by the input.
+    void passWarnings(size_t line, const std::vector<std::string>& warnings) {
+        if (!warn) {
+            return;
+        }
+        if (line != nextLine) {
+            ahead.emplace(line, warnings);
+            return;
+        }
+        for (const std::string& warning : warnings) {
+            warn(line, warning);
+        }
+        ++nextLine;
+        for (auto waiting = ahead.begin(); waiting != ahead.end() && waiting->first == nextLine;
+             waiting = ahead.erase(waiting), ++nextLine) {
+            for (const std::string& warning : waiting->second) {
+                warn(waiting->first, warning);
+            }
+        }
+    }
+
     size_t indexOf(const std::string& text) {
         const auto [entry, added] = reasonIndex.try_emplace(text, summary.reasons.size());
         if (added) {
@@ -118,6 +152,9 @@ class Tally {
         return entry->second;
     }
 
+    const BatchRunner::WarningSink& warn;
+    size_t nextLine = 1;                               // the first line whose warnings are not handed on yet
+    std::map<size_t, std::vector<std::string>> ahead;  // lines finished before nextLine was
     BatchSummary summary;
     std::unordered_map<std::string, size_t> reasonIndex;
 };
@@ -135,12 +172,9 @@ std::vector<std::unique_ptr<pmp::Encoder>> makeEncoders(const pmp::Interface& pl
     return encoders;
 }
 
-// The failures and warnings in the order of their lines, as the threads finish them in any order.
+// The failures in the order of their lines, as the threads finish them in any order.
 void sortByLine(BatchSummary& summary) {
-    // Stable: the warnings of one line stay in the order the checks found them.
     std::sort(summary.failures.begin(), summary.failures.end());
-    std::stable_sort(summary.warnings.begin(), summary.warnings.end(),
-                     [](const auto& first, const auto& second) { return first.first < second.first; });
 }
 
 }  // namespace
@@ -159,7 +193,8 @@ BatchRunner::BatchRunner(const pmp::Interface& pluginInterface, const EncodeRequ
       format(imageFormat),
       folder(std::move(outFolder)) {}
 
-BatchSummary BatchRunner::run(BatchInput& input, size_t jobs, ProgressBar* progress) const {
+BatchSummary BatchRunner::run(BatchInput& input, size_t jobs, ProgressBar* progress,
+                              const WarningSink& warn) const {
     if (input.count() == 0) {
         return {};
     }
@@ -168,7 +203,7 @@ BatchSummary BatchRunner::run(BatchInput& input, size_t jobs, ProgressBar* progr
     const size_t lastLine = input.count().value_or(0);
     std::mutex inputLock;
     std::mutex tallyLock;
-    Tally tally;
+    Tally tally(warn);
     std::atomic<bool> stopping{false};
     std::atomic<size_t> done{0};
     std::atomic<size_t> working{0};
@@ -201,6 +236,7 @@ BatchSummary BatchRunner::run(BatchInput& input, size_t jobs, ProgressBar* progr
             }
             ++done;
             if (shows != nullptr && std::chrono::steady_clock::now() - shownAt >= progressInterval) {
+                const std::lock_guard<std::mutex> drawing(tallyLock);
                 shows->show(done.load());
                 shownAt = std::chrono::steady_clock::now();
             }
@@ -222,7 +258,10 @@ BatchSummary BatchRunner::run(BatchInput& input, size_t jobs, ProgressBar* progr
         work(*encoders.front(), progress);
         if (progress != nullptr) {
             while (working.load() > 0) {
-                progress->show(done.load());
+                {
+                    const std::lock_guard<std::mutex> drawing(tallyLock);
+                    progress->show(done.load());
+                }
                 std::this_thread::sleep_for(progressInterval);
             }
             progress->show(done.load());

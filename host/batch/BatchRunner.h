@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -17,14 +18,13 @@
 
 namespace pmphost {
 
-// What a batch came to. A failed message, and a GS1 warning, is kept as its line and the index of
-// its text among the distinct texts, so that a long input with many failures costs little memory
-// per failure.
+// What a batch came to. A failed message is kept as its line and the index of its text among the
+// distinct texts, so that a long input with many failures costs little memory per failure. (The
+// GS1 warnings are not kept: BatchRunner::run hands them on as it goes.)
 struct BatchSummary {
     size_t written = 0;
-    std::vector<std::string> reasons;                 // the distinct texts of failures and warnings
+    std::vector<std::string> reasons;                 // the distinct texts of failures
     std::vector<std::pair<size_t, size_t>> failures;  // (line, index into reasons), by line
-    std::vector<std::pair<size_t, size_t>> warnings;  // the GS1 checks' findings, by line
     bool writeFailed = false;                         // an image could not be written
     // Why the batch ended before its input did: its output folder failed in a way that every
     // further image would repeat (no space, read-only, no permission), or reading the input failed.
@@ -52,9 +52,15 @@ class BatchRunner {
     BatchRunner(const pmp::Interface& plugin, const EncodeRequest& request, const ImageWriter& writer,
                 ImageFormat format, FilePath folder);
 
+    // Receives the GS1 warnings of the messages in line order, each line's in the order the checks
+    // found them, as soon as every line before has been encoded; called under a lock that the
+    // progress bar's drawing also takes.
+    using WarningSink = std::function<void(size_t line, const std::string& warning)>;
+
     // Runs the batch until the input ends, the folder fails for good, or an InterruptionWatch
-    // sees a signal. Throws PluginLoadError when an encoder cannot be made.
-    BatchSummary run(BatchInput& input, size_t jobs, ProgressBar* progress) const;
+    // sees a signal. warn may be empty (the warnings are dropped). Throws PluginLoadError when an
+    // encoder cannot be made.
+    BatchSummary run(BatchInput& input, size_t jobs, ProgressBar* progress, const WarningSink& warn) const;
 
   private:
     BatchOutcome encodeOne(const pmp::Encoder& encoder, const BatchMessage& message, size_t lastLine) const;

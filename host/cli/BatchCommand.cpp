@@ -89,13 +89,6 @@ std::optional<size_t> lineNamedLikeInput(const FilePath& inputPath, const FilePa
     return line;
 }
 
-// The GS1 warnings of every message, in line order.
-void printWarnings(const BatchSummary& summary) {
-    for (const auto& [line, warning] : summary.warnings) {
-        std::fprintf(stderr, "pmphost: warning: line %zu: %s\n", line, summary.reasons[warning].c_str());
-    }
-}
-
 // The summary, on standard error with every other message, so that it is seen when the images'
 // names or the standard output go elsewhere.
 void printSummary(const BatchSummary& summary, const std::string& outDir) {
@@ -198,10 +191,17 @@ ExitStatus runBatch(const std::vector<std::string>& arguments) {
     if (platform::isTerminal(stderr)) {
         progress.emplace(stderr, messages.count());
     }
-    const BatchSummary summary = runner.run(messages, jobs, progress ? &*progress : nullptr);
+    // Each warning as soon as the lines before it are done, on a line of its own above the bar.
+    BatchRunner::WarningSink warn;
     if (!quiet) {
-        printWarnings(summary);
+        warn = [&progress](size_t line, const std::string& warning) {
+            if (progress) {
+                progress->finish();
+            }
+            std::fprintf(stderr, "pmphost: warning: line %zu: %s\n", line, warning.c_str());
+        };
     }
+    const BatchSummary summary = runner.run(messages, jobs, progress ? &*progress : nullptr, warn);
     printSummary(summary, *outDir);
     // The summary is the batch's report: when it cannot be written, the batch has failed.
     if (std::fflush(stderr) != 0 || std::ferror(stderr) != 0) {

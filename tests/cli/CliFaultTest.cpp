@@ -427,6 +427,52 @@ TEST(StreamedInput, MemoryStaysSmallWhateverTheInputsSize) {
     expectEveryImageDecodes(outDir);
 }
 
+// The allocators of the sanitizers keep freed memory by design: resident sizes mean nothing there.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool residentSizeMeansNothing = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool residentSizeMeansNothing = true;
+#else
+constexpr bool residentSizeMeansNothing = false;
+#endif
+#else
+constexpr bool residentSizeMeansNothing = false;
+#endif
+
+// A GS1 batch hands each line's warnings on in line order as soon as the lines before are done,
+// keeping none of them: 60 000 lines with a warning each, every text a different one.
+TEST(StreamedInput, Gs1WarningsAreHandedOnNotKept) {
+    ScratchFolder folder;
+    std::string lines;
+    constexpr size_t count = 60000;
+    for (size_t line = 1; line <= count; ++line) {
+        char message[32];
+        std::snprintf(message, sizeof message, "(17)%02zu%02zu%02zu\n", line % 100, line / 100 % 12 + 1,
+                      32 + line / 1200 % 68);
+        lines += message;
+    }
+    const std::string expected =
+        "pmphost: warning: line 1: (17) at byte 8 (element 1): day 32: 2001-01 has days 01 to 31\n"
+        "pmphost: warning: line 60000: (17) at byte 8 (element 1): day 82: 2000-01 has days 01 to 31\n";
+    const std::filesystem::path input = folder.write("labels", lines);
+    const std::filesystem::path outDir = folder / "images";
+    const ProcessResult run =
+        runPmphost({"batch", "--gs1", "-j", "4", "-f", "pbm", input.string(), "--out-dir", outDir.string()});
+    ASSERT_EQ(run.exitStatus, 0) << run.err.substr(0, 500);
+    EXPECT_EQ(occurrences(run.err, "pmphost: warning: line "), count);
+    const size_t firstEnd = run.err.find('\n') + 1;
+    const size_t lastBegin = run.err.rfind("pmphost: warning: line ");
+    EXPECT_EQ(run.err.substr(0, firstEnd) +
+                  run.err.substr(lastBegin, run.err.find('\n', lastBegin) + 1 - lastBegin),
+              expected);
+    EXPECT_EQ(run.err.substr(run.err.find('\n', lastBegin) + 1),
+              "encoded 60000 of 60000 messages into " + outDir.string() + "\n");
+    if (!residentSizeMeansNothing) {
+        EXPECT_LT(run.peakResidentKilobytes, 8 * 1024) << "the warnings are kept";
+    }
+}
+
 // encode -i reads no more than the largest symbol could hold (3116 digits; an element string's
 // brackets and a stripped newline on top) and one byte more, then refuses: /dev/zero ends at once.
 TEST(StreamedInput, EncodeReadsOneByteBeyondWhatASymbolCouldHold) {
