@@ -96,10 +96,6 @@ SymbolSizeChoice SymbolSizeChoice::fixed(int32_t symbolIndex) {
     return SymbolSizeChoice(std::span<const int32_t>(identity).subspan(static_cast<size_t>(symbolIndex), 1));
 }
 
-bool SymbolSizeChoice::allows(int32_t symbolIndex) const {
-    return std::find(allowed.begin(), allowed.end(), symbolIndex) != allowed.end();
-}
-
 int32_t SymbolSizeChoice::select(int64_t count) const {
     for (const int32_t index : allowed) {
         if (count <= Table::dataCodewords[static_cast<size_t>(index)]) {

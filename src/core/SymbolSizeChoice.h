@@ -25,7 +25,6 @@ class SymbolSizeChoice {
 
     // The allowed symbol indices, most preferred first.
     std::span<const int32_t> candidates() const { return allowed; }
-    bool allows(int32_t symbolIndex) const;
     // The first candidate whose data capacity is at least count codewords; -1 when none is.
     int32_t select(int64_t count) const;
     // The largest data capacity among the candidates: no longer stream fits any of them.
