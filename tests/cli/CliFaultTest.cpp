@@ -284,11 +284,7 @@ class HeldFifo {
     }
     HeldFifo(const HeldFifo&) = delete;
     HeldFifo& operator=(const HeldFifo&) = delete;
-    ~HeldFifo() {
-        if (descriptor >= 0) {
-            close(descriptor);
-        }
-    }
+    ~HeldFifo() { close(); }
 
     // Opens the writing end once the reader has opened its end.
     bool openWhenRead(std::chrono::seconds limit) {
@@ -304,6 +300,13 @@ class HeldFifo {
     }
     bool write(const std::string& bytes) {
         return ::write(descriptor, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    }
+    // Closes the writing end: the reader sees the end of its input.
+    void close() {
+        if (descriptor >= 0) {
+            ::close(descriptor);
+            descriptor = -1;
+        }
     }
     const std::filesystem::path& path() const { return where; }
 
@@ -364,6 +367,31 @@ TEST(Interruption, SignalMidBatchEndsItWithTheSummaryAndNoTemporaryFile) {
         EXPECT_EQ(temporaryFiles(outDir), std::vector<std::string>{});
         expectEveryImageDecodes(outDir);
     }
+}
+
+// Started with SIGINT and SIGTERM ignored (nohup, a shell's background job), a batch keeps them
+// ignored: both arrive while it waits for input, and it goes on to the end of its input.
+TEST(Interruption, SignalsIgnoredWhenStartedStayIgnored) {
+    ScratchFolder folder;
+    const std::filesystem::path outDir = folder / "images";
+    ProcessResult run;
+    {
+        HeldFifo input(folder / "input");
+        ProcessOptions options;
+        options.interruptionsIgnored = true;
+        PmphostProcess batch({"batch", input.path().string(), "--out-dir", outDir.string()}, options);
+        ASSERT_TRUE(input.openWhenRead(std::chrono::seconds(30)));
+        ASSERT_TRUE(input.write(numberedLines(2)));
+        ASSERT_TRUE(waitForImages(outDir, 2, std::chrono::seconds(30)));
+        ASSERT_EQ(kill(batch.pid(), SIGINT), 0);
+        ASSERT_EQ(kill(batch.pid(), SIGTERM), 0);
+        ASSERT_TRUE(input.write(numberedLines(3).substr(numberedLines(2).size())));
+        input.close();
+        run = batch.finish(std::chrono::seconds(60));
+    }
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.err, "encoded 3 of 3 messages into " + outDir.string() + "\n");
+    EXPECT_EQ(imageNames(outDir), (std::vector<std::string>{"1.png", "2.png", "3.png"}));
 }
 
 TEST(Interruption, EncodeInterruptedWhileWritingLeavesNoFile) {

@@ -94,9 +94,19 @@ PmphostProcess::PmphostProcess(const std::vector<std::string>& arguments, const 
     posix_spawnattr_init(&attributes);
     sigset_t defaults;
     sigemptyset(&defaults);
-    sigaddset(&defaults, SIGINT);
-    sigaddset(&defaults, SIGTERM);
     sigaddset(&defaults, SIGPIPE);
+    // A spawned program inherits the signals ignored here: this process ignores them while it
+    // starts one that must begin with them ignored.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction previous[2]{};
+    if (options.interruptionsIgnored) {
+        sigaction(SIGINT, &ignore, &previous[0]);
+        sigaction(SIGTERM, &ignore, &previous[1]);
+    } else {
+        sigaddset(&defaults, SIGINT);
+        sigaddset(&defaults, SIGTERM);
+    }
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
 
@@ -108,6 +118,10 @@ PmphostProcess::PmphostProcess(const std::vector<std::string>& arguments, const 
     std::vector<char*> envp = pointers(environmentTexts);
 
     const int spawned = posix_spawn(&child, program.c_str(), &actions, &attributes, argv.data(), envp.data());
+    if (options.interruptionsIgnored) {
+        sigaction(SIGINT, &previous[0], nullptr);
+        sigaction(SIGTERM, &previous[1], nullptr);
+    }
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (brokenPipe[1] >= 0) {
