@@ -123,6 +123,29 @@ class SmallFileSystem {
         GTEST_SKIP() << "cannot mount a tmpfs here (" << (fileSystem).whyNot() << "): not tested"; \
     }
 
+// A close that reports a failed write (NFS, some quotas): the image is not kept, and the failure
+// names the file and the system's reason.
+TEST(IoErrors, AFailedCloseLosesTheImageAndSaysSo) {
+    ScratchFolder folder;
+    ProcessOptions failingClose;
+    failingClose.environment = {{"LD_PRELOAD", std::string(FAILING_CLOSE_LIBRARY)}};
+    const std::string image = (folder / "one.png").string();
+    ProcessResult run = runPmphost({"encode", "-o", image, "hi"}, failingClose);
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.err, "pmphost: cannot write " + image + ": Input/output error\n");
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{});
+
+    const std::filesystem::path outDir = folder / "images";
+    run = runPmphost({"batch", folder.write("messages", "one\ntwo\n").string(), "--out-dir", outDir.string()},
+                     failingClose);
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.err, "encoded 0 of 2 messages into " + outDir.string() +
+                           "; 2 failed:\n  line 1: cannot write " + (outDir / "1.png").string() +
+                           ": Input/output error\n  line 2: cannot write " + (outDir / "2.png").string() +
+                           ": Input/output error\n");
+    EXPECT_EQ(std::filesystem::is_empty(outDir), true);
+}
+
 // A reader that has gone (a pipe closed early, as by 'pmphost sizes | head -0'): every command that
 // writes to standard output reports it and ends with status 1, never silently by SIGPIPE.
 TEST(IoErrors, StandardOutputWhoseReaderHasGoneIsAnError) {
