@@ -113,16 +113,21 @@ void systemFree(void* pointer) {
 void* systemMalloc(size_t size) {
     return std::malloc(size);
 }
+void systemFree(void* pointer) {
+    std::free(pointer);
+}
+#if defined(_WIN32)
 void* systemCalloc(size_t count, size_t size) {
     return std::calloc(count, size);
 }
 void* systemRealloc(void* pointer, size_t size) {
     return std::realloc(pointer, size);
 }
-void systemFree(void* pointer) {
-    std::free(pointer);
-}
 #endif
+#endif
+
+// The C library's functions, as the plug-in calls them (not in the sanitizer builds on Linux).
+#if defined(_WIN32) || DMX_SWEEP_C_ALLOCATOR
 
 void* countedMalloc(size_t size) {
     if (failsNow(cMalloc)) {
@@ -169,6 +174,7 @@ void countedFree(void* pointer) {
     untrack(pointer);
     systemFree(pointer);
 }
+#endif
 
 }  // namespace
 
