@@ -30,7 +30,7 @@ class Search {
           n(input.message.size()),
           profiles(profilesFor(input.characters)),
           decisions(n + 1),
-          restriction(restrictionOf(input.message, input.characters, input.only)) {
+          restriction(restrictionOf(input.message, input.characters, input.only, input.schemes)) {
         for (size_t k = 0; k < latchCosts.size(); ++k) {
             latchCosts[k] = (restriction.latchable & bitOf(schemeOf(latchEntries[k]))) != 0 ? 1 : unreachable;
         }
@@ -38,18 +38,38 @@ class Search {
     }
 
     std::optional<EncodationPlan> run() {
-        // The search is compiled twice, so that the minimal one tests no per-byte restriction.
-        std::optional<EncodationPlan> plan = in.only ? search<true>() : search<false>();
-        if (!plan && restriction.mustLatchAt != SIZE_MAX) {
-            // A chosen scheme whose first run cannot end in the allowed symbols: ASCII there.
-            restriction.mustLatchAt = SIZE_MAX;
-            plan = search<true>();
+        if (!in.only) {
+            // The search is compiled for each case, so that the minimal one tests no per-byte
+            // restriction and no padded ending.
+            return in.schemes == everyScheme ? search<false, false>() : search<false, true>();
+        }
+        std::optional<EncodationPlan> plan = searchOneScheme<false>();
+        if (!plan) {
+            // The end of data in a pending state: the triplet closed by a padding value.
+            restriction = restrictionOf(message, in.characters, in.only, everyScheme);
+            plan = searchOneScheme<true>();
+        }
+        if (!plan) {
+            // The chosen scheme wherever it pays, ASCII elsewhere: refuses only what ASCII cannot hold.
+            restriction = restrictionOf(message, in.characters, std::nullopt, bitOf(*in.only));
+            plan = search<false, true>();
         }
         return plan;
     }
 
   private:
-    template <bool restricted>
+    template <bool pads>
+    std::optional<EncodationPlan> searchOneScheme() {
+        std::optional<EncodationPlan> plan = search<true, pads>();
+        if (!plan && restriction.mustLatchAt != SIZE_MAX) {
+            // A chosen scheme whose first run cannot end in the allowed symbols: ASCII there.
+            restriction.mustLatchAt = SIZE_MAX;
+            plan = search<true, pads>();
+        }
+        return plan;
+    }
+
+    template <bool restricted, bool pads>
     std::optional<EncodationPlan> search() {
         for (size_t i = 0; i <= n; ++i) {
             // The rows of i - 2, i - 1 and i take turns.
@@ -67,7 +87,7 @@ class Search {
             } else {
                 arrive<restricted>(i, row, decided);
             }
-            leaveAndEnter(i, row, decided);
+            leaveAndEnter<pads>(i, row, decided);
             if (i == restriction.mustLatchAt) {
                 for (uint8_t s = AsciiPlain; s <= AsciiTwoAfterEdifact; ++s) {
                     row.cost[s] = unreachable;
@@ -90,7 +110,7 @@ class Search {
             if (capacity < shortest) {
                 continue;
             }
-            const std::optional<Ending> ending = bestEnding(end, capacity);
+            const std::optional<Ending> ending = bestEnding(end, capacity, pads);
             if (ending) {
                 return planOf(*ending, decisions, message, profiles, candidates[rank], rank);
             }
@@ -209,11 +229,18 @@ class Search {
     }
 
     // Unlatches to ASCII, then latches from the cheapest ASCII state, at the same position.
+    template <bool pads>
     void leaveAndEnter(size_t i, Row& row, Decisions& decided) const {
         std::array<int32_t, stateCount>& cost = row.cost;
         int32_t plain = cost[AsciiPlain];
         for (const uint8_t first : {C40Pending0, TextPending0, X12Pending0}) {
             take(plain, decided.asciiPlainFrom, cost[first] + 1, edgeFrom(first, samePosition));
+        }
+        if constexpr (pads) {
+            // Two values, the padding value Shift 1 and the unlatch.
+            for (const uint8_t twoPending : {C40Pending2, TextPending2}) {
+                take(plain, decided.asciiPlainFrom, cost[twoPending] + 3, edgeFrom(twoPending, samePosition));
+            }
         }
         // The unlatch value 31 takes a codeword of its own after a full group of four, shares the
         // last codeword of three values.

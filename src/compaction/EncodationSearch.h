@@ -42,12 +42,18 @@ struct SearchInput {
     // the bytes it cannot carry and where the end of data (or of a run before such a byte) is
     // shorter in ASCII.
     std::optional<Scheme> only;
+    // Without a chosen scheme: the schemes the search may latch to (ASCII is always in it). A
+    // smaller set than all six also allows the endings that close a triplet with a padding value.
+    SchemeSet schemes = everyScheme;
 };
 
 // A shortest-path search over the encodation states (scheme, values pending in a C40, Text or X12
 // triplet or an EDIFACT quadruple, Base 256 run length) with a fixed number of states per byte:
 // the first allowed symbol that some sequence of latches, shifts and unlatches fits, and the
-// fewest codewords in it. Nothing when no allowed symbol holds the message.
+// fewest codewords in it. Nothing when no allowed symbol holds the message. A chosen scheme that
+// cannot end in the allowed symbols under its own restriction is widened step by step (the
+// triplet closed by a padding value, then every byte free to go in ASCII), so that it refuses
+// only what ASCII alone cannot hold.
 std::optional<EncodationPlan> searchEncodation(const SearchInput& input);
 
 }  // namespace dmx

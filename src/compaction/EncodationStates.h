@@ -68,9 +68,8 @@ struct Row {
 };
 
 constexpr uint8_t bitOf(Scheme scheme) {
-    return static_cast<uint8_t>(1U << static_cast<unsigned>(scheme));
+    return schemeBit(scheme);
 }
-constexpr uint8_t everyScheme = 0x3F;
 constexpr uint8_t asciiBit = bitOf(Scheme::Ascii);
 
 constexpr Scheme schemeOf(uint8_t state) {

@@ -16,7 +16,7 @@ std::optional<int32_t> endInTriplet(int32_t length, int32_t capacity) {
 
 // The data length when the message ends in the state with that cost, in a symbol of that
 // capacity; nothing when it does not fit.
-std::optional<int32_t> endIn(uint8_t state, int32_t cost, int32_t run, int32_t capacity) {
+std::optional<int32_t> endIn(uint8_t state, int32_t cost, int32_t run, int32_t capacity, bool pads) {
     const auto fits = [capacity](int32_t length) { return length <= capacity; };
     switch (state) {
         case AsciiPlain:
@@ -31,6 +31,9 @@ std::optional<int32_t> endIn(uint8_t state, int32_t cost, int32_t run, int32_t c
             // The last triplet completed with a Shift 1 that nothing follows, when it fills
             // the symbol (libdmtx misreads it before an unlatch). Two of them would be a
             // character (NUL), so one pending value ends only as ASCII.
+            if (pads) {
+                return endInTriplet(cost + 2, capacity);
+            }
             return cost + 2 == capacity ? std::optional(capacity) : std::nullopt;
         case C40Pending0:
         case TextPending0:
@@ -93,7 +96,7 @@ int32_t shortestEnding(const MessageEnd& end) {
     return shortest;
 }
 
-std::optional<Ending> bestEnding(const MessageEnd& end, int32_t capacity) {
+std::optional<Ending> bestEnding(const MessageEnd& end, int32_t capacity, bool pads) {
     const size_t n = end.length;
     std::optional<Ending> best;
     const auto consider = [&best](const Ending& ending) {
@@ -103,7 +106,7 @@ std::optional<Ending> bestEnding(const MessageEnd& end, int32_t capacity) {
     };
     const Row& last = end.rows[0];
     for (uint8_t s = 0; s < stateCount; ++s) {
-        if (const auto length = endIn(s, last.cost[s], last.run, capacity)) {
+        if (const auto length = endIn(s, last.cost[s], last.run, capacity, pads)) {
             consider({n, s, false, false, *length});
         }
     }

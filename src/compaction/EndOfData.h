@@ -41,6 +41,8 @@ std::optional<int32_t> asciiTail(std::span<const uint8_t> message, const SchemeC
 int32_t shortestEnding(const MessageEnd& end);
 
 // The ending with the fewest codewords in a symbol of that data capacity; nothing when none fits.
-std::optional<Ending> bestEnding(const MessageEnd& end, int32_t capacity);
+// With pads, two values pending in C40 or Text may end the data wherever the symbol ends: the
+// padding value closes their triplet and the unlatch follows where two codewords or more remain.
+std::optional<Ending> bestEnding(const MessageEnd& end, int32_t capacity, bool pads);
 
 }  // namespace dmx::encodation

@@ -9,10 +9,10 @@ uint8_t SchemeRestriction::allowedAt(size_t i) const {
 }
 
 SchemeRestriction restrictionOf(std::span<const uint8_t> message, const SchemeCharacters& characters,
-                                std::optional<Scheme> only) {
+                                std::optional<Scheme> only, SchemeSet schemes) {
     SchemeRestriction restriction;
     if (!only) {
-        restriction.latchable = static_cast<uint8_t>(everyScheme & ~asciiBit);
+        restriction.latchable = static_cast<uint8_t>(schemes & ~asciiBit);
         return restriction;
     }
     const Scheme scheme = *only;

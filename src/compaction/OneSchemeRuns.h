@@ -25,7 +25,8 @@ struct SchemeRestriction {
     uint8_t allowedAt(size_t i) const;
 };
 
+// Without a chosen scheme, the search latches only to the schemes of the set.
 SchemeRestriction restrictionOf(std::span<const uint8_t> message, const SchemeCharacters& characters,
-                                std::optional<Scheme> only);
+                                std::optional<Scheme> only, SchemeSet schemes);
 
 }  // namespace dmx::encodation

@@ -85,14 +85,15 @@ void encodeInScheme(Encodation scheme, const SchemeInput& input, ByteVector& cod
     std::span<const uint8_t> message(input.message);
     std::span<const uint8_t> prefix = input.prefix;
     std::optional<EncodationPlan> plan =
-        searchEncodation({message, characters, input.prefix.size(), input.sizes, only});
+        searchEncodation({message, characters, input.prefix.size(), input.sizes, only, input.schemes});
 
     // A macro codeword must be the first codeword: only without prefix codewords, and not in GS1.
     const Macro* macro = !only && prefix.empty() && !input.gs1 ? macroFraming(message) : nullptr;
     if (macro != nullptr) {
         const std::span<const uint8_t> inner = message.subspan(
             macro->header.size(), message.size() - macro->header.size() - macroTrailer.size());
-        std::optional<EncodationPlan> framed = searchEncodation({inner, characters, 1, input.sizes, only});
+        std::optional<EncodationPlan> framed =
+            searchEncodation({inner, characters, 1, input.sizes, only, input.schemes});
         if (framed && better(*framed, plan)) {
             plan = std::move(framed);
             message = inner;
