@@ -107,7 +107,7 @@ class Search {
         for (size_t rank = 0; rank < candidates.size(); ++rank) {
             const int32_t capacity =
                 DataMatrixSymbolTable::dataCodewords[static_cast<size_t>(candidates[rank])];
-            if (capacity < shortest) {
+            if (capacity < shortest || !in.sizes.admits(candidates[rank])) {
                 continue;
             }
             const std::optional<Ending> ending = bestEnding(end, capacity, pads);

@@ -8,6 +8,7 @@
 #include "core/DataMatrixEncoderException.h"
 #include "encoder/SymbolOptions.h"
 #include "params/DefaultEncoderGenParams.h"
+#include "symbol/CompatInterleaving.h"
 #include "symbol/DataMatrixImageBuilder.h"
 #include "symbol/DataMatrixMatrix.h"
 #include "symbol/DataMatrixMatrixBuilder.h"
@@ -42,7 +43,8 @@ void compactWithOptions(ByteView message, bool gs1Mode, const SymbolOptions& opt
     PrefixFields fields = options.prefix;
     fields.fnc1First = gs1Mode && !elementString.empty();
     const ByteVector prefix = prefixCodewords(fields);
-    const SchemeInput input{gs1Mode ? elementString : message, gs1Mode, prefix, options.sizes};
+    const SchemeInput input{gs1Mode ? elementString : message, gs1Mode, prefix, options.sizes,
+                            options.schemes};
     encodeInScheme(options.encodation, input, codewords, symbolIndex);
 }
 
@@ -98,6 +100,9 @@ PmpImage DataMatrixEncoder::encode(ByteView message, const GenParamList& params)
 
     DataMatrixReedSolomon reedSolomon;
     reedSolomon.addErrorCorrection(codewords, symbolIndex);
+    if (options.compatInterleave144) {
+        rotateErrorCorrectionBlocks144(codewords, symbolIndex);
+    }
 
     DataMatrixMatrix matrix;
     DataMatrixMatrixBuilder matrixBuilder;

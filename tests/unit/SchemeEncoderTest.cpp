@@ -416,8 +416,8 @@ bool usesOnly(const dmx::EncodationPlan& plan, dmx::SchemeSet schemes) {
     });
 }
 
-// Minimal under a list of schemes is the exhaustive minimum over those schemes with the padded
-// endings; a scheme forced alone is one of those encodations (never shorter than the minimum over
+// Minimal under a list of schemes is the exhaustive minimum over those schemes, with the padded
+// endings unless the list has all six; a scheme forced alone is one of those encodations (never shorter than the minimum over
 // ASCII and it) and is refused only where no encodation of ASCII and it fits.
 TEST(SchemeEncoder, ConstrainedAndForcedSearchesAgainstAnExhaustiveSearch) {
     constexpr dmx::Scheme forcedAlone[] = {dmx::Scheme::C40, dmx::Scheme::Text, dmx::Scheme::X12,
@@ -432,7 +432,7 @@ TEST(SchemeEncoder, ConstrainedAndForcedSearchesAgainstAnExhaustiveSearch) {
             round % 3 == 1 ? SymbolSizeChoice::fixed(static_cast<int32_t>(message.letters.size() / 3 + 1))
                            : SymbolSizeChoice();
         const auto schemes = static_cast<dmx::SchemeSet>(ascii | random.uniform(0, dmx::everyScheme));
-        const auto [symbol, fewest] = ExhaustiveSearch(message.letters, 0, schemes, true).best(sizes);
+        const auto [symbol, fewest] = ExhaustiveSearch(message.letters, 0, schemes, schemes != dmx::everyScheme).best(sizes);
         const auto constrained = dmx::searchEncodation({message.bytes, {}, 0, sizes, std::nullopt, schemes});
         ASSERT_EQ(constrained.has_value(), symbol >= 0) << label << ", schemes " << int{schemes};
         if (constrained) {
