@@ -136,11 +136,14 @@ int32_t symbolIndexOf(std::string_view text) {
 // "ascii,c40": one or more scheme names, ASCII always among them.
 SchemeSet schemeSetOf(std::string_view text) {
     SchemeSet schemes = schemeBit(Scheme::Ascii);
-    while (true) {
-        schemes |= schemeBit(valueNamed(schemeNames, takeField(text, ',')));
-        if (text.empty()) {
+    for (;;) {
+        // Every name before a comma and after the last one: an empty one is refused.
+        const size_t comma = text.find(',');
+        schemes |= schemeBit(valueNamed(schemeNames, text.substr(0, comma)));
+        if (comma == std::string_view::npos) {
             return schemes;
         }
+        text.remove_prefix(comma + 1);
     }
 }
 
