@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <tuple>
-#include <vector>
 
 #include "compaction/EncodationStates.h"
 #include "compaction/EndOfData.h"
@@ -20,6 +21,8 @@ using namespace encodation;
 
 // The cheapest scheme, ASCII digit pairs, takes half a codeword a byte.
 constexpr size_t mostBytesPerCodeword = 2;
+// How many positions apart the search tests whether the message can still fit.
+constexpr size_t boundInterval = 32;
 
 // The shortest path over the states, one row of costs per position, of which three are kept.
 class Search {
@@ -29,7 +32,6 @@ class Search {
           message(input.message),
           n(input.message.size()),
           profiles(profilesFor(input.characters)),
-          decisions(n + 1),
           restriction(restrictionOf(input.message, input.characters, input.only, input.schemes)) {
         for (size_t k = 0; k < latchCosts.size(); ++k) {
             latchCosts[k] = (restriction.latchable & bitOf(schemeOf(latchEntries[k]))) != 0 ? 1 : unreachable;
@@ -37,40 +39,42 @@ class Search {
         end.length = n;
     }
 
-    std::optional<EncodationPlan> run() {
+    bool run(EncodationPlan& plan) {
         if (!in.only) {
             // The search is compiled for each case, so that the minimal one tests no per-byte
             // restriction and no padded ending.
-            return in.schemes == everyScheme ? search<false, false>() : search<false, true>();
+            return in.schemes == everyScheme ? search<false, false>(plan) : search<false, true>(plan);
         }
-        std::optional<EncodationPlan> plan = searchOneScheme<false>();
-        if (!plan) {
-            // The end of data in a pending state: the triplet closed by a padding value.
-            restriction = restrictionOf(message, in.characters, in.only, everyScheme);
-            plan = searchOneScheme<true>();
+        if (searchOneScheme<false>(plan)) {
+            return true;
         }
-        if (!plan) {
-            // The chosen scheme wherever it pays, ASCII elsewhere: refuses only what ASCII cannot hold.
-            restriction = restrictionOf(message, in.characters, std::nullopt, bitOf(*in.only));
-            plan = search<false, true>();
+        // The end of data in a pending state: the triplet closed by a padding value.
+        restriction = restrictionOf(message, in.characters, in.only, everyScheme);
+        if (searchOneScheme<true>(plan)) {
+            return true;
         }
-        return plan;
+        // The chosen scheme wherever it pays, ASCII elsewhere: refuses only what ASCII cannot hold.
+        restriction = restrictionOf(message, in.characters, std::nullopt, bitOf(*in.only));
+        return search<false, true>(plan);
     }
 
   private:
     template <bool pads>
-    std::optional<EncodationPlan> searchOneScheme() {
-        std::optional<EncodationPlan> plan = search<true, pads>();
-        if (!plan && restriction.mustLatchAt != SIZE_MAX) {
-            // A chosen scheme whose first run cannot end in the allowed symbols: ASCII there.
-            restriction.mustLatchAt = SIZE_MAX;
-            plan = search<true, pads>();
+    bool searchOneScheme(EncodationPlan& plan) {
+        if (search<true, pads>(plan)) {
+            return true;
         }
-        return plan;
+        if (restriction.mustLatchAt == SIZE_MAX) {
+            return false;
+        }
+        // A chosen scheme whose first run cannot end in the allowed symbols: ASCII there.
+        restriction.mustLatchAt = SIZE_MAX;
+        return search<true, pads>(plan);
     }
 
     template <bool restricted, bool pads>
-    std::optional<EncodationPlan> search() {
+    bool search(EncodationPlan& plan) {
+        const int32_t largest = in.sizes.largestCapacity();
         for (size_t i = 0; i <= n; ++i) {
             // The rows of i - 2, i - 1 and i take turns.
             Row* const oldest = ring[0];
@@ -83,7 +87,7 @@ class Search {
                 row.cost.fill(unreachable);
                 row.cost[AsciiPlain] = static_cast<int32_t>(in.prefixLength);
                 row.run = 0;
-                decided = Decisions{};
+                decided = startDecisions;
             } else {
                 arrive<restricted>(i, row, decided);
             }
@@ -96,6 +100,9 @@ class Search {
             if (n - i < end.rows.size()) {
                 end.rows[n - i] = row;
                 end.latched[n - i] = decided.latched;
+            }
+            if (i % boundInterval == 0 && cannotFit(i, largest)) {
+                return false;
             }
         }
         for (size_t fromEnd = 1; fromEnd < end.rows.size(); ++fromEnd) {
@@ -112,10 +119,27 @@ class Search {
             }
             const std::optional<Ending> ending = bestEnding(end, capacity, pads);
             if (ending) {
-                return planOf(*ending, decisions, message, profiles, candidates[rank], rank);
+                planOf(*ending, std::span(decisions).first(n + 1), message, profiles, candidates[rank], rank,
+                       plan);
+                return true;
             }
         }
-        return std::nullopt;
+        return false;
+    }
+
+    // Whether no ending can fit the largest allowed symbol: every way to the end passes a state of
+    // position i - 1 or i (a digit pair steps over i), and each byte after that takes half a
+    // codeword at least. Less two: a triplet or EDIFACT group pending at i may still charge a
+    // byte less, and a Base 256 field to the end of the symbol drops a length byte.
+    bool cannotFit(size_t i, int32_t largest) const {
+        const std::array<int32_t, stateCount>& now = ring[2]->cost;
+        const std::array<int32_t, stateCount>& before = ring[1]->cost;
+        int32_t cheapest = *std::min_element(now.begin(), now.end());
+        if (i > 0) {
+            cheapest = std::min(cheapest, *std::min_element(before.begin(), before.end()));
+        }
+        const auto rest = static_cast<int32_t>((n - i) / mostBytesPerCodeword);
+        return cheapest + rest - 2 > largest;
     }
 
     template <bool restricted>
@@ -292,8 +316,9 @@ class Search {
     std::span<const uint8_t> message;
     size_t n;
     const ByteProfiles& profiles;
-    // For each position: how the cheapest ways to its states came there.
-    std::vector<Decisions> decisions;
+    // For each position: how the cheapest ways to its states came there. Fixed storage, not
+    // initialised: the search writes each position before the walk reads it.
+    std::array<Decisions, longestSearchedMessage + 1> decisions;
     SchemeRestriction restriction;
     // The latch into the first state of C40, Text, X12 and EDIFACT: one codeword, or never.
     static constexpr std::array<uint8_t, 4> latchEntries = {C40Pending0, TextPending0, X12Pending0,
@@ -306,12 +331,24 @@ class Search {
 
 }  // namespace
 
-std::optional<EncodationPlan> searchEncodation(const SearchInput& input) {
+void SegmentList::push_back(const Segment& segment) {
+    if (count == capacity) {
+        throw std::logic_error("more segments than codewords");
+    }
+    items[count++] = segment;
+}
+
+void SegmentList::reverse() {
+    std::reverse(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+bool searchEncodation(const SearchInput& input, EncodationPlan& plan) {
+    // Also keeps the message within the decisions' fixed storage.
     const size_t cheapest = (input.message.size() + mostBytesPerCodeword - 1) / mostBytesPerCodeword;
     if (input.prefixLength + cheapest > static_cast<size_t>(input.sizes.largestCapacity())) {
-        return std::nullopt;
+        return false;
     }
-    return Search(input).run();
+    return Search(input).run(plan);
 }
 
 }  // namespace dmx

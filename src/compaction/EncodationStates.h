@@ -46,12 +46,16 @@ constexpr uint8_t edgeFrom(uint8_t state, Edge edge) {
 // What the search decided at one position, for the way back. The states of C40, Text, X12,
 // EDIFACT and Base 256 continue from the previous position (their predecessor follows from the
 // byte) unless they were entered here by a latch.
+// Without initialisers, so that the fixed storage of a search costs nothing to set up: every
+// position is written before it is read.
 struct Decisions {
-    uint8_t asciiPlainFrom = edgeFrom(AsciiPlain, start);
-    uint8_t asciiTwoAfterFrom = edgeFrom(AsciiPlain, start);
-    uint8_t latchSource = AsciiPlain;  // the ASCII state the latches here came from
-    uint8_t latched = 0;               // bitOf each scheme whose first state was entered here
+    uint8_t asciiPlainFrom;
+    uint8_t asciiTwoAfterFrom;
+    uint8_t latchSource;  // the ASCII state the latches here came from
+    uint8_t latched;      // bitOf each scheme whose first state was entered here
 };
+constexpr Decisions startDecisions = {edgeFrom(AsciiPlain, start), edgeFrom(AsciiPlain, start), AsciiPlain,
+                                      0};
 
 constexpr int32_t unreachable = std::numeric_limits<int32_t>::max() / 4;
 // A Base 256 field of this many bytes or more needs a length field of two bytes.

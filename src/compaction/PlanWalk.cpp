@@ -1,8 +1,6 @@
 #include "compaction/PlanWalk.h"
 
-#include <algorithm>
 #include <array>
-#include <vector>
 
 namespace dmx::encodation {
 
@@ -38,23 +36,25 @@ uint8_t predecessorOf(uint8_t state, const ByteProfile& byte) {
 
 }  // namespace
 
-EncodationPlan planOf(const Ending& ending, std::span<const Decisions> decisions,
-                      std::span<const uint8_t> message, const ByteProfiles& profiles, int32_t symbolIndex,
-                      size_t rank) {
-    EncodationPlan plan;
-    std::vector<Segment>& segments = plan.segments;
+void planOf(const Ending& ending, std::span<const Decisions> decisions, std::span<const uint8_t> message,
+            const ByteProfiles& profiles, int32_t symbolIndex, size_t rank, EncodationPlan& plan) {
+    SegmentList& segments = plan.segments;
+    segments.clear();
+    const auto segment = [](Scheme scheme, size_t begin, size_t end) {
+        return Segment{scheme, static_cast<uint16_t>(begin), static_cast<uint16_t>(end)};
+    };
     if (ending.asciiTail) {
-        segments.push_back({Scheme::Ascii, ending.position, message.size()});
+        segments.push_back(segment(Scheme::Ascii, ending.position, message.size()));
     }
     size_t position = ending.position;
     uint8_t state = ending.state;
-    Segment current = {schemeOf(state), position, position};
+    Segment current = segment(schemeOf(state), position, position);
     // A latch or unlatch here: the segment walked so far begins at this position.
-    const auto beginHere = [&segments, &current, &position](uint8_t earlierState) {
+    const auto beginHere = [&](uint8_t earlierState) {
         if (current.scheme != Scheme::Ascii || current.end > current.begin) {
             segments.push_back(current);
         }
-        current = {schemeOf(earlierState), position, position};
+        current = segment(schemeOf(earlierState), position, position);
     };
     for (;;) {
         const Decisions& decided = decisions[position];
@@ -80,15 +80,14 @@ EncodationPlan planOf(const Ending& ending, std::span<const Decisions> decisions
             --position;
             state = predecessorOf(state, profiles[message[position]]);
         }
-        current.begin = position;
+        current.begin = static_cast<uint16_t>(position);
     }
     beginHere(AsciiPlain);
-    std::reverse(segments.begin(), segments.end());
+    segments.reverse();
     plan.impliedUnlatch = ending.impliedUnlatch;
     plan.symbolIndex = symbolIndex;
     plan.candidateRank = rank;
     plan.dataLength = static_cast<size_t>(ending.dataLength);
-    return plan;
 }
 
 }  // namespace dmx::encodation

@@ -1,8 +1,10 @@
 #include "encoder/DataMatrixEncoder.h"
 
+#include <array>
 #include <memory>
 
 #include "compaction/DataMatrixCompactorManager.h"
+#include "compaction/EncodationSearch.h"
 #include "compaction/Gs1ElementString.h"
 #include "compaction/SchemeEncoder.h"
 #include "core/DataMatrixEncoderException.h"
@@ -26,7 +28,7 @@ void compactWithOptions(ByteView message, bool gs1Mode, const SymbolOptions& opt
                         int32_t& symbolIndex) {
     if (options.encodation == Encodation::Auto) {
         // The ASCII compactor of the GS1 path writes FNC1 itself, after this prefix.
-        const ByteVector prefix = prefixCodewords(options.prefix);
+        const PrefixCodewords prefix = prefixCodewords(options.prefix);
         DataMatrixCompactorManager manager({prefix, options.sizes});
         if (gs1Mode) {
             manager.compactGs1(message, codewords, symbolIndex);
@@ -35,16 +37,24 @@ void compactWithOptions(ByteView message, bool gs1Mode, const SymbolOptions& opt
         }
         return;
     }
-    ByteVector elementString;
-    if (gs1Mode && !parseGs1ElementString(message, elementString)) {
-        throw DataMatrixEncoderException(DataMatrixEncoderException::BAD_DATA);
+    // The element string in fixed storage: one longer than the search takes cannot fit any symbol.
+    std::array<uint8_t, longestSearchedMessage> elementString;
+    ByteView data = message;
+    if (gs1Mode) {
+        const Gs1Parse parsed = parseGs1ElementString(message, elementString);
+        if (!parsed.accepted) {
+            throw DataMatrixEncoderException(DataMatrixEncoderException::BAD_DATA);
+        }
+        if (parsed.length > elementString.size()) {
+            throw DataMatrixEncoderException(DataMatrixEncoderException::MESSAGE_TOO_BIG);
+        }
+        data = ByteView(elementString.data(), parsed.length);
     }
     // As on the GS1 path of "auto": an empty element string gives a symbol without FNC1.
     PrefixFields fields = options.prefix;
-    fields.fnc1First = gs1Mode && !elementString.empty();
-    const ByteVector prefix = prefixCodewords(fields);
-    const SchemeInput input{gs1Mode ? elementString : message, gs1Mode, prefix, options.sizes,
-                            options.schemes};
+    fields.fnc1First = gs1Mode && !data.empty();
+    const PrefixCodewords prefix = prefixCodewords(fields);
+    const SchemeInput input{data, gs1Mode, prefix, options.sizes, options.schemes};
     encodeInScheme(options.encodation, input, codewords, symbolIndex);
 }
 

@@ -14,6 +14,7 @@
 
 #include "CodewordReadBack.h"
 #include "MessageCorpus.h"
+#include "SearchPlan.h"
 #include "SymbolPipeline.h"
 #include "TestBytes.h"
 #include "compaction/EncodationSearch.h"
@@ -132,7 +133,7 @@ TEST(SchemeEncoderRoundTrip, ForcedSchemeLatchesAndCarriesEveryByte) {
         EXPECT_EQ(encoded->codewords.front(), latchOf(c.encodation)) << label;
         expectDecodes(*encoded, c.message, label);
 
-        const auto plan = dmx::searchEncodation({c.message, {}, 0, {}, schemeOf(c.encodation)});
+        const auto plan = dmxtest::searchPlan({c.message, {}, 0, {}, schemeOf(c.encodation)});
         ASSERT_TRUE(plan.has_value()) << label;
         const auto afterAscii = std::adjacent_find(
             plan->segments.begin(), plan->segments.end(), [&c](const dmx::Segment& a, const dmx::Segment& b) {

@@ -12,6 +12,7 @@
 
 #include "MessageCorpus.h"
 #include "RandomMessages.h"
+#include "SearchPlan.h"
 #include "TestBytes.h"
 #include "compaction/DataMatrixAsciiCompactor.h"
 #include "compaction/DataMatrixCompactorManager.h"
@@ -380,7 +381,7 @@ TEST(SchemeEncoder, MinimalMatchesAnExhaustiveSearchOnShortMessages) {
                                            : SymbolSizeChoice();
         const auto [symbol, fewest] = ExhaustiveSearch(letters, prefix).best(sizes);
         const std::optional<dmx::EncodationPlan> plan =
-            dmx::searchEncodation({message, {}, static_cast<size_t>(prefix), sizes, std::nullopt});
+            dmxtest::searchPlan({message, {}, static_cast<size_t>(prefix), sizes, std::nullopt});
         ASSERT_EQ(plan.has_value(), symbol >= 0) << ::testing::PrintToString(message);
         if (!plan) {
             continue;
@@ -417,8 +418,8 @@ bool usesOnly(const dmx::EncodationPlan& plan, dmx::SchemeSet schemes) {
 }
 
 // Minimal under a list of schemes is the exhaustive minimum over those schemes, with the padded
-// endings unless the list has all six; a scheme forced alone is one of those encodations (never shorter than the minimum over
-// ASCII and it) and is refused only where no encodation of ASCII and it fits.
+// endings unless the list has all six; a scheme forced alone is one of those encodations (never shorter than
+// the minimum over ASCII and it) and is refused only where no encodation of ASCII and it fits.
 TEST(SchemeEncoder, ConstrainedAndForcedSearchesAgainstAnExhaustiveSearch) {
     constexpr dmx::Scheme forcedAlone[] = {dmx::Scheme::C40, dmx::Scheme::Text, dmx::Scheme::X12,
                                            dmx::Scheme::Edifact, dmx::Scheme::Base256};
@@ -432,8 +433,9 @@ TEST(SchemeEncoder, ConstrainedAndForcedSearchesAgainstAnExhaustiveSearch) {
             round % 3 == 1 ? SymbolSizeChoice::fixed(static_cast<int32_t>(message.letters.size() / 3 + 1))
                            : SymbolSizeChoice();
         const auto schemes = static_cast<dmx::SchemeSet>(ascii | random.uniform(0, dmx::everyScheme));
-        const auto [symbol, fewest] = ExhaustiveSearch(message.letters, 0, schemes, schemes != dmx::everyScheme).best(sizes);
-        const auto constrained = dmx::searchEncodation({message.bytes, {}, 0, sizes, std::nullopt, schemes});
+        const auto [symbol, fewest] =
+            ExhaustiveSearch(message.letters, 0, schemes, schemes != dmx::everyScheme).best(sizes);
+        const auto constrained = dmxtest::searchPlan({message.bytes, {}, 0, sizes, std::nullopt, schemes});
         ASSERT_EQ(constrained.has_value(), symbol >= 0) << label << ", schemes " << int{schemes};
         if (constrained) {
             EXPECT_EQ(constrained->symbolIndex, symbol) << label << ", schemes " << int{schemes};
@@ -445,7 +447,7 @@ TEST(SchemeEncoder, ConstrainedAndForcedSearchesAgainstAnExhaustiveSearch) {
             const dmx::SchemeSet pair = ascii | dmx::schemeBit(scheme);
             const auto [pairSymbol, pairFewest] =
                 ExhaustiveSearch(message.letters, 0, pair, true).best(sizes);
-            const auto forced = dmx::searchEncodation({message.bytes, {}, 0, sizes, scheme});
+            const auto forced = dmxtest::searchPlan({message.bytes, {}, 0, sizes, scheme});
             const std::string forcedLabel = label + ", forced " + std::to_string(static_cast<int>(scheme));
             ASSERT_EQ(forced.has_value(), pairSymbol >= 0) << forcedLabel;
             if (!forced) {
