@@ -11,7 +11,7 @@
 #include "compaction/EndOfData.h"
 #include "compaction/OneSchemeRuns.h"
 #include "compaction/PlanWalk.h"
-#include "core/DataMatrixSymbolTable.h"
+#include "iso16022/DataMatrixSymbolTable.h"
 
 namespace dmx {
 

@@ -7,7 +7,7 @@
 #include <span>
 
 #include "compaction/SchemeCharacters.h"
-#include "core/DataMatrixSymbolTable.h"
+#include "iso16022/DataMatrixSymbolTable.h"
 #include "core/SymbolSizeChoice.h"
 
 namespace dmx {

@@ -4,11 +4,9 @@
 
 #include "compaction/DataMatrixTripletEncodation.h"
 #include "compaction/Gs1ElementString.h"
+#include "iso16022/Scheme.h"
 
 namespace dmx {
-
-// The six encodation schemes of ISO/IEC 16022 a data codeword stream can be in.
-enum class Scheme : uint8_t { Ascii, C40, Text, X12, Edifact, Base256 };
 
 // A set of schemes, bit s for Scheme s.
 using SchemeSet = uint8_t;

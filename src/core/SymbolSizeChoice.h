@@ -5,7 +5,7 @@
 #include <limits>
 #include <span>
 
-#include "core/DataMatrixSymbolTable.h"
+#include "iso16022/DataMatrixSymbolTable.h"
 
 namespace dmx {
 

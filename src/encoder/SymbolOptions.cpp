@@ -8,7 +8,9 @@
 #include <utility>
 
 #include "core/DataMatrixEncoderException.h"
-#include "core/DataMatrixSymbolTable.h"
+#include "iso16022/DataMatrixSymbolTable.h"
+#include "iso16022/OptionValues.h"
+#include "iso16022/SymbolLimits.h"
 #include "params/NameSet.h"
 
 namespace dmx {
@@ -19,41 +21,45 @@ template <typename Value>
 using NamedValue = std::pair<std::string_view, Value>;
 
 constexpr std::array<NamedValue<SymbolShape>, 4> shapes = {{
-    {"square", SymbolShape::Square},
-    {"rectangle", SymbolShape::Rectangle},
-    {"any", SymbolShape::Any},
-    {"dmre", SymbolShape::Dmre},
+    {values::symbolShapes[0], SymbolShape::Square},
+    {values::symbolShapes[1], SymbolShape::Rectangle},
+    {values::symbolShapes[2], SymbolShape::Any},
+    {values::symbolShapes[3], SymbolShape::Dmre},
 }};
 
 constexpr std::array<NamedValue<Encodation>, 8> encodations = {{
-    {"auto", Encodation::Auto},
-    {"minimal", Encodation::Minimal},
-    {"ascii", Encodation::Ascii},
-    {"c40", Encodation::C40},
-    {"text", Encodation::Text},
-    {"x12", Encodation::X12},
-    {"edifact", Encodation::Edifact},
-    {"base256", Encodation::Base256},
+    {values::encodations[0], Encodation::Auto},
+    {values::encodations[1], Encodation::Minimal},
+    {values::encodations[2], Encodation::Ascii},
+    {values::encodations[3], Encodation::C40},
+    {values::encodations[4], Encodation::Text},
+    {values::encodations[5], Encodation::X12},
+    {values::encodations[6], Encodation::Edifact},
+    {values::encodations[7], Encodation::Base256},
 }};
+static_assert(values::encodations.size() == encodations.size() &&
+              values::symbolShapes.size() == shapes.size());
 
+// The names of "encodationSchemes" are those of the one-scheme encodations, in the order of Scheme.
 constexpr std::array<NamedValue<Scheme>, 6> schemeNames = {{
-    {"ascii", Scheme::Ascii},
-    {"c40", Scheme::C40},
-    {"text", Scheme::Text},
-    {"x12", Scheme::X12},
-    {"edifact", Scheme::Edifact},
-    {"base256", Scheme::Base256},
+    {values::encodations[values::firstOneSchemeEncodation + 0], Scheme::Ascii},
+    {values::encodations[values::firstOneSchemeEncodation + 1], Scheme::C40},
+    {values::encodations[values::firstOneSchemeEncodation + 2], Scheme::Text},
+    {values::encodations[values::firstOneSchemeEncodation + 3], Scheme::X12},
+    {values::encodations[values::firstOneSchemeEncodation + 4], Scheme::Edifact},
+    {values::encodations[values::firstOneSchemeEncodation + 5], Scheme::Base256},
 }};
 
 constexpr std::array<NamedValue<bool>, 2> interleavings = {{
-    {"iso", false},
-    {"compat", true},
+    {values::interleavings144[0], false},
+    {values::interleavings144[1], true},
 }};
+static_assert(values::interleavings144.size() == interleavings.size());
 
-constexpr int32_t largestEci = 999999;
-constexpr int32_t fewestSymbolsInSequence = 2;
-constexpr int32_t mostSymbolsInSequence = 16;
-constexpr int32_t largestFileId = 254 * 254;
+using limits::fewestSymbolsInSequence;
+using limits::largestEci;
+using limits::largestFileId;
+using limits::mostSymbolsInSequence;
 // No number of an option has more digits; longer ones are refused before they could overflow.
 constexpr size_t longestNumber = 6;
 
@@ -149,12 +155,11 @@ SchemeSet schemeSetOf(std::string_view text) {
 
 // The forced scheme of an encodation, or nothing for the automatic and the minimal one.
 std::optional<Scheme> forcedSchemeOf(Encodation encodation) {
-    for (const auto& [name, scheme] : schemeNames) {
-        if (valueNamed(encodations, name) == encodation) {
-            return scheme;
-        }
+    const auto index = static_cast<size_t>(encodation);
+    if (index < values::firstOneSchemeEncodation) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    return static_cast<Scheme>(index - values::firstOneSchemeEncodation);
 }
 
 // "P/T/ID".
