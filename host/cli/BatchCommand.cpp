@@ -16,6 +16,7 @@
 #include "output/WriterFactory.h"
 #include "request/EncodeRequest.h"
 #include "request/EncodeSettings.h"
+#include "request/MessageSplit.h"
 #include "request/ParameterNames.h"
 #include "system/FileError.h"
 #include "system/Interruption.h"
@@ -140,6 +141,7 @@ ExitStatus runBatch(const std::vector<std::string>& arguments) {
                                         {'q', "quiet", false}};
     accepted.insert(accepted.end(), EncodeSettings::options().begin(), EncodeSettings::options().end());
     accepted.insert(accepted.end(), OutputStyle::options().begin(), OutputStyle::options().end());
+    accepted.insert(accepted.end(), MessageSplit::options().begin(), MessageSplit::options().end());
     const CommandLine line(accepted, arguments);
     if (line.has("help")) {
         std::fputs(batchHelp, stdout);
@@ -165,7 +167,9 @@ ExitStatus runBatch(const std::vector<std::string>& arguments) {
     const size_t cores = std::max(1u, std::thread::hardware_concurrency());
     const auto jobs =
         line.value("jobs") ? static_cast<size_t>(parseInteger(*line.value("jobs"), 1, 1024, "jobs")) : cores;
-    const EncodeRequest request(EncodeSettings::fromCommandLine(line));
+    const EncodeSettings settings = EncodeSettings::fromCommandLine(line);
+    const std::optional<MessageSplit> split = MessageSplit::fromCommandLine(line, settings);
+    const EncodeRequest request(settings);
     const bool quiet = line.has("quiet");
     if (!quiet) {
         warnOfUnreadParameters(request.parameters(), stderr);
@@ -193,7 +197,7 @@ ExitStatus runBatch(const std::vector<std::string>& arguments) {
     }
 
     platform::keepFreedMemory();
-    const BatchRunner runner(session.plugin(), request, *writer, *format, *outDir);
+    const BatchRunner runner(session.plugin(), request, *writer, *format, *outDir, split ? &*split : nullptr);
     std::optional<ProgressBar> progress;
     if (platform::isTerminal(stderr)) {
         progress.emplace(stderr, messages.count());

@@ -141,7 +141,7 @@ std::unique_ptr<EncodeRequest> MessageSplit::requestFor(size_t sizeIndex, const 
         std::remove_if(parameters.begin(), parameters.end(),
                        [](const SymbolParameter& parameter) { return parameter.name == "symbolSize"; }),
         parameters.end());
-    parameters.push_back({"--split", "symbolSize", sizeText(sizeIndex)});
+    parameters.push_back({"--split " + sizeText(sizeIndex), "symbolSize", sizeText(sizeIndex)});
     if (!sequence.empty()) {
         parameters.push_back({"--split", "structuredAppend", sequence});
     }
@@ -172,17 +172,20 @@ std::vector<size_t> MessageSplit::cutsOf(const std::string& message) const {
 std::optional<std::vector<size_t>> MessageSplit::partsIn(const pmp::Encoder& encoder,
                                                          const std::string& message,
                                                          const std::vector<size_t>& cuts, size_t sizeIndex,
-                                                         size_t limit) const {
+                                                         size_t limit,
+                                                         std::optional<EncodeFailure>& refusal) const {
     const EncodeRequest& trial = *trials[sizeIndex];
-    const auto fits = [&](size_t from, size_t to) {
+    const auto attempt = [&](size_t from, size_t to) {
         pmp::Image image;
-        return !trial.encode(encoder, message.substr(cuts[from], cuts[to] - cuts[from]), image).has_value();
+        return trial.encode(encoder, message.substr(cuts[from], cuts[to] - cuts[from]), image);
     };
+    const auto fits = [&](size_t from, size_t to) { return !attempt(from, to).has_value(); };
     std::vector<size_t> ends;
     const size_t last = cuts.size() - 1;
     size_t at = 0;
     while (at < last && ends.size() <= limit) {
-        if (!fits(at, at + 1)) {
+        if (std::optional<EncodeFailure> failure = attempt(at, at + 1)) {
+            refusal = std::move(failure);
             return std::nullopt;
         }
         // The longest part from here that fits: the rest at once, else by bisection.
@@ -218,12 +221,16 @@ std::optional<EncodeFailure> MessageSplit::encode(const pmp::Encoder& encoder, c
                                                  return Table::dataCodewords[a] < Table::dataCodewords[b];
                                              }) -
                             sizes.begin());
-    const std::optional<std::vector<size_t>> fewest = partsIn(encoder, message, cuts, largest, SIZE_MAX);
+    std::optional<EncodeFailure> refusal;
+    const std::optional<std::vector<size_t>> fewest =
+        partsIn(encoder, message, cuts, largest, SIZE_MAX, refusal);
     if (!fewest) {
-        return EncodeFailure{
-            std::string(settings.gs1 ? "an element" : "a character") +
-                " of the message is more than one symbol of the allowed sizes holds (--split)",
-            std::nullopt};
+        refusal->reason = std::string(settings.gs1 ? "an element"
+                                      : utf8       ? "a UTF-8 sequence"
+                                                   : "a byte") +
+                          ", the least a part can hold, fails in " + sizeText(sizes[largest]) +
+                          " (--split): " + refusal->reason;
+        return refusal;
     }
     const size_t count = std::max<size_t>(fewest->size(), 1);
     if (count > static_cast<size_t>(mostSymbolsInSequence)) {
@@ -240,7 +247,8 @@ std::optional<EncodeFailure> MessageSplit::encode(const pmp::Encoder& encoder, c
     size_t chosen = largest;
     std::vector<size_t> ends = *fewest;
     for (size_t k = 0; k < sizes.size(); ++k) {
-        if (const auto parts = partsIn(encoder, message, cuts, k, count); parts && parts->size() == count) {
+        if (const auto parts = partsIn(encoder, message, cuts, k, count, refusal);
+            parts && parts->size() == count) {
             chosen = k;
             ends = *parts;
             break;

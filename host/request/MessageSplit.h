@@ -48,10 +48,11 @@ class MessageSplit {
     };
     std::vector<size_t> cutsOf(const std::string& message) const;
     // The parts of the greedy split in a size, each the longest that fits, up to limit of them (one
-    // more shows that it takes more); nothing when a piece between two cuts fits no part.
+    // more shows that it takes more); nothing when a piece between two cuts fits no part, with why
+    // in refusal.
     std::optional<std::vector<size_t>> partsIn(const pmp::Encoder& encoder, const std::string& message,
                                                const std::vector<size_t>& cuts, size_t sizeIndex,
-                                               size_t limit) const;
+                                               size_t limit, std::optional<EncodeFailure>& refusal) const;
     std::unique_ptr<EncodeRequest> requestFor(size_t sizeIndex, const std::string& sequence) const;
 
     EncodeSettings settings;
