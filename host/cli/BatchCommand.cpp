@@ -52,7 +52,10 @@ Generation parameters and image style: the options of 'pmphost encode' (--gs1,
 --gs1-strict, --resolution, --width, --height, --module, --module-px, --param,
 --raw-params, --fg, --bg, --quiet-zone, --rotate, --invert) and its symbol
 options (--shape, --size, --encodation, --eci, --utf8, --structured-append,
---reader-programming) apply to every message. The GS1 warnings are shown with
+--reader-programming, --schemes, --min-size, --max-size, --interleave-144) apply
+to every message. With --split each message goes in the fewest symbols of one
+size, each a Structured Append part (--file-id N for all of them, else one
+derived from each message), named by line and part: 7-1.png, 7-2.png ... The GS1 warnings are shown with
 their line numbers after the batch; a message that --gs1-strict refuses is a
 failed line; with --utf8 a line that is not valid UTF-8 fails.
 

@@ -94,6 +94,20 @@ Symbol options (README, "Symbol options"):
       --reader-programming
                          a symbol that programs the reader (not with --gs1
                          or --structured-append)
+      --schemes LIST     the schemes minimal may use, a comma list of ascii,
+                         c40, text, x12, edifact, base256 (ASCII is always
+                         allowed); without --encodation, minimal under it
+      --min-size RxC     no size that holds fewer data codewords than RxC
+      --max-size RxC     no size that holds more data codewords than RxC
+      --interleave-144 I iso (default) or compat: 144 x 144 with its error
+                         correction in the order of early encoders, which
+                         older readers expect
+      --split            the message in the fewest symbols of one size (at most
+                         16), each a Structured Append part; -o names the files
+                         with %d for the part number, or --out-dir DIR
+      --file-id N        the file identifier of the parts (1 to 64516; default:
+                         one derived from the message)
+      --out-dir DIR      with --split: the folder of the parts, 1.png, 2.png ...
       --explain          print the symbol's size and its codewords, segment by
                          segment, as read back from the image (on standard
                          error when the image goes to standard output)
@@ -110,6 +124,7 @@ Examples:
   printf 'Hello' | pmphost encode -i - --preview
   pmphost encode --fg '#003366' --bg ffffff00 --quiet-zone 4 -o label.pdf 'Hello'
   pmphost encode --shape rectangle --explain -o part.png 'PART 4711-0815'
+  pmphost encode --split --max-size 32x32 -i letter.txt -o 'letter-%d.png'
 )";
 
 std::string stripNewline(std::string bytes) {
