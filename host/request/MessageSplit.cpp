@@ -8,6 +8,7 @@
 #include "gs1lint/Gs1Lint.h"
 #include "iso16022/DataMatrixSymbolTable.h"
 #include "iso16022/SymbolLimits.h"
+#include "request/SymbolSizes.h"
 
 namespace pmphost {
 namespace {
@@ -19,10 +20,6 @@ using dmx::limits::utf8Eci;
 
 // The Structured Append of a trial: any position, count and identifier take the same four codewords.
 constexpr const char* trialSequence = "1/2/1";
-
-std::string sizeText(size_t index) {
-    return std::to_string(Table::rows[index]) + "x" + std::to_string(Table::cols[index]);
-}
 
 const SymbolParameter* findParameter(const EncodeSettings& settings, const std::string& name) {
     for (const SymbolParameter& parameter : settings.symbol.parameters) {
@@ -41,14 +38,9 @@ std::optional<std::string> textOf(const EncodeSettings& settings, const std::str
     return std::get<std::string>(parameter->value);
 }
 
-// The index of "RxC" (the options have checked it is one of the sizes).
+// The index of "RxC", which the options have checked is one of the sizes.
 size_t indexOfSize(const std::string& text) {
-    for (size_t index = 0; index < Table::rows.size(); ++index) {
-        if (sizeText(index) == text) {
-            return index;
-        }
-    }
-    throw UsageError("invalid size '" + text + "'");
+    return sizeIndexOf(text).value_or(0);
 }
 
 int64_t areaOf(size_t index) {
@@ -61,11 +53,7 @@ std::vector<size_t> allowedSizes(const EncodeSettings& settings) {
     if (const std::optional<std::string> fixed = textOf(settings, "symbolSize")) {
         return {indexOfSize(*fixed)};
     }
-    const std::string shape = textOf(settings, "symbolShape").value_or("square");
-    const size_t end = shape == "square" ? Table::firstRectangle
-                       : shape == "dmre" ? Table::rows.size()
-                                         : Table::firstDmre;
-    const size_t begin = shape == "rectangle" ? Table::firstRectangle : 0;
+    const SizeRange family = sizesOfShape(textOf(settings, "symbolShape").value_or("square"));
     const auto capacityOf = [&settings](const char* name, int32_t otherwise) {
         const std::optional<std::string> text = textOf(settings, name);
         return text ? Table::dataCodewords[indexOfSize(*text)] : otherwise;
@@ -73,7 +61,7 @@ std::vector<size_t> allowedSizes(const EncodeSettings& settings) {
     const int32_t fewest = capacityOf("symbolSizeMin", 0);
     const int32_t most = capacityOf("symbolSizeMax", Table::dataCodewords[Table::largestSquare]);
     std::vector<size_t> sizes;
-    for (size_t index = begin; index < end; ++index) {
+    for (size_t index = family.first; index < family.end; ++index) {
         if (Table::dataCodewords[index] >= fewest && Table::dataCodewords[index] <= most) {
             sizes.push_back(index);
         }

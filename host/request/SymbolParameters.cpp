@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string_view>
+#include <utility>
 
 #include "base/ChoiceList.h"
 #include "base/HostError.h"
@@ -10,6 +12,7 @@
 #include "iso16022/DataMatrixSymbolTable.h"
 #include "iso16022/OptionValues.h"
 #include "iso16022/SymbolLimits.h"
+#include "request/SymbolSizes.h"
 
 namespace pmphost {
 namespace {
@@ -49,13 +52,10 @@ std::string symbolSize(const std::string& option, const std::string& text) {
         throw UsageError("invalid --" + option + " '" + text +
                          "': expected ROWSxCOLUMNS, such as 26x26 or 16x48");
     }
-    const int64_t rows = parseOptionNumber(parts[0], 1, 999, "--" + option + " rows");
-    const int64_t cols = parseOptionNumber(parts[1], 1, 999, "--" + option + " columns");
-    using Table = dmx::DataMatrixSymbolTable;
-    for (size_t index = 0; index < Table::rows.size(); ++index) {
-        if (Table::rows[index] == rows && Table::cols[index] == cols) {
-            return text;
-        }
+    parseOptionNumber(parts[0], 1, 999, "--" + option + " rows");
+    parseOptionNumber(parts[1], 1, 999, "--" + option + " columns");
+    if (sizeIndexOf(text)) {
+        return text;
     }
     throw UsageError("invalid --" + option + " '" + text +
                      "': not a Data Matrix size ('pmphost sizes' lists them)");
@@ -86,6 +86,21 @@ std::string schemeList(const std::string& text) {
         }
     }
     return text;
+}
+
+// The bounds of --min-size and --max-size: sizes of the shape, the minimum not above the maximum.
+void checkSizeBounds(const std::optional<std::string>& smallest, const std::optional<std::string>& largest,
+                     const std::string& shape) {
+    for (const auto& [option, size] : {std::pair{"--min-size", smallest}, std::pair{"--max-size", largest}}) {
+        if (size && !sizesOfShape(shape).holds(*sizeIndexOf(*size))) {
+            throw UsageError(std::string(option) + " " + *size + " is not a size of --shape " + shape);
+        }
+    }
+    using Table = dmx::DataMatrixSymbolTable;
+    if (smallest && largest &&
+        Table::dataCodewords[*sizeIndexOf(*smallest)] > Table::dataCodewords[*sizeIndexOf(*largest)]) {
+        throw UsageError("--min-size " + *smallest + " holds more than --max-size " + *largest);
+    }
 }
 
 }  // namespace
@@ -156,14 +171,26 @@ SymbolParameters SymbolParameters::fromCommandLine(const CommandLine& line, bool
         add("reader-programming", "", "readerProgramming", 1);
     }
     if (auto text = line.value("schemes")) {
-        add("schemes", *text, "encodationSchemes", schemeList(*text));
+        const std::vector<std::string> schemes = split(schemeList(*text), ',');
+        const std::optional<std::string> encodation = line.value("encodation");
+        const auto first = dmx::values::encodations.begin() + dmx::values::firstOneSchemeEncodation;
+        if (encodation &&
+            std::find(first, dmx::values::encodations.end(), *encodation) != dmx::values::encodations.end() &&
+            *encodation != "ascii" &&
+            std::find(schemes.begin(), schemes.end(), *encodation) == schemes.end()) {
+            throw UsageError("--encodation " + *encodation + " is not among --schemes " + *text);
+        }
+        add("schemes", *text, "encodationSchemes", *text);
     }
-    if (auto text = line.value("min-size")) {
-        add("min-size", *text, "symbolSizeMin", symbolSize("min-size", *text));
+    const std::optional<std::string> smallest = line.value("min-size");
+    const std::optional<std::string> largest = line.value("max-size");
+    if (smallest) {
+        add("min-size", *smallest, "symbolSizeMin", symbolSize("min-size", *smallest));
     }
-    if (auto text = line.value("max-size")) {
-        add("max-size", *text, "symbolSizeMax", symbolSize("max-size", *text));
+    if (largest) {
+        add("max-size", *largest, "symbolSizeMax", symbolSize("max-size", *largest));
     }
+    checkSizeBounds(smallest, largest, line.value("shape").value_or("square"));
     if (auto text = line.value("interleave-144")) {
         add("interleave-144", *text, "interleave144",
             oneOf("interleave-144", *text, dmx::values::interleavings144));
