@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -33,6 +34,17 @@ static_assert(longestSearchedMessage <= UINT16_MAX);
 class SegmentList {
   public:
     static constexpr size_t capacity = largestDataCapacity;
+
+    SegmentList() = default;
+    // Copies only the segments it holds: the rest of the storage is never written.
+    SegmentList(const SegmentList& other) : count(other.count) {
+        std::copy(other.begin(), other.end(), items.begin());
+    }
+    SegmentList& operator=(const SegmentList& other) {
+        count = other.count;
+        std::copy(other.begin(), other.end(), items.begin());
+        return *this;
+    }
 
     // Throws std::logic_error past the capacity, which no plan reaches.
     void push_back(const Segment& segment);
