@@ -91,7 +91,7 @@ class Search {
             } else {
                 arrive<restricted>(i, row, decided);
             }
-            leaveAndEnter<pads>(i, row, decided);
+            leaveAndEnter<!restricted && !pads, pads>(i, row, decided);
             if (i == restriction.mustLatchAt) {
                 for (uint8_t s = AsciiPlain; s <= AsciiTwoAfterEdifact; ++s) {
                     row.cost[s] = unreachable;
@@ -253,7 +253,8 @@ class Search {
     }
 
     // Unlatches to ASCII, then latches from the cheapest ASCII state, at the same position.
-    template <bool pads>
+    // everyLatch: the minimal search over all six schemes, which latches to each for one codeword.
+    template <bool everyLatch, bool pads>
     void leaveAndEnter(size_t i, Row& row, Decisions& decided) const {
         std::array<int32_t, stateCount>& cost = row.cost;
         int32_t plain = cost[AsciiPlain];
@@ -295,15 +296,16 @@ class Search {
         uint8_t latched = 0;
         for (size_t k = 0; k < latchCosts.size(); ++k) {
             const size_t entry = latchEntries[k];
-            if (ascii + latchCosts[k] < cost[entry]) {
-                cost[entry] = ascii + latchCosts[k];
+            const int32_t latch = everyLatch ? 1 : latchCosts[k];
+            if (ascii + latch < cost[entry]) {
+                cost[entry] = ascii + latch;
                 latched |= bitOf(schemeOf(latchEntries[k]));
             }
         }
         decided.latched = latched;
         // Latch and a length field of one byte.
         const int32_t base256 = ascii + 2;
-        if ((restriction.latchable & bitOf(Scheme::Base256)) != 0 &&
+        if ((everyLatch || (restriction.latchable & bitOf(Scheme::Base256)) != 0) &&
             (base256 < cost[Base256Run] ||
              (base256 == cost[Base256Run] && row.run > 0 && row.run < longBase256Run))) {
             cost[Base256Run] = base256;
