@@ -1,6 +1,5 @@
 #include "ImageFiles.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -13,22 +12,23 @@ bool isUsable(double resolution) {
     return std::isfinite(resolution) && resolution >= 1.0;
 }
 
-// Locale-independent decimal text with at most four decimals and no exponent, as PDF needs.
+// Decimal text to six places, trailing zeros dropped, no exponent (PDF takes none), made without
+// the C library so that no locale turns the point into a comma.
 std::string decimal(double value) {
-    char text[64];
-    const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 4);
-    std::string result(text, written.ptr);
-    while (result.find('.') != std::string::npos && (result.back() == '0' || result.back() == '.')) {
-        result.pop_back();
+    const double scaled = std::round(value * 1e6);
+    if (!std::isfinite(scaled) || std::fabs(scaled) > 9e15) {
+        return "0";
     }
-    return result == "-0" ? "0" : result;
-}
-
-// The shortest text that reads back as the same double (SVG takes exponents).
-std::string shortest(double value) {
-    char text[64];
-    const auto written = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, written.ptr);
+    const auto millionths = static_cast<long long>(scaled);
+    const unsigned long long magnitude =
+        static_cast<unsigned long long>(millionths < 0 ? -millionths : millionths);
+    std::string text = (millionths < 0 ? "-" : "") + std::to_string(magnitude / 1000000);
+    std::string fraction = std::to_string(magnitude % 1000000);
+    fraction.insert(0, 6 - fraction.size(), '0');
+    while (!fraction.empty() && fraction.back() == '0') {
+        fraction.pop_back();
+    }
+    return fraction.empty() ? text : text + '.' + fraction;
 }
 
 // One rectangle of dark modules in pixels: a run of dark modules along a module row.
@@ -133,8 +133,8 @@ std::string svgFile(const SymbolImage& image, double resolution) {
     std::string physicalWidth = width;
     std::string physicalHeight = height;
     if (isUsable(resolution)) {
-        physicalWidth = shortest(image.width() / resolution) + "in";
-        physicalHeight = shortest(image.height() / resolution) + "in";
+        physicalWidth = decimal(image.width() / resolution) + "in";
+        physicalHeight = decimal(image.height() / resolution) + "in";
     }
     std::string path;
     for (const DarkRun& run : darkRuns(image)) {

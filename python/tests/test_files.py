@@ -59,7 +59,8 @@ def test_pbm_is_every_pixel_inverted(symbol):
 def test_svg_path_covers_exactly_the_dark_pixels(symbol):
     svg = symbol.svg()
     assert f'viewBox="0 0 {symbol.width} {symbol.height}"' in svg
-    assert f'width="{symbol.width / 600!r}in"' in svg
+    physical = re.search(r'<svg [^>]*width="([0-9.]+)in" height="([0-9.]+)in"', svg).groups()
+    assert [float(n) for n in physical] == pytest.approx([symbol.width / 600, symbol.height / 600], abs=1e-6)
     dark = numpy.zeros((symbol.height, symbol.width), dtype=bool)
     path = re.search(r'<path fill="#000" d="([^"]*)"', svg).group(1)
     for x, y, w, h in re.findall(r"M(\d+) (\d+)h(\d+)v(\d+)h-\d+z", path):
