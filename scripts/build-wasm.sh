@@ -17,7 +17,7 @@ mkdir -p "$package" "$objects"
 
 # The plug-in's sources as src/CMakeLists.txt builds them, the bindings' shared code and the shim.
 mapfile -t sources < <(find src -name '*.cpp' | sort; ls bindings/common/*.cpp wasm/shim.cpp)
-flags=(-std=c++20 -O3 -fwasm-exceptions -DPMP_BUILDING_PLUGIN -Isrc -Iinclude -Ibindings/common
+flags=(-std=c++20 -O3 -fwasm-exceptions -Wall -Wextra -Wpedantic -Werror -Isrc -Iinclude -Ibindings/common
        -include wasm/libcxx-compat.h)
 pids=()
 for source in "${sources[@]}"; do
@@ -40,7 +40,7 @@ sed "s/@DMX_VERSION@/$version/" wasm/api.mjs >"$objects/api.mjs"
 em++ "${flags[@]}" "$objects"/*.o -o "$package/index.mjs" \
     -sMODULARIZE -sEXPORT_ES6 -sEXPORT_NAME=createDataMatrixModule -sENVIRONMENT=web \
     -sALLOW_MEMORY_GROWTH -sFILESYSTEM=0 -sEXPORTED_RUNTIME_METHODS=UTF8ToString \
-    -sEXPORTED_FUNCTIONS=_malloc,_free,_dmw_encode,_dmw_png,_dmw_svg,_dmw_result_name,_dmw_result_meaning \
+    -sEXPORTED_FUNCTIONS=_malloc,_free,_dmw_encode,_dmw_png,_dmw_svg,_dmw_result_name,_dmw_result_meaning,_dmw_size_count,_dmw_size \
     --extern-post-js "$objects/api.mjs"
 mv "$package/index.wasm" "$package/datamatrix_pmp.wasm"
 # emcc names the .wasm after its output and exports its factory, which the API wraps.

@@ -207,5 +207,16 @@ export async function encode(data, options = {}) {
   }
 }
 
+/** The 48 sizes, each {rows, cols, shape ('square', 'rectangle', 'dmre'), dataCodewords}. */
+export async function sizes() {
+  const module = await loadModule();
+  const all = [];
+  for (let index = 0; index < module._dmw_size_count(); index++) {
+    const words = new Int32Array(module.HEAPU8.buffer, module._dmw_size(index), 4);
+    all.push({ rows: words[0], cols: words[1], shape: module.UTF8ToString(words[2]), dataCodewords: words[3] });
+  }
+  return all;
+}
+
 /** The package's release, which is the plug-in's. */
 export const version = VERSION;

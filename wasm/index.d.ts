@@ -63,5 +63,15 @@ export class EncodeError extends Error {
  */
 export function encode(data: string | ArrayBuffer | ArrayBufferView, options?: EncodeOptions): Promise<DataMatrixSymbol>;
 
+export interface SymbolSize {
+  readonly rows: number;
+  readonly cols: number;
+  readonly shape: 'square' | 'rectangle' | 'dmre';
+  readonly dataCodewords: number;
+}
+
+/** The 48 sizes: 24 squares, 6 rectangles, 18 DMRE rectangles, each as size takes it. */
+export function sizes(): Promise<SymbolSize[]>;
+
 /** The package's release, which is the plug-in's. */
 export const version: string;

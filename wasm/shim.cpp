@@ -11,6 +11,7 @@
 
 #include "Encoding.h"
 #include "ImageFiles.h"
+#include "SymbolSizes.h"
 #include "corvane_pmp.hpp"
 
 namespace {
@@ -138,6 +139,17 @@ EMSCRIPTEN_KEEPALIVE const FileBytes* dmw_svg(int32_t width, int32_t height, con
                                               uint32_t pixelBytes, double resolution) {
     const std::string svg = dmbind::svgFile(imageOf(width, height, pixels, pixelBytes), resolution);
     return handOver(std::vector<uint8_t>(svg.begin(), svg.end()));
+}
+
+EMSCRIPTEN_KEEPALIVE int32_t dmw_size_count() {
+    return static_cast<int32_t>(dmbind::symbolSizes().size());
+}
+
+// Read by index.mjs as four 32-bit words: rows, cols, the shape's text, data codewords.
+EMSCRIPTEN_KEEPALIVE const dmbind::SymbolSize* dmw_size(int32_t index) {
+    static const std::vector<dmbind::SymbolSize> sizes = dmbind::symbolSizes();
+    return index >= 0 && static_cast<size_t>(index) < sizes.size() ? &sizes[static_cast<size_t>(index)]
+                                                                   : nullptr;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* dmw_result_name(int32_t result) {

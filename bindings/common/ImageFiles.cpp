@@ -20,9 +20,9 @@ std::string decimal(double value) {
         return "0";
     }
     const auto millionths = static_cast<long long>(scaled);
-    const unsigned long long magnitude =
-        static_cast<unsigned long long>(millionths < 0 ? -millionths : millionths);
-    std::string text = (millionths < 0 ? "-" : "") + std::to_string(magnitude / 1000000);
+    const auto magnitude = static_cast<unsigned long long>(millionths < 0 ? -millionths : millionths);
+    std::string text = millionths < 0 ? "-" : "";
+    text += std::to_string(magnitude / 1000000);
     std::string fraction = std::to_string(magnitude % 1000000);
     fraction.insert(0, 6 - fraction.size(), '0');
     while (!fraction.empty() && fraction.back() == '0') {

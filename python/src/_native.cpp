@@ -15,7 +15,7 @@
 
 #include "Encoding.h"
 #include "ImageFiles.h"
-#include "core/DataMatrixSymbolTable.h"
+#include "SymbolSizes.h"
 #include "corvane_pmp.hpp"
 
 namespace py = pybind11;
@@ -141,14 +141,10 @@ std::tuple<int32_t, std::optional<NativeSymbol>> encode(
 }
 
 // The 48 sizes as (rows, cols, shape, data codewords).
-std::vector<std::tuple<int32_t, int32_t, const char*, int32_t>> sizes() {
-    using Table = dmx::DataMatrixSymbolTable;
-    std::vector<std::tuple<int32_t, int32_t, const char*, int32_t>> all;
-    for (size_t index = 0; index < static_cast<size_t>(Table::symbolCount); ++index) {
-        const char* shape = index < static_cast<size_t>(Table::firstRectangle) ? "square"
-                            : index < static_cast<size_t>(Table::firstDmre)    ? "rectangle"
-                                                                               : "dmre";
-        all.emplace_back(Table::rows[index], Table::cols[index], shape, Table::dataCodewords[index]);
+std::vector<std::tuple<int32_t, int32_t, std::string, int32_t>> sizes() {
+    std::vector<std::tuple<int32_t, int32_t, std::string, int32_t>> all;
+    for (const dmbind::SymbolSize& size : dmbind::symbolSizes()) {
+        all.emplace_back(size.rows, size.cols, size.shape, size.dataCodewords);
     }
     return all;
 }

@@ -9,7 +9,7 @@ import { after, describe, test } from 'node:test';
 
 const root = new URL('../../', import.meta.url).pathname;
 const packageDir = process.env.DMX_WASM_PACKAGE ?? join(root, 'build/wasm/package');
-const { encode, EncodeError, version } = await import(join(packageDir, 'index.mjs'));
+const { encode, EncodeError, sizes, version } = await import(join(packageDir, 'index.mjs'));
 
 const scratch = mkdtempSync(join(tmpdir(), 'dmx-wasm-'));
 after(() => rmSync(scratch, { recursive: true, force: true }));
@@ -158,6 +158,17 @@ test('options of the wrong type or name are refused before the plug-in', async (
   for (const [message, options] of [[42, {}], ['x', { shape: 1 }], ['x', { size: [1.5, 2] }],
     ['x', { eci: '26' }], ['x', { shpae: 'rectangle' }]]) {
     await assert.rejects(encode(message, options), TypeError);
+  }
+});
+
+test('sizes are the sizes the plug-in makes', async () => {
+  const all = await sizes();
+  assert.deepEqual(['square', 'rectangle', 'dmre'].map((shape) => all.filter((s) => s.shape === shape).length),
+    [24, 6, 18]);
+  for (const { rows, cols, dataCodewords } of all) {
+    const symbol = await encode('0'.repeat(2 * dataCodewords), { size: [rows, cols], modulePx: 1 });
+    assert.deepEqual([symbol.rows, symbol.cols], [rows, cols]);
+    await assert.rejects(encode('0'.repeat(2 * dataCodewords + 2), { size: [rows, cols] }), EncodeError);
   }
 });
 
