@@ -17,12 +17,18 @@ mkdir -p "$package" "$objects"
 
 # The plug-in's sources as src/CMakeLists.txt builds them, the bindings' shared code and the shim.
 mapfile -t sources < <(find src -name '*.cpp' | sort; ls bindings/common/*.cpp wasm/shim.cpp)
-flags=(-std=c++20 -O3 -fwasm-exceptions -Wall -Wextra -Wpedantic -Werror -Isrc -Iinclude -Ibindings/common
+# WebAssembly SIMD (every current browser, Node.js 16.4 and later) halves the time of a long message.
+flags=(-std=c++20 -O3 -msimd128 -fwasm-exceptions -Wall -Wextra -Wpedantic -Werror -Isrc -Iinclude -Ibindings/common
        -include wasm/libcxx-compat.h)
+# Objects of other flags are compiled again; otherwise a source or any header newer than its object.
+if [ "$(cat "$objects/flags" 2>/dev/null)" != "${flags[*]}" ]; then
+    rm -f "$objects"/*.o
+    echo "${flags[*]}" >"$objects/flags"
+fi
 pids=()
 for source in "${sources[@]}"; do
     object=$objects/${source//\//_}.o
-    if [ ! -e "$object" ] || [ "$source" -nt "$object" ] || [ -n "$(find src include bindings -name '*.h*' -newer "$object" | head -1)" ]; then
+    if [ ! -e "$object" ] || [ "$source" -nt "$object" ] || [ -n "$(find src include bindings wasm -name '*.h*' -newer "$object" | head -1)" ]; then
         em++ "${flags[@]}" -c "$source" -o "$object" &
         pids+=($!)
         # At most four compilers at a time.

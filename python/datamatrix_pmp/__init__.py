@@ -198,20 +198,21 @@ def encode(
     Values are checked by the plug-in: one it refuses raises EncodeError (BAD_ARGUMENT for an
     option, MESSAGE_TOO_BIG, BAD_DATA for a GS1 string, ...). A value of the wrong Python type
     raises TypeError."""
+    # Positional: pybind11 matches keywords by name on every call, which costs more than the encode.
     code, native = _native.encode(
         _message_bytes(data),
-        gs1=bool(gs1),
-        shape=_text("shape", shape),
-        size=_numbers("size", size, "x", 2),
-        encodation=_text("encodation", encodation),
-        eci=_int32("eci", eci),
-        structured_append=_numbers("structured_append", structured_append, "/", 3),
-        reader_programming=bool(reader_programming),
-        module_px=_int32("module_px", module_px),
-        module_width=None if module_width is None else float(module_width),
-        resolution=float(resolution),
-        width=float(width),
-        height=float(height),
+        bool(gs1),
+        _text("shape", shape),
+        _numbers("size", size, "x", 2),
+        _text("encodation", encodation),
+        _int32("eci", eci),
+        _numbers("structured_append", structured_append, "/", 3),
+        bool(reader_programming),
+        _int32("module_px", module_px),
+        None if module_width is None else float(module_width),
+        float(resolution),
+        float(width),
+        float(height),
     )
     if native is None:
         raise EncodeError(code)
