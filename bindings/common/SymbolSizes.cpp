@@ -2,11 +2,11 @@
 
 #include <cstddef>
 
-#include "core/DataMatrixSymbolTable.h"
+#include "iso16022/DataMatrixSymbolTable.h"
 
 namespace dmbind {
 
-// From the core's header-only size table, as pmphost reads it; nothing of the core is linked.
+// From the ground's header-only size table, as pmphost reads it; nothing of the plug-in is linked.
 std::vector<SymbolSize> symbolSizes() {
     using Table = dmx::DataMatrixSymbolTable;
     std::vector<SymbolSize> sizes;
