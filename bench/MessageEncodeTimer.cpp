@@ -16,7 +16,8 @@ int main(int argc, char** argv) {
     dmxbench::TableEncoder encoder;
     for (int at = 1; at < argc; ++at) {
         std::ifstream file(argv[at], std::ios::binary);
-        const std::vector<uint8_t> message{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        const std::vector<uint8_t> message{std::istreambuf_iterator<char>(file),
+                                           std::istreambuf_iterator<char>()};
         if (!file.good() && !file.eof()) {
             std::fprintf(stderr, "cannot read %s\n", argv[at]);
             return 2;

@@ -46,28 +46,28 @@ class Session {
     }
 
     EncodedSymbol encode(const dmbind::SymbolRequest& request, const uint8_t* data, uint32_t length) {
-        if (!encoder) {
-            return {PMP_CANNOT_CREATE, 0, 0, 0, 0, 0, 0, 0, 0, nullptr};
-        }
-        if (world->result() != PMP_OK || encoder->result() != PMP_OK) {
-            return {PMP_CANNOT_CREATE, 0, 0, 0, 0, 0, 0, 0, 0, nullptr};
+        EncodedSymbol encoded{};
+        if (!encoder || world->result() != PMP_OK || encoder->result() != PMP_OK) {
+            encoded.result = PMP_CANNOT_CREATE;
+            return encoded;
         }
         dmbind::EncodeOutcome outcome = dmbind::encodeSymbol(*encoder, request, data, length);
+        encoded.result = outcome.result;
         image = std::move(outcome.image);
-        if (!image) {
-            return {outcome.result, 0, 0, 0, 0, 0, 0, 0, 0, nullptr};
+        if (image) {
+            const dmbind::SymbolGeometry& symbol = image->geometry();
+            encoded = {PMP_OK,
+                       image->width(),
+                       image->height(),
+                       symbol.rows,
+                       symbol.cols,
+                       symbol.modulePixels,
+                       symbol.left,
+                       symbol.top,
+                       static_cast<uint32_t>(image->pixels().size()),
+                       image->pixels().data()};
         }
-        const dmbind::SymbolGeometry& symbol = image->geometry();
-        return {PMP_OK,
-                image->width(),
-                image->height(),
-                symbol.rows,
-                symbol.cols,
-                symbol.modulePixels,
-                symbol.left,
-                symbol.top,
-                static_cast<uint32_t>(image->pixels().size()),
-                image->pixels().data()};
+        return encoded;
     }
 
   private:
