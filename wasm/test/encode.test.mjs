@@ -29,7 +29,7 @@ function decode(png) {
   return execFileSync('dmtxread', ['--stop-after=1', file]);
 }
 
-// pmphost of the release build, wherever the host's layout puts it.
+// pmphost of the release build, wherever the host's layout puts it below build/release/host.
 function findPmphost(folder) {
   if (process.env.PMPHOST) {
     return process.env.PMPHOST;
@@ -88,9 +88,9 @@ describe('encode', { skip: !hasProgram('dmtxread') && 'dmtxread (dmtx-utils) is 
   });
 });
 
-const pmphost = findPmphost(join(root, 'build/release'));
+const pmphost = findPmphost(join(root, 'build/release/host'));
 
-test('the pixels are the native plug-in\'s', { skip: !pmphost && 'no pmphost in build/release' }, async () => {
+test('the pixels are the native plug-in\'s', { skip: !pmphost && 'no pmphost in build/release/host' }, async () => {
   for (const [message, options, , , flags] of CASES) {
     const pbm = execFileSync(pmphost, ['encode', ...flags, '--format', 'pbm', '-o', '-', message]);
     const symbol = await encode(message, options);
