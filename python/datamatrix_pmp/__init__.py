@@ -14,12 +14,13 @@ threads encode in parallel.
 from __future__ import annotations
 
 import os
-from typing import TYPE_CHECKING, Any, List, NamedTuple, Optional, Tuple, Union
+from typing import TYPE_CHECKING, Any, Callable, Dict, List, NamedTuple, Optional, Tuple, Union
 
 from . import _native
 
 if TYPE_CHECKING:
     import numpy
+    import numpy.typing
     import PIL.Image
 
 __all__ = ["EncodeError", "Symbol", "SymbolSize", "encode", "sizes", "__version__"]
@@ -60,7 +61,7 @@ class Symbol:
     """A symbol in its image: rows x cols modules centred in width x height pixels, with at least
     one module of light quiet zone on every side."""
 
-    def __init__(self, native: Any) -> None:
+    def __init__(self, native: _native.NativeSymbol) -> None:
         self._native = native
 
     @property
@@ -96,7 +97,7 @@ class Symbol:
         return Image.frombytes("1", (self.width, self.height), self._native.pixels, "raw", "1",
                                self._native.bytes_per_row)
 
-    def to_numpy(self) -> "numpy.ndarray":
+    def to_numpy(self) -> "numpy.typing.NDArray[numpy.bool_]":
         """The image as a height x width array of bool, True for light (as numpy.asarray(to_pil())),
         needs numpy."""
         import numpy
@@ -121,11 +122,14 @@ class Symbol:
         """A one-page PDF of the symbol, the page the image's physical size."""
         return bytes(self._native.pdf())
 
+    def _svg_bytes(self) -> bytes:
+        return self.svg().encode("utf-8")
+
     def save(self, path: Union[str, "os.PathLike[str]"], format: Optional[str] = None) -> None:
         """Writes the image to path in the format of its extension (png, svg, pbm, pdf), or format."""
         kind = (format or os.path.splitext(os.fspath(path))[1].lstrip(".")).lower()
-        writers = {"png": self.png, "pbm": self.pbm, "pdf": self.pdf,
-                   "svg": lambda: self.svg().encode("utf-8")}
+        writers: Dict[str, Callable[[], bytes]] = {"png": self.png, "pbm": self.pbm, "pdf": self.pdf,
+                                                  "svg": self._svg_bytes}
         if kind not in writers:
             raise ValueError(f"cannot save {os.fspath(path)!r}: the format must be png, svg, pbm or pdf")
         with open(path, "wb") as file:
