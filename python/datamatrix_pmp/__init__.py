@@ -181,7 +181,7 @@ def encode(
     reader_programming: bool = False,
     module_px: Optional[int] = None,
     module_width: Optional[float] = None,
-    resolution: float = 300.0,
+    resolution: Optional[float] = None,
     width: float = 0.0,
     height: float = 0.0,
 ) -> Symbol:
@@ -196,7 +196,7 @@ def encode(
     reader_programming: a Reader Programming symbol.
     module_px: whole pixels a module; otherwise module_width in units (default 0.01333333 inch,
     4 pixels at 300 a unit).
-    resolution: pixels per unit (the unit is the inch for the image files).
+    resolution: pixels per unit, 300 when None (the unit is the inch for the image files).
     width, height: the image size in units; 0 makes the symbol with a one-module quiet zone.
 
     Values are checked by the plug-in: one it refuses raises EncodeError (BAD_ARGUMENT for an
@@ -214,7 +214,7 @@ def encode(
         bool(reader_programming),
         _int32("module_px", module_px),
         None if module_width is None else float(module_width),
-        float(resolution),
+        300.0 if resolution is None else float(resolution),
         float(width),
         float(height),
     )
