@@ -104,6 +104,8 @@ function fileFrom(module, record) {
 
 /** A symbol in its image: rows x cols modules in width x height pixels. */
 class DataMatrixSymbol {
+  #module;
+
   constructor(module, fields, pixels, resolution) {
     this.rows = fields.rows;
     this.cols = fields.cols;
@@ -113,7 +115,7 @@ class DataMatrixSymbol {
     /** One bit a pixel, rows from the top, (width + 7) >> 3 bytes a row, MSB leftmost, 1 light. */
     this.pixels = pixels;
     this.resolution = resolution;
-    Object.defineProperty(this, 'module', { value: module });
+    this.#module = module;
   }
 
   /** width x height x 4 bytes of RGBA, black on opaque white. */
@@ -142,12 +144,12 @@ class DataMatrixSymbol {
   }
 
   #file(writer) {
-    const at = copyIn(this.module, this.pixels);
+    const at = copyIn(this.#module, this.pixels);
     try {
-      const record = this.module[writer](this.width, this.height, at, this.pixels.length, this.resolution);
-      return fileFrom(this.module, record);
+      const record = this.#module[writer](this.width, this.height, at, this.pixels.length, this.resolution);
+      return fileFrom(this.#module, record);
     } finally {
-      this.module._free(at);
+      this.#module._free(at);
     }
   }
 }
