@@ -1,3 +1,4 @@
+import random
 import re
 import shutil
 import struct
@@ -30,22 +31,38 @@ def png_chunks(data):
     return chunks
 
 
+def png_rows(symbol):
+    """The PNG's pixels as a bool array, True light, and whether every row has filter type 0."""
+    chunks = png_chunks(symbol.png())
+    raw = numpy.frombuffer(zlib.decompress(chunks[b"IDAT"]), dtype=numpy.uint8)
+    raw = raw.reshape(symbol.height, (symbol.width + 7) // 8 + 1)
+    return numpy.unpackbits(raw[:, 1:], axis=1, count=symbol.width).astype(bool), not raw[:, 0].any()
+
+
 def test_png_holds_every_pixel_and_the_resolution(symbol):
     chunks = png_chunks(symbol.png())
     width, height, depth, colour = struct.unpack(">IIBB", chunks[b"IHDR"][:10])
     assert (width, height, depth, colour) == (symbol.width, symbol.height, 1, 0)
     assert struct.unpack(">IIB", chunks[b"pHYs"]) == (23622, 23622, 1)  # 600 per inch
-    stride = (width + 7) // 8 + 1
-    raw = numpy.frombuffer(zlib.decompress(chunks[b"IDAT"]), dtype=numpy.uint8).reshape(height, stride)
-    assert not raw[:, 0].any()  # filter type 0 on every row
-    assert numpy.array_equal(numpy.unpackbits(raw[:, 1:], axis=1, count=width).astype(bool), symbol.to_numpy())
+    rows, unfiltered = png_rows(symbol)
+    assert unfiltered and numpy.array_equal(rows, symbol.to_numpy())
 
 
-@pytest.mark.parametrize("width", [1, 7, 8, 9, 300])
-def test_png_compression_round_trips_any_row_length(width):
-    framed = dm.encode("row length", width=width / 300 + 0.5, height=0.5)
-    raw = zlib.decompress(png_chunks(framed.png())[b"IDAT"])
-    assert len(raw) == framed.height * ((framed.width + 7) // 8 + 1)
+# Row lengths around a byte, one past the longest match, the largest symbol at 1 and 8 pixels a
+# module, and seeded messages of every kind of byte.
+RANDOM = random.Random(22)
+COMPRESSION_CASES = [("row", {"width": width / 300 + 0.5, "height": 0.5}) for width in (1, 7, 8, 9, 2065)] + [
+    ("9" * 3000, {"module_px": 1}),
+    ("9" * 3000, {"module_px": 8}),
+] + [(bytes(RANDOM.randrange(256) for _ in range(RANDOM.randrange(1, 1500))), {"module_px": RANDOM.randrange(1, 9)})
+     for _ in range(40)]
+
+
+@pytest.mark.parametrize("data,options", COMPRESSION_CASES)
+def test_png_compression_round_trips(data, options):
+    symbol = dm.encode(data, **options)
+    rows, unfiltered = png_rows(symbol)
+    assert unfiltered and numpy.array_equal(rows, symbol.to_numpy())
 
 
 def test_pbm_is_every_pixel_inverted(symbol):
