@@ -143,6 +143,9 @@ def main():
     page = [
         f".\\\" Made from {args.source.rsplit('/', 1)[-1]} by markdown-to-man.py: edit that, not this.",
         f'.TH {args.name.upper()} {args.section} "" "{args.origin}" "{args.manual}"',
+        # No hyphenation and a ragged right edge: the text is full of names and code.
+        ".nh",
+        ".ad l",
         ".SH NAME",
         f"{code_text(args.name)} \\- {escape(args.summary)}",
     ]
