@@ -10,10 +10,10 @@ set -euo pipefail
 mode=${1:-all}
 # python3 runs the test suite's source checks (scripts/check-layers.py).
 packages=(cmake ninja-build g++ pkg-config libpng-dev libcairo2-dev libgtest-dev libbenchmark-dev python3)
-# The Debian package: dpkg-shlibdeps reads its dependencies from the binaries, which CPack finds
-# with file.
+# The Debian packages: dpkg-shlibdeps reads their dependencies from the binaries, which CPack finds
+# with file; lintian checks them.
 if [ "$mode" != build ]; then
-    packages+=(dpkg-dev file)
+    packages+=(dpkg-dev file lintian)
 fi
 # The Python package: pip in a venv that sees Debian's modules, pybind11, Pillow and numpy.
 case $mode in

@@ -24,6 +24,7 @@ run_preset tsan
 scripts/fuzz.sh 120
 # Windows DLLs (tests under wine) and the Linux 32-bit build; reuses build/release's symbol checker.
 scripts/test-cross.sh
-# The Debian package and the Windows zip (from the cross builds above), each file list checked.
+# The Debian packages (lintian too) and the Windows zip (from the cross builds above), each file list
+# checked.
 scripts/package-deb.sh
 scripts/package-windows.sh
