@@ -15,7 +15,7 @@ import sys
 
 # From the bottom up. Folders of one layer know nothing of each other.
 LAYERS = [
-    ["core"],
+    ["core", "gs1"],
     ["params", "compaction", "symbol"],
     ["encoder"],
     ["plugin"],
