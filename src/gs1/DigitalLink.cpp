@@ -117,25 +117,20 @@ bool inOrder(const std::vector<string_view>& qualifiers,
 }
 
 // The first path segment from which on the path is the primary key, then AI and value pairs of
-// known AIs; npos when there is none.
+// known AIs; npos when there is none. The pairs are counted back from the end of the path, so
+// that a path prefix of the stem's own is left alone.
 size_t keyStart(const std::vector<string_view>& segments) {
-    for (size_t start = 0; start + 1 < segments.size(); ++start) {
-        if ((segments.size() - start) % 2 != 0) {
-            continue;
+    size_t start = string_view::npos;
+    for (size_t k = segments.size(); k >= 2; k -= 2) {
+        const AiDefinition* definition = allDigits(segments[k - 2]) ? findAi(segments[k - 2]) : nullptr;
+        if (definition == nullptr) {
+            break;
         }
-        const AiDefinition* key = findAi(segments[start]);
-        if (key == nullptr || !key->dlPrimaryKey) {
-            continue;
-        }
-        bool pairs = true;
-        for (size_t k = start; k < segments.size() && pairs; k += 2) {
-            pairs = allDigits(segments[k]) && findAi(segments[k]) != nullptr;
-        }
-        if (pairs) {
-            return start;
+        if (definition->dlPrimaryKey) {
+            start = k - 2;
         }
     }
-    return string_view::npos;
+    return start;
 }
 
 }  // namespace

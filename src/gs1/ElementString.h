@@ -63,8 +63,12 @@ Problem parseRaw(std::string_view text, Elements& out, char separator = groupSep
 Problem parseElementString(std::string_view text, Elements& out);
 
 // Checks every element's data against its AI's components, character sets and linters, then
-// repeated AIs, mandatory associations and invalid pairings; the first problem found.
+// repeated AIs, invalid pairings and mandatory associations; the first problem found.
 Problem validate(const Elements& elements);
+// As validate, every problem found, or only the first.
+std::vector<Problem> findProblems(const Elements& elements, bool firstOnly);
+// The checks of one element's data (position: its number, from 1, for the problem).
+Problem checkElement(const Element& element, size_t position);
 
 // The element string as a reader transmits it: AI digits and data, with separator after each field
 // of an AI without a predefined length that another element follows (where FNC1 must stand).

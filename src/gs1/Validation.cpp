@@ -1,4 +1,6 @@
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "gs1/ElementString.h"
 #include "gs1/Linters.h"
@@ -174,38 +176,55 @@ Problem checkExclusions(const Elements& elements, const Element& element, size_t
 
 }  // namespace
 
-Problem validate(const Elements& elements) {
+Problem checkElement(const Element& element, size_t position) {
+    return checkComponents(element, position);
+}
+
+std::vector<Problem> findProblems(const Elements& elements, bool firstOnly) {
+    std::vector<Problem> problems;
+    const auto found = [&problems, firstOnly](Problem problem) {
+        if (problem) {
+            problems.push_back(std::move(problem));
+        }
+        return firstOnly && !problems.empty();
+    };
     if (elements.empty()) {
         Problem problem;
         problem.kind = Problem::Kind::Syntax;
         problem.message = "no element";
-        return problem;
+        found(std::move(problem));
+        return problems;
     }
     for (size_t k = 0; k < elements.size(); ++k) {
-        if (Problem problem = checkComponents(elements[k], k + 1)) {
-            return problem;
+        if (found(checkComponents(elements[k], k + 1))) {
+            return problems;
         }
     }
     for (size_t k = 0; k < elements.size(); ++k) {
         for (size_t j = 0; j < k; ++j) {
-            if (elements[j].ai == elements[k].ai && elements[j].value != elements[k].value) {
-                return elementProblem(
-                    Problem::Kind::Repeated, elements[k], k + 1,
-                    "(" + std::string(elements[k].ai) + ") appears twice with different data");
+            if (elements[j].ai == elements[k].ai && elements[j].value != elements[k].value &&
+                found(elementProblem(Problem::Kind::Repeated, elements[k], k + 1,
+                                     "(" + elements[k].ai + ") appears twice with different data"))) {
+                return problems;
             }
         }
     }
     for (size_t k = 0; k < elements.size(); ++k) {
-        if (Problem problem = checkExclusions(elements, elements[k], k + 1)) {
-            return problem;
+        if (found(checkExclusions(elements, elements[k], k + 1))) {
+            return problems;
         }
     }
     for (size_t k = 0; k < elements.size(); ++k) {
-        if (Problem problem = checkRequirements(elements, elements[k], k + 1)) {
-            return problem;
+        if (found(checkRequirements(elements, elements[k], k + 1))) {
+            return problems;
         }
     }
-    return {};
+    return problems;
+}
+
+Problem validate(const Elements& elements) {
+    std::vector<Problem> problems = findProblems(elements, true);
+    return problems.empty() ? Problem{} : std::move(problems.front());
 }
 
 }  // namespace dmx::gs1
