@@ -12,6 +12,7 @@ Problem linkProblem(std::string message, string_view ai = {}) {
     Problem problem;
     problem.kind = Problem::Kind::DigitalLink;
     problem.ai = std::string(ai);
+    problem.reason = message;
     problem.message = std::move(message);
     return problem;
 }

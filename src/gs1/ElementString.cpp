@@ -14,6 +14,7 @@ bool isDigit(char c) {
 Problem syntaxProblem(std::string message) {
     Problem problem;
     problem.kind = Problem::Kind::Syntax;
+    problem.reason = message;
     problem.message = std::move(message);
     return problem;
 }
@@ -24,6 +25,7 @@ Problem unknownAi(std::string_view digits, size_t element) {
     problem.ai = std::string(digits);
     problem.element = element;
     problem.message = "(" + problem.ai + ") is not an AI of the GS1 Barcode Syntax Dictionary";
+    problem.reason = problem.message;
     return problem;
 }
 

@@ -37,6 +37,10 @@ struct Problem {
     std::string ai;      // the AI at fault, when there is one
     size_t element = 0;  // its position, from 1; 0 when no one element is at fault
     std::string message;
+    // The rule alone, without the element ("check digit 4 should be 3 (csum)"), and for a problem
+    // of the element's data where in the data it lies.
+    std::string reason;
+    size_t offset = 0;
 
     explicit operator bool() const { return kind != Kind::None; }
 };

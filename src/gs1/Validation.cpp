@@ -20,7 +20,17 @@ Problem elementProblem(Problem::Kind kind, const Element& element, size_t positi
     problem.kind = kind;
     problem.ai = std::string(element.ai);
     problem.element = position;
+    problem.reason = message;
     problem.message = std::move(message);
+    return problem;
+}
+
+// A problem of the element's own data, from offset on: the message shows the element first.
+Problem dataProblem(Problem::Kind kind, const Element& element, size_t position, size_t offset,
+                    std::string reason) {
+    Problem problem = elementProblem(kind, element, position, shownElement(element) + ": " + reason);
+    problem.reason = std::move(reason);
+    problem.offset = offset;
     return problem;
 }
 
@@ -35,9 +45,8 @@ Problem checkComponents(const Element& element, size_t position) {
         const size_t high = definition.maxDataLength();
         const std::string range =
             low == high ? std::to_string(low) : std::to_string(low) + " to " + std::to_string(high);
-        return elementProblem(Problem::Kind::Length, element, position,
-                              shownElement(element) + ": " + name + " takes " + range + " characters, not " +
-                                  std::to_string(data.size()));
+        return dataProblem(Problem::Kind::Length, element, position, 0,
+                           name + " takes " + range + " characters, not " + std::to_string(data.size()));
     }
     size_t offset = 0;
     for (size_t k = 0; k < definition.componentCount; ++k) {
@@ -47,30 +56,29 @@ Problem checkComponents(const Element& element, size_t position) {
             break;
         }
         if (left < component.minLength) {
-            return elementProblem(Problem::Kind::Length, element, position,
-                                  shownElement(element) + ": component " + std::to_string(k + 1) + " of " +
-                                      name + " takes " + std::to_string(component.minLength) + " characters");
+            return dataProblem(Problem::Kind::Length, element, position, offset,
+                               "component " + std::to_string(k + 1) + " of " + name + " takes " +
+                                   std::to_string(component.minLength) + " characters");
         }
         const size_t length = std::min<size_t>(left, component.maxLength);
         const string_view part = data.substr(offset, length);
-        offset += length;
         const std::string where =
-            shownElement(element) + ": " +
-            (definition.componentCount > 1 ? "component " + std::to_string(k + 1) + ": " : "");
+            definition.componentCount > 1 ? "component " + std::to_string(k + 1) + ": " : "";
         std::string reason;
         if (!lintCset(component.cset, part, reason)) {
-            return elementProblem(Problem::Kind::Content, element, position, where + reason);
+            return dataProblem(Problem::Kind::Content, element, position, offset, where + reason);
         }
         for (const Linter linter : component.linters) {
             if (linter != Linter::none && !lint(linter, part, reason)) {
-                return elementProblem(Problem::Kind::Content, element, position,
-                                      where + reason + " (" + std::string(linterName(linter)) + ")");
+                return dataProblem(Problem::Kind::Content, element, position, offset,
+                                   where + reason + " (" + std::string(linterName(linter)) + ")");
             }
         }
+        offset += length;
     }
     if (offset != data.size()) {
-        return elementProblem(Problem::Kind::Length, element, position,
-                              shownElement(element) + ": data left after the last component of " + name);
+        return dataProblem(Problem::Kind::Length, element, position, offset,
+                           "data left after the last component of " + name);
     }
     return {};
 }
@@ -192,6 +200,7 @@ std::vector<Problem> findProblems(const Elements& elements, bool firstOnly) {
         Problem problem;
         problem.kind = Problem::Kind::Syntax;
         problem.message = "no element";
+        problem.reason = problem.message;
         found(std::move(problem));
         return problems;
     }
