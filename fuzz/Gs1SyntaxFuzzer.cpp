@@ -3,15 +3,12 @@
 // separators, 3 the plug-in's rewrite. Every string the dictionary accepts must read back the same
 // from each form it is written in, bracketed and raw, and through its Digital Link URI when it has
 // one; the plug-in's rewrite must be the raw form with the plug-in's separator.
-#include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "FuzzInput.h"
+#include "Gs1Elements.h"
 #include "compaction/Gs1ElementString.h"
 #include "gs1/DigitalLink.h"
 #include "gs1/ElementString.h"
@@ -19,20 +16,6 @@
 namespace {
 
 namespace gs1 = dmx::gs1;
-
-[[noreturn]] void fail(const char* what, const std::string& text) {
-    std::fprintf(stderr, "GS1 syntax invariant broken: %s: %s\n", what, text.c_str());
-    std::abort();
-}
-
-std::vector<std::pair<std::string, std::string>> sorted(const gs1::Elements& elements) {
-    std::vector<std::pair<std::string, std::string>> pairs;
-    for (const gs1::Element& element : elements) {
-        pairs.emplace_back(element.ai, element.value);
-    }
-    std::sort(pairs.begin(), pairs.end());
-    return pairs;
-}
 
 bool same(const gs1::Elements& a, const gs1::Elements& b) {
     return gs1::bracketed(a, true) == gs1::bracketed(b, true);
@@ -42,26 +25,27 @@ void checkAccepted(const gs1::Elements& elements) {
     const std::string bracketed = gs1::bracketed(elements, true);
     gs1::Elements again;
     if (gs1::parseBracketed(bracketed, again) || !same(again, elements)) {
-        fail("bracketed form does not read back", bracketed);
+        dmxfuzz::failGs1("bracketed form does not read back", bracketed);
     }
     const std::string raw = gs1::unbracketed(elements);
     if (gs1::parseRaw(raw, again) || !same(again, elements)) {
-        fail("raw form does not read back", bracketed);
+        dmxfuzz::failGs1("raw form does not read back", bracketed);
     }
     std::string uri;
     if (!gs1::toDigitalLink(elements, gs1::defaultDigitalLinkStem, uri)) {
-        if (gs1::parseDigitalLink(uri, again) || sorted(again) != sorted(elements)) {
-            fail("Digital Link URI does not read back", uri);
+        if (gs1::parseDigitalLink(uri, again) ||
+            dmxfuzz::sortedElements(again) != dmxfuzz::sortedElements(elements)) {
+            dmxfuzz::failGs1("Digital Link URI does not read back", uri);
         }
     }
     dmx::ByteVector rewritten;
     const std::string_view text = bracketed;
     const dmx::ByteVector message(text.begin(), text.end());
     if (!dmx::parseGs1ElementStringByDictionary(message, rewritten)) {
-        fail("the plug-in refuses an accepted string", bracketed);
+        dmxfuzz::failGs1("the plug-in refuses an accepted string", bracketed);
     }
     if (std::string(rewritten.begin(), rewritten.end()) != gs1::unbracketed(elements, '@')) {
-        fail("the plug-in's rewrite is not the raw form", bracketed);
+        dmxfuzz::failGs1("the plug-in's rewrite is not the raw form", bracketed);
     }
 }
 
@@ -88,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             dmx::ByteVector out{1, 2, 3};
             const dmx::ByteVector before = out;
             if (!dmx::parseGs1ElementStringByDictionary(rest, out) && out != before) {
-                fail("a refusal wrote the output", text);
+                dmxfuzz::failGs1("a refusal wrote the output", text);
             }
             return 0;
         }
@@ -97,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         checkAccepted(elements);
     }
     if (problem && problem.message.empty()) {
-        fail("a problem without a message", text);
+        dmxfuzz::failGs1("a problem without a message", text);
     }
     return 0;
 }

@@ -3,7 +3,6 @@
 // the dictionary's symbols as an independent decoder reads them.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -15,6 +14,7 @@
 
 using dmxtest::EncodeCall;
 using dmxtest::EncoderObject;
+using dmxtest::failedEncodeResult;
 using dmxtest::ParamRecords;
 using dmxtest::standardSet;
 
@@ -22,20 +22,6 @@ namespace {
 
 ParamRecords gs1With(std::string_view syntax) {
     return standardSet(300.0).addInt("gs1", 1).addBytes(PMP_PARAM_GS1_SYNTAX, syntax);
-}
-
-// The result code of an encode that must fail; the host's record must come back as it was.
-int32_t failedEncodeResult(const ParamRecords& params, std::string_view message) {
-    const EncoderObject encoder;
-    ImageResultRecord record;
-    std::memset(&record, 0xA5, sizeof record);
-    const ImageResultRecord before = record;
-    const MessageRecord request{reinterpret_cast<const uint8_t*>(message.data()),
-                                static_cast<uint32_t>(message.size())};
-    const int32_t code = dmxtest::LoadedPlugin::instance().table().PMPEncode(
-        encoder.get(), params.data(), params.count(), &request, &record);
-    EXPECT_EQ(std::memcmp(&record, &before, sizeof record), 0) << "a failed encode wrote the result record";
-    return code;
 }
 
 TEST(Gs1SyntaxOption, BadValuesAndFailingStringsAreRefused) {
