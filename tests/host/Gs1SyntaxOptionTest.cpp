@@ -3,8 +3,11 @@
 // the dictionary's symbols as an independent decoder reads them.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "Decoders.h"
 #include "EncodeCall.h"
@@ -66,6 +69,26 @@ TEST(Gs1SyntaxOption, LegacyIsTheRequestWithoutTheOption) {
         ASSERT_EQ(plain.result(), PMP_OK) << message;
         ASSERT_EQ(named.result(), PMP_OK) << message;
         EXPECT_EQ(named.pixels(), plain.pixels()) << message;
+    }
+}
+
+// The wrapper's typed record: (02) without (37) passes the built-in table, not the dictionary.
+TEST(Gs1SyntaxOption, TypedHelperOfTheWrapperMakesTheRecord) {
+    const std::optional<pmp::Interface> plugin =
+        pmp::Interface::fromEntryPoint(dmxtest::LoadedPlugin::instance().entryPoint());
+    ASSERT_TRUE(plugin.has_value());
+    const pmp::Encoder encoder(*plugin);
+    ASSERT_EQ(encoder.result(), PMP_OK);
+    const std::string message = "(02)09501101530003";
+    for (const auto& [syntax, result] :
+         {std::pair{pmp::Gs1Syntax::Legacy, PMP_OK}, std::pair{pmp::Gs1Syntax::Dictionary, PMP_BAD_DATA}}) {
+        const GenParamRecord params[] = {pmp::doubleParam("Resolution", 300.0),
+                                         pmp::doubleParam("Width", 0.0), pmp::doubleParam("Height", 0.0),
+                                         pmp::intParam("gs1", 1), pmp::gs1Syntax(syntax)};
+        pmp::Image image;
+        EXPECT_EQ(encoder.encode(params, std::size(params), reinterpret_cast<const uint8_t*>(message.data()),
+                                 static_cast<uint32_t>(message.size()), image),
+                  result);
     }
 }
 
