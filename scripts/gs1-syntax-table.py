@@ -18,7 +18,6 @@ import sys
 
 FLAG_CHARACTERS = set("*!?\"$%&'()+,-./:;<=>@[\\]^_`{|}~")
 COMPONENT = re.compile(r"^(\[)?([NXYZ])(\d+|\.\.\d+)(\])?((?:,[a-z0-9]+)*)$")
-MAX_COMPONENTS = 5
 MAX_LINTERS = 3
 CSETS = {"N": "Numeric", "X": "Cset82", "Y": "Cset39", "Z": "Cset64"}
 
@@ -76,8 +75,8 @@ def parse_entry(line):
             attributes["dlpkey"] = value if equals else ""
         else:
             fail("unknown attribute " + token)
-    if not components or len(components) > MAX_COMPONENTS:
-        fail("between 1 and %d components expected: %s" % (MAX_COMPONENTS, line))
+    if not components:
+        fail("no component: " + line)
     return {
         "first": first,
         "last": last,
@@ -124,7 +123,7 @@ class Pool:
 
     def lines(self, name):
         chunks = [self.text[k:k + 96] for k in range(0, len(self.text), 96)] or [""]
-        return ["extern const char %s[] =" % name] + ["    " + c_string(chunk) for chunk in chunks[:-1]] + [
+        return ["constexpr char %s[] =" % name] + ["    " + c_string(chunk) for chunk in chunks[:-1]] + [
             "    " + c_string(chunks[-1]) + ";"]
 
 
@@ -143,20 +142,26 @@ def generate(path):
             fail("AIs %s and %s overlap" % (before["first"], after["first"]))
     attributes = Pool()
     titles = Pool()
+    # Each sequence of components once; entries refer to theirs by offset and count.
+    component_rows = []
+    sequences = {}
     rows = []
     title_rows = []
     for entry in entries:
-        components = ", ".join(c_component(component) for component in entry["components"])
+        sequence = tuple(c_component(component) for component in entry["components"])
+        if sequence not in sequences:
+            sequences[sequence] = len(component_rows)
+            component_rows += ["    %s," % component for component in sequence]
         rows.append(
-            "    {%s, %s, %s, %s, %s, %d, {{%s}}, %s, %s, %s},"
+            "    {%s, %s, %s, %s, %s, {%d, %d}, %s, %s, %s},"
             % (
                 c_string(entry["first"]),
                 c_string(entry["last"]),
                 "true" if entry["predefined"] else "false",
                 "true" if entry["attribute"] else "false",
                 "true" if entry["dlpkey"] is not None else "false",
-                len(entry["components"]),
-                components,
+                sequences[sequence],
+                len(sequence),
                 attributes.add(entry["req"]),
                 attributes.add(entry["ex"]),
                 attributes.add(entry["dlpkey"] or ""),
@@ -174,21 +179,32 @@ def generate(path):
         "const std::string_view dictionaryRelease = %s;" % c_string(release),
         "const size_t dictionaryAiCount = %d;" % count,
         "",
+        "namespace {",
+        "",
         "// clang-format off",
     ]
-    out += attributes.lines("attributePool")
+    out += attributes.lines("attributeText")
+    out += ["", "// Character set, least and most characters, optional, linters.",
+            "constexpr std::array<Component, %d> components = {{" % len(component_rows)]
+    out += component_rows
     out += [
+        "}};",
         "",
         "// First AI, last AI, predefined length, Digital Link data attribute, Digital Link primary key,",
-        "// components; req, ex and Digital Link qualifiers in attributePool.",
-        "const std::array<AiDefinition, %d> aiDefinitions = {{" % len(entries),
+        "// components in componentPool; req, ex and Digital Link qualifiers in attributeText.",
+        "constexpr std::array<AiDefinition, %d> definitions = {{" % len(entries),
     ]
     out += rows
     out += ["}};", ""]
-    out += titles.lines("titlePool")
-    out += ["", "const std::array<PooledString, %d> aiTitles = {{" % len(entries)]
+    out += titles.lines("titleText")
+    out += ["", "constexpr std::array<PooledString, %d> titles = {{" % len(entries)]
     out += title_rows
-    out += ["}};", "// clang-format on", "", "}  // namespace dmx::gs1", ""]
+    out += ["}};", "// clang-format on", "", "}  // namespace", "",
+            "const std::string_view attributePool(attributeText, sizeof attributeText - 1);",
+            "const std::string_view titlePool(titleText, sizeof titleText - 1);",
+            "const std::span<const Component> componentPool = components;",
+            "const std::span<const AiDefinition> aiDefinitions = definitions;",
+            "const std::span<const PooledString> aiTitles = titles;", "", "}  // namespace dmx::gs1", ""]
     return "\n".join(out)
 
 

@@ -11,8 +11,8 @@ std::string_view digitsOf(const char (&digits)[5]) {
     return {digits, std::strlen(digits)};
 }
 
-std::string_view pooled(const char* pool, PooledString string) {
-    return {pool + string.offset, string.length};
+std::string_view pooled(std::string_view pool, PooledString string) {
+    return pool.substr(string.offset, string.length);
 }
 
 }  // namespace
@@ -31,18 +31,22 @@ std::string_view AiDefinition::title() const {
     return pooled(titlePool, aiTitles[static_cast<size_t>(this - aiDefinitions.data())]);
 }
 
+std::span<const Component> AiDefinition::components() const {
+    return std::span<const Component>(componentPool).subspan(componentRange.offset, componentRange.count);
+}
+
 size_t AiDefinition::minDataLength() const {
     size_t length = 0;
-    for (size_t k = 0; k < componentCount && !components[k].optional; ++k) {
-        length += components[k].minLength;
+    for (const Component& component : components()) {
+        length += component.optional ? 0 : component.minLength;
     }
     return length;
 }
 
 size_t AiDefinition::maxDataLength() const {
     size_t length = 0;
-    for (size_t k = 0; k < componentCount; ++k) {
-        length += components[k].maxLength;
+    for (const Component& component : components()) {
+        length += component.maxLength;
     }
     return length;
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace dmx::gs1 {
@@ -51,7 +52,6 @@ enum class Linter : uint8_t {
 };
 
 constexpr size_t maxLintersPerComponent = 3;
-constexpr size_t maxComponents = 5;
 
 // One component of an AI's data: minLength..maxLength characters of cset, each component in turn
 // taking a prefix of what the ones before left. Optional components may be left out once the
@@ -81,12 +81,17 @@ struct AiDefinition {
     bool dlDataAttribute;
     // A GS1 Digital Link primary key.
     bool dlPrimaryKey;
-    uint8_t componentCount;
-    std::array<Component, maxComponents> components;
+    // Where in componentPool the entry's components lie.
+    struct {
+        uint16_t offset;
+        uint8_t count;
+    } componentRange;
     PooledString reqText;
     PooledString exText;
     PooledString dlQualifiersText;
 
+    // The components, in the order in which they take the data.
+    std::span<const Component> components() const;
     // Mandatory associations: ","-separated alternatives of "+"-joined AIs or patterns ("35nn");
     // ";" joins repeated req attributes, each of which must hold. Empty: none.
     std::string_view req() const;
@@ -103,10 +108,11 @@ struct AiDefinition {
 
 // The entries of the dictionary, sorted by their first AI (no AI is a prefix of another), and the
 // strings they refer to. Generated.
-extern const std::array<AiDefinition, 224> aiDefinitions;
-extern const char attributePool[];
-extern const char titlePool[];
-extern const std::array<PooledString, 224> aiTitles;
+extern const std::span<const AiDefinition> aiDefinitions;
+extern const std::string_view attributePool;
+extern const std::string_view titlePool;
+extern const std::span<const Component> componentPool;
+extern const std::span<const PooledString> aiTitles;
 // The release line of the dictionary the table was generated from, and how many AIs it defines.
 extern const std::string_view dictionaryRelease;
 extern const size_t dictionaryAiCount;

@@ -49,8 +49,9 @@ Problem checkComponents(const Element& element, size_t position) {
                            name + " takes " + range + " characters, not " + std::to_string(data.size()));
     }
     size_t offset = 0;
-    for (size_t k = 0; k < definition.componentCount; ++k) {
-        const Component& component = definition.components[k];
+    const std::span<const Component> components = definition.components();
+    for (size_t k = 0; k < components.size(); ++k) {
+        const Component& component = components[k];
         const size_t left = data.size() - offset;
         if (left == 0 && component.optional) {
             break;
@@ -62,8 +63,7 @@ Problem checkComponents(const Element& element, size_t position) {
         }
         const size_t length = std::min<size_t>(left, component.maxLength);
         const string_view part = data.substr(offset, length);
-        const std::string where =
-            definition.componentCount > 1 ? "component " + std::to_string(k + 1) + ": " : "";
+        const std::string where = components.size() > 1 ? "component " + std::to_string(k + 1) + ": " : "";
         std::string reason;
         if (!lintCset(component.cset, part, reason)) {
             return dataProblem(Problem::Kind::Content, element, position, offset, where + reason);

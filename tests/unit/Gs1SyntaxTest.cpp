@@ -34,12 +34,12 @@ TEST(Gs1AiTable, HoldsTheDictionaryEntriesAsWritten) {
     const AiDefinition& gtin = ai("01");
     EXPECT_TRUE(gtin.predefinedLength);
     EXPECT_TRUE(gtin.dlDataAttribute);
-    ASSERT_EQ(gtin.componentCount, 1);
-    EXPECT_EQ(gtin.components[0].cset, Cset::Numeric);
-    EXPECT_EQ(gtin.components[0].minLength, 14);
-    EXPECT_EQ(gtin.components[0].maxLength, 14);
-    EXPECT_EQ(gtin.components[0].linters[0], Linter::csum);
-    EXPECT_EQ(gtin.components[0].linters[1], Linter::gcppos2);
+    ASSERT_EQ(gtin.components().size(), 1u);
+    EXPECT_EQ(gtin.components()[0].cset, Cset::Numeric);
+    EXPECT_EQ(gtin.components()[0].minLength, 14);
+    EXPECT_EQ(gtin.components()[0].maxLength, 14);
+    EXPECT_EQ(gtin.components()[0].linters[0], Linter::csum);
+    EXPECT_EQ(gtin.components()[0].linters[1], Linter::gcppos2);
     EXPECT_EQ(gtin.ex(), "255,37");
     EXPECT_TRUE(gtin.dlPrimaryKey);
     EXPECT_EQ(gtin.dlQualifiers(), "22,10,21|235");
@@ -47,34 +47,34 @@ TEST(Gs1AiTable, HoldsTheDictionaryEntriesAsWritten) {
 
     const AiDefinition& grai = ai("8003");
     EXPECT_FALSE(grai.predefinedLength);
-    ASSERT_EQ(grai.componentCount, 3);
-    EXPECT_EQ(grai.components[0].linters[0], Linter::zero);
-    EXPECT_EQ(grai.components[1].minLength, 13);
-    EXPECT_FALSE(grai.components[1].optional);
-    EXPECT_EQ(grai.components[2].cset, Cset::Cset82);
-    EXPECT_TRUE(grai.components[2].optional);
-    EXPECT_EQ(grai.components[2].maxLength, 16);
+    ASSERT_EQ(grai.components().size(), 3u);
+    EXPECT_EQ(grai.components()[0].linters[0], Linter::zero);
+    EXPECT_EQ(grai.components()[1].minLength, 13);
+    EXPECT_FALSE(grai.components()[1].optional);
+    EXPECT_EQ(grai.components()[2].cset, Cset::Cset82);
+    EXPECT_TRUE(grai.components()[2].optional);
+    EXPECT_EQ(grai.components()[2].maxLength, 16);
     EXPECT_EQ(grai.minDataLength(), 14u);
     EXPECT_EQ(grai.maxDataLength(), 30u);
     EXPECT_TRUE(grai.dlPrimaryKey);
     EXPECT_EQ(grai.dlQualifiers(), "");
 
     const AiDefinition& amount = ai("3911");
-    ASSERT_EQ(amount.componentCount, 2);
-    EXPECT_EQ(amount.components[0].linters[0], Linter::iso4217);
-    EXPECT_EQ(amount.components[1].maxLength, 15);
+    ASSERT_EQ(amount.components().size(), 2u);
+    EXPECT_EQ(amount.components()[0].linters[0], Linter::iso4217);
+    EXPECT_EQ(amount.components()[1].maxLength, 15);
     EXPECT_EQ(amount.req(), "8020");
     EXPECT_EQ(amount.ex(), "391n");
 
-    EXPECT_EQ(ai("423").componentCount, 5);
-    EXPECT_TRUE(ai("423").components[4].optional);
+    EXPECT_EQ(ai("423").components().size(), 5u);
+    EXPECT_TRUE(ai("423").components()[4].optional);
 
     const AiDefinition& uic = ai("7040");
     EXPECT_FALSE(uic.dlDataAttribute);
-    EXPECT_EQ(uic.components[3].linters[0], Linter::importeridx);
+    EXPECT_EQ(uic.components()[3].linters[0], Linter::importeridx);
 
-    EXPECT_EQ(ai("8030").components[0].cset, Cset::Cset64);
-    EXPECT_EQ(ai("8030").components[0].maxLength, 90);
+    EXPECT_EQ(ai("8030").components()[0].cset, Cset::Cset64);
+    EXPECT_EQ(ai("8030").components()[0].maxLength, 90);
     EXPECT_EQ(ai("8030").req(), "00,01+21,03+21,253,255,8003,8004,8006+21,8010+8011,8017,8018");
 
     // Withdrawn and never-assigned AIs are absent.
