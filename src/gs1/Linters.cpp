@@ -30,11 +30,11 @@ bool allDigits(string_view data) {
     return true;
 }
 
-// The value of up to nine digits; the caller has checked that they are digits.
-uint32_t valueOf(string_view digits) {
-    uint32_t value = 0;
+// The value of up to nineteen digits; the caller has checked that they are digits.
+uint64_t valueOf(string_view digits) {
+    uint64_t value = 0;
     for (const char c : digits) {
-        value = value * 10 + static_cast<uint32_t>(c - '0');
+        value = value * 10 + static_cast<uint64_t>(c - '0');
     }
     return value;
 }
@@ -128,23 +128,25 @@ bool lintGcpAt(string_view data, size_t position, std::string& reason) {
     return true;
 }
 
-bool lintRange(string_view data, uint32_t low, uint32_t high, string_view what, std::string& reason) {
+bool lintRange(string_view data, uint64_t low, uint64_t high, string_view what, std::string& reason) {
     if (!digitsOnly(data, reason)) {
         return false;
     }
-    const uint32_t value = valueOf(data);
+    // Past nineteen digits the value could wrap; no range here has more than ten.
+    constexpr size_t longest = 19;
+    const uint64_t value = data.size() > longest ? high + 1 : valueOf(data);
     if (data.empty() || value < low || value > high) {
         return fail(reason, quoted(data) + " is not " + std::string(what));
     }
     return true;
 }
 
-bool leapYear(uint32_t year) {
+bool leapYear(uint64_t year) {
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }
 
-uint32_t daysIn(uint32_t month, uint32_t year) {
-    constexpr std::array<uint32_t, 12> days = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+uint64_t daysIn(uint64_t month, uint64_t year) {
+    constexpr std::array<uint64_t, 12> days = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     return month == 2 && leapYear(year) ? 29 : days[month - 1];
 }
 
@@ -157,9 +159,9 @@ bool lintDate(string_view data, size_t yearDigits, bool dayZero, std::string& re
     if (data.size() != yearDigits + 4) {
         return fail(reason, quoted(data) + " is not a date");
     }
-    const uint32_t year = valueOf(data.substr(0, yearDigits)) + (yearDigits == 2 ? 2000 : 0);
-    const uint32_t month = valueOf(data.substr(yearDigits, 2));
-    const uint32_t day = valueOf(data.substr(yearDigits + 2, 2));
+    const uint64_t year = valueOf(data.substr(0, yearDigits)) + (yearDigits == 2 ? 2000 : 0);
+    const uint64_t month = valueOf(data.substr(yearDigits, 2));
+    const uint64_t day = valueOf(data.substr(yearDigits + 2, 2));
     if (month < 1 || month > 12) {
         return fail(reason, "month " + std::string(data.substr(yearDigits, 2)) + " does not exist");
     }
@@ -235,8 +237,8 @@ bool lintPieceOfTotal(string_view data, std::string& reason) {
     if (data.size() % 2 != 0 || data.empty()) {
         return fail(reason, quoted(data) + " is not a piece and a total of equal lengths");
     }
-    const uint32_t piece = valueOf(data.substr(0, data.size() / 2));
-    const uint32_t total = valueOf(data.substr(data.size() / 2));
+    const uint64_t piece = valueOf(data.substr(0, data.size() / 2));
+    const uint64_t total = valueOf(data.substr(data.size() / 2));
     if (piece == 0 || total == 0 || piece > total) {
         return fail(reason,
                     "piece " + std::to_string(piece) + " of " + std::to_string(total) + " does not exist");
@@ -251,8 +253,8 @@ bool lintPositionSlash(string_view data, std::string& reason) {
         !allDigits(data.substr(0, slash)) || !allDigits(data.substr(slash + 1))) {
         return fail(reason, quoted(data) + " is not a position and a total: \"P/T\"");
     }
-    const uint32_t position = valueOf(data.substr(0, slash));
-    const uint32_t total = valueOf(data.substr(slash + 1));
+    const uint64_t position = valueOf(data.substr(0, slash));
+    const uint64_t total = valueOf(data.substr(slash + 1));
     if (position == 0 || position > total) {
         return fail(reason, "position " + std::to_string(position) + " of " + std::to_string(total) +
                                 " does not exist");
