@@ -147,7 +147,7 @@ bool leapYear(uint64_t year) {
 
 uint64_t daysIn(uint64_t month, uint64_t year) {
     constexpr std::array<uint64_t, 12> days = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && leapYear(year) ? 29 : days[month - 1];
+    return month == 2 && leapYear(year) ? 29 : days[static_cast<size_t>(month - 1)];
 }
 
 // A date of yearDigits digits of year, then month and day; dayZero allows day 00 (the month as a
