@@ -116,9 +116,10 @@ bool lintCsumAlpha(string_view data, std::string& reason) {
 }
 
 // Without a registry of GS1 Company Prefixes, what can be checked is that one can start here: a
-// GCP has at least four digits.
+// GCP starts with digits, at least the two that begin every GS1 Prefix. (Which GCPs exist, and how
+// long each is, only the registry knows.)
 bool lintGcpAt(string_view data, size_t position, std::string& reason) {
-    constexpr size_t shortestGcp = 4;
+    constexpr size_t shortestGcp = 2;
     if (data.size() < position + shortestGcp) {
         return fail(reason, "too short to hold a GS1 Company Prefix");
     }

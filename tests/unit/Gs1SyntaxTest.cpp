@@ -135,6 +135,8 @@ TEST(Gs1ElementStrings, AreJudgedByTheDictionary) {
         {"(415)9501101530003(8007)GB83WEST12345698765432", Kind::Content, "IBAN check digits '83' are wrong"},
         {"(8013)1987654Ad4X4bL5ttr2310c2L", Kind::Content, "check characters '2L' should be '2K'"},
         {"(01)09501101530003(10)A(10)B", Kind::Repeated, "(10) appears twice"},
+        {"(8004)1A", Kind::Content, "does not start with a GS1 Company Prefix (gcppos1)"},
+        {"(8004)12A", Kind::None, ""},
         {"(8006)095011015300030302", Kind::Content, "piece 3 of 2 does not exist (pieceoftotal)"},
         {"(01)09501101530003(8011)12", Kind::Requires, "(8011) requires (8010)"},
         {"(8010)95011015(8011)012", Kind::Content, "may not start with zero (nozeroprefix)"},
