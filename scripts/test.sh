@@ -13,6 +13,8 @@ run_preset() {
 }
 
 run_preset release
+# The Python package, the npm package and the web page in Chromium; compares with build/release.
+scripts/test-bindings.sh
 # The host-level suite once under valgrind memcheck: no error, no leak.
 scripts/memcheck.sh build/release
 run_preset asan
