@@ -76,7 +76,7 @@ std::optional<EncodeFailure> EncodeRequest::encode(const pmp::Encoder& encoder, 
     if (result == PMP_MESSAGE_TOO_BIG) {
         return EncodeFailure{tooBigReason(), std::nullopt};
     }
-    if (result == PMP_BAD_DATA && settings.gs1) {
+    if (result == PMP_BAD_DATA && settings.gs1Mode() && settings.gs1Legacy) {
         return EncodeFailure{describeResult(result), describeGs1Refusal(encoder, records, message)};
     }
     return EncodeFailure{describeResult(result), std::nullopt};
