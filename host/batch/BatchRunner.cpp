@@ -269,14 +269,14 @@ BatchOutcome BatchRunner::encodeOne(const pmp::Encoder& encoder, const BatchMess
                                EncodeJob::Interruption::callersWatch);
             outcome.status = BatchOutcome::Status::written;
         };
+        const std::string& bytes = gs1Review.message.value_or(message.bytes);
         std::optional<EncodeFailure> failure =
             split != nullptr
-                ? split->encode(encoder, message.bytes, &writer,
+                ? split->encode(encoder, bytes, &writer,
                                 [&](size_t part, size_t, const EncodeJob& partJob, const MonoBitmap& bitmap) {
                                     writeImage(partJob, bitmap, part);
                                 })
-                : job.encode(encoder, message.bytes,
-                             [&](const MonoBitmap& bitmap) { writeImage(job, bitmap, 0); });
+                : job.encode(encoder, bytes, [&](const MonoBitmap& bitmap) { writeImage(job, bitmap, 0); });
         if (failure) {
             outcome.reason = std::move(failure->reason);
             if (failure->gs1Refusal) {

@@ -26,29 +26,39 @@ namespace {
 // prefix codewords first in both.
 void compactWithOptions(ByteView message, bool gs1Mode, const SymbolOptions& options, ByteVector& codewords,
                         int32_t& symbolIndex) {
+    // The dictionary path rewrites the element string here; the built-in table's path leaves the
+    // rewrite to the GS1 compaction of "auto", which writes it into a buffer of its own.
+    ByteVector elementString;
+    const bool dictionary = gs1Mode && options.gs1Dictionary;
+    if (dictionary && !parseGs1ElementStringByDictionary(message, elementString)) {
+        throw DataMatrixEncoderException(DataMatrixEncoderException::BAD_DATA);
+    }
     if (options.encodation == Encodation::Auto) {
         // The ASCII compactor of the GS1 path writes FNC1 itself, after this prefix.
         const PrefixCodewords prefix = prefixCodewords(options.prefix);
         DataMatrixCompactorManager manager({prefix, options.sizes});
-        if (gs1Mode) {
+        if (dictionary) {
+            manager.compactGs1Rewritten(elementString, codewords, symbolIndex);
+        } else if (gs1Mode) {
             manager.compactGs1(message, codewords, symbolIndex);
         } else {
             manager.compactAuto(message, codewords, symbolIndex);
         }
         return;
     }
-    // The element string in fixed storage: one longer than the search takes cannot fit any symbol.
-    std::array<uint8_t, longestSearchedMessage> elementString;
-    ByteView data = message;
-    if (gs1Mode) {
-        const Gs1Parse parsed = parseGs1ElementString(message, elementString);
+    // The built-in table's rewrite in fixed storage: one longer than the search takes cannot fit any
+    // symbol.
+    std::array<uint8_t, longestSearchedMessage> rewritten;
+    ByteView data = dictionary ? ByteView(elementString) : message;
+    if (gs1Mode && !dictionary) {
+        const Gs1Parse parsed = parseGs1ElementString(message, rewritten);
         if (!parsed.accepted) {
             throw DataMatrixEncoderException(DataMatrixEncoderException::BAD_DATA);
         }
-        if (parsed.length > elementString.size()) {
+        if (parsed.length > rewritten.size()) {
             throw DataMatrixEncoderException(DataMatrixEncoderException::MESSAGE_TOO_BIG);
         }
-        data = ByteView(elementString.data(), parsed.length);
+        data = ByteView(rewritten.data(), parsed.length);
     }
     // As on the GS1 path of "auto": an empty element string gives a symbol without FNC1.
     PrefixFields fields = options.prefix;

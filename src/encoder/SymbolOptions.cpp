@@ -27,6 +27,11 @@ constexpr std::array<NamedValue<SymbolShape>, 4> shapes = {{
     {values::symbolShapes[3], SymbolShape::Dmre},
 }};
 
+constexpr std::array<NamedValue<bool>, 2> gs1Syntaxes = {{
+    {"legacy", false},
+    {"dictionary", true},
+}};
+
 constexpr std::array<NamedValue<Encodation>, 8> encodations = {{
     {values::encodations[0], Encodation::Auto},
     {values::encodations[1], Encodation::Minimal},
@@ -75,15 +80,16 @@ enum Option : size_t {
     Eci,
     Sequence,
     Programming,
+    Gs1Syntax,
     Schemes,
     SizeMin,
     SizeMax,
     Interleave,
     optionCount
 };
-constexpr NameSet optionNames = {
-    "symbolShape",       "symbolSize",        "encodation",    "eci",           "structuredAppend",
-    "readerProgramming", "encodationSchemes", "symbolSizeMin", "symbolSizeMax", "interleave144"};
+constexpr NameSet optionNames = {"symbolShape",      "symbolSize",        "encodation",   "eci",
+                                 "structuredAppend", "readerProgramming", "gs1Syntax",    "encodationSchemes",
+                                 "symbolSizeMin",    "symbolSizeMax",     "interleave144"};
 static_assert(optionNames.size() == optionCount);
 
 // The value of a Bytes option as text; another kind throws PMPGenParamException.
@@ -241,6 +247,9 @@ SymbolOptions readSymbolOptions(const EncoderGenParams& params, bool gs1Mode) {
             refuse();
         }
         options.prefix.readerProgramming = flag == 1;
+    });
+    read(Gs1Syntax, [&options](const GenParam& option) {
+        options.gs1Dictionary = valueNamed(gs1Syntaxes, textOf(option));
     });
     std::optional<SchemeSet> schemes;
     std::optional<int32_t> smallest;

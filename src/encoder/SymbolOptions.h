@@ -9,10 +9,10 @@
 namespace dmx {
 
 // The symbol options of one request: "symbolShape", "symbolSize", "encodation", "eci",
-// "structuredAppend", "readerProgramming", "encodationSchemes", "symbolSizeMin", "symbolSizeMax"
-// and "interleave144", read by exact name in every parameter set (the first
-// record of a name counts, as for every parameter). They belong to no registry: a request that
-// names none of them is served exactly as before they existed.
+// "structuredAppend", "readerProgramming", "gs1Syntax", "encodationSchemes", "symbolSizeMin",
+// "symbolSizeMax" and "interleave144", read by exact name in every parameter set (the first record
+// of a name counts, as for every parameter). They belong to no registry: a request that names none
+// of them is served exactly as before they existed.
 struct SymbolOptions {
     // Whether the request names at least one option, whatever its value.
     bool named = false;
@@ -26,6 +26,9 @@ struct SymbolOptions {
     // 144 x 144 with its error correction codewords in the order of early encoders
     // ("interleave144" "compat").
     bool compatInterleave144 = false;
+    // "gs1Syntax" "dictionary": GS1 element strings are checked against the GS1 Barcode Syntax
+    // Dictionary instead of the built-in AI table ("legacy", the choice without the option).
+    bool gs1Dictionary = false;
 };
 
 // Reads and checks the options; called after the checks of the other parameters, before any

@@ -70,9 +70,11 @@ std::vector<SplitCase> splitCases() {
             "Gr\xC3\xBC\xC3\x9F"
             "e aus K\xC3\xB6ln \xE2\x82\xAC ";
     }
-    std::string elements;
-    for (int i = 0; i < 12; ++i) {
-        elements += "(01)09501101530003(10)LOT" + std::to_string(1000 + i) + "(21)SERIAL" + std::to_string(i);
+    // Each AI once (a repeated AI with other data is refused), none that needs another's company.
+    std::string elements = "(01)09501101530003(400)ORDER4711";
+    for (int ai = 90; ai <= 99; ++ai) {
+        const std::string number = std::to_string(ai);
+        elements.append("(").append(number).append(")COMPANY").append(number).append("INTERNAL");
     }
     return {
         {"Words", {"--max-size", "32x32"}, words(150, "word")},
@@ -115,7 +117,8 @@ TEST_P(Split, PartsReadBackInOrderAndJoinToTheMessage) {
         }
         if (c.gs1) {
             EXPECT_EQ(part.symbol.symbologyIdentifier, "]d2");
-            EXPECT_EQ(bytes.rfind("01", 0), 0u) << "each part starts with an element";
+            EXPECT_TRUE(bytes.rfind("01", 0) == 0 || bytes.rfind("9", 0) == 0 || bytes.rfind("400", 0) == 0)
+                << "each part starts with an element: " << bytes;
         }
         joined += bytes;
     }
