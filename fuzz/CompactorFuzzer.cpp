@@ -219,14 +219,13 @@ int64_t placeIn(dmx::Encodation encodation, const ByteVector& message, bool gs1,
         }
         return -1;
     }
-    const std::span<const int32_t> order = sizes.candidates();
-    const auto place = std::find(order.begin(), order.end(), symbolIndex);
-    if (place == order.end() || static_cast<int64_t>(codewords.size()) != capacity(symbolIndex) ||
+    if (!sizes.allows(symbolIndex) || static_cast<int64_t>(codewords.size()) != capacity(symbolIndex) ||
         (!prefix.empty() && codewords.front() != fnc1)) {
         fail("scheme encoder", "stream does not fill an allowed symbol after the prefix, index",
              static_cast<size_t>(symbolIndex));
     }
-    return place - order.begin();
+    const std::span<const int32_t> order = sizes.candidates();
+    return std::find(order.begin(), order.end(), symbolIndex) - order.begin();
 }
 
 void checkSchemes(const ByteVector& message, const std::array<Outcome, 5>& outcomes) {

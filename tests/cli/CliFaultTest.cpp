@@ -524,15 +524,16 @@ TEST(StreamedInput, Gs1WarningsAreHandedOnNotKept) {
     }
 }
 
-// encode -i reads no more than the largest symbol could hold (3116 digits; an element string's
-// brackets and a stripped newline on top) and one byte more, then refuses: /dev/zero ends at once.
+// encode -i reads no more than the largest request could need (3116 digits a symbol; 16 symbols
+// with --split, four bytes a digit for a --gs1 string, a stripped newline on top) and one byte
+// more, then refuses: /dev/zero ends at once.
 TEST(StreamedInput, EncodeReadsOneByteBeyondWhatASymbolCouldHold) {
     ScratchFolder folder;
     const std::string digits(3116, '7');
     struct Case {
         const char* name;
         std::string input;  // a file of these bytes, or the path itself when it starts with '/'
-        std::vector<std::string> options;
+        std::vector<std::string> options;  // besides -o FILE (--out-dir DIR with --split)
         int status;
         std::string limit;  // in the refusal
     };
@@ -551,13 +552,16 @@ TEST(StreamedInput, EncodeReadsOneByteBeyondWhatASymbolCouldHold) {
         SCOPED_TRACE(input.name);
         const std::string path =
             input.input.front() == '/' ? input.input : folder.write("message", input.input).string();
-        std::vector<std::string> arguments = {"encode", "-i", path, "-o", (folder / "out.png").string()};
+        std::vector<std::string> arguments = {"encode", "-i", path};
         arguments.insert(arguments.end(), input.options.begin(), input.options.end());
+        const bool split = input.options == std::vector<std::string>{"--split"};
+        arguments.insert(arguments.end(),
+                         {split ? "--out-dir" : "-o", (folder / (split ? "parts" : "out.png")).string()});
         const ProcessResult run = runPmphost(arguments);
         EXPECT_EQ(run.exitStatus, input.status) << run.err;
         if (input.status != 0) {
             EXPECT_EQ(run.err, "pmphost: cannot encode: " + path + " holds more than " + input.limit +
-                                   " bytes, more than any Data Matrix symbol holds\n");
+                                   " bytes, more than any request could need\n");
         }
         EXPECT_LT(run.peakResidentKilobytes, 32 * 1024) << "more was read than a symbol holds";
     }
