@@ -4,12 +4,13 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
-#include <unordered_map>
 
 #include "abi/ResultText.h"
 #include "base/HostError.h"
@@ -53,6 +54,8 @@ class ThreadGroup {
 };
 
 constexpr std::chrono::milliseconds progressInterval{50};
+// How many finished lines may wait for one before them to be handed on (a few hundred bytes each).
+constexpr size_t mostLinesAhead = 1024;
 
 // Failures of the output folder itself, which every further image in it would meet again.
 bool isFolderFailure(std::error_code code) {
@@ -82,7 +85,8 @@ class Tally {
 
     // False when the batch must stop: its folder failed for good.
     bool record(size_t line, const BatchOutcome& outcome) {
-        passWarnings(line, outcome.warnings);
+        Finished finished{outcome.warnings, std::nullopt};
+        bool goOn = true;
         switch (outcome.status) {
             case BatchOutcome::Status::written:
                 ++summary.written;
@@ -91,15 +95,17 @@ class Tally {
                 summary.writeFailed = true;
                 [[fallthrough]];
             case BatchOutcome::Status::encodeFailed:
-                summary.failures.emplace_back(line, indexOf(outcome.reason));
+                finished.failure = outcome.reason;
                 break;
             case BatchOutcome::Status::folderFailed:
                 stop(outcome.reason);
-                return false;
+                goOn = false;
+                break;
             case BatchOutcome::Status::abandoned:  // after a signal: neither written nor failed
                 break;
         }
-        return true;
+        pass(line, std::move(finished));
+        return goOn;
     }
     // The first reason to stop is the one reported; the failures it causes on other threads at
     // the same time are not listed one by one.
@@ -108,55 +114,55 @@ class Tally {
             summary.stoppedBy = reason;
         }
     }
-    // Every line is recorded once, so none is left ahead at the end; a line that was would be
-    // handed on here all the same.
+    // The lines finished that wait for one before them.
+    size_t waiting() const { return ahead.size(); }
+    // Every line taken is recorded once, so none is left ahead at the end; a line that was would
+    // be handed on here all the same.
     BatchSummary& result() {
-        for (const auto& [line, warnings] : ahead) {
-            for (const std::string& warning : warnings) {
-                warn(line, warning);
-            }
+        for (const auto& [line, finished] : ahead) {
+            handOn(line, finished);
         }
         ahead.clear();
         return summary;
     }
 
   private:
+    // What a line leaves for the report: its warnings, and why it failed.
+    struct Finished {
+        std::vector<std::string> warnings;
+        std::optional<std::string> failure;
+    };
+
     // The threads take the lines in order and finish them nearly so: a line finished before one
-    // above it waits, with its warnings, only until that one is done, so what waits is bounded by
-    // the work under way, not by the input.
-    void passWarnings(size_t line, const std::vector<std::string>& warnings) {
-        if (!warn) {
-            return;
-        }
+    // above it waits only until that one is done, so what waits is bounded by the work under way,
+    // not by the input, and the warnings and failures go on in line order.
+    void pass(size_t line, Finished finished) {
         if (line != nextLine) {
-            ahead.emplace(line, warnings);
+            ahead.emplace(line, std::move(finished));
             return;
         }
-        for (const std::string& warning : warnings) {
-            warn(line, warning);
-        }
+        handOn(line, finished);
         ++nextLine;
         for (auto waiting = ahead.begin(); waiting != ahead.end() && waiting->first == nextLine;
              waiting = ahead.erase(waiting), ++nextLine) {
-            for (const std::string& warning : waiting->second) {
-                warn(waiting->first, warning);
-            }
+            handOn(waiting->first, waiting->second);
         }
     }
-
-    size_t indexOf(const std::string& text) {
-        const auto [entry, added] = reasonIndex.try_emplace(text, summary.reasons.size());
-        if (added) {
-            summary.reasons.push_back(text);
+    void handOn(size_t line, const Finished& finished) {
+        if (warn) {
+            for (const std::string& warning : finished.warnings) {
+                warn(line, warning);
+            }
         }
-        return entry->second;
+        if (finished.failure) {
+            summary.failures.add(line, *finished.failure);
+        }
     }
 
     const BatchRunner::WarningSink& warn;
-    size_t nextLine = 1;                               // the first line whose warnings are not handed on yet
-    std::map<size_t, std::vector<std::string>> ahead;  // lines finished before nextLine was
+    size_t nextLine = 1;               // the first line not handed on yet
+    std::map<size_t, Finished> ahead;  // lines finished before nextLine was
     BatchSummary summary;
-    std::unordered_map<std::string, size_t> reasonIndex;
 };
 
 // One encoder object per thread, all made before any work starts.
@@ -170,11 +176,6 @@ std::vector<std::unique_ptr<pmp::Encoder>> makeEncoders(const pmp::Interface& pl
         }
     }
     return encoders;
-}
-
-// The failures in the order of their lines, as the threads finish them in any order.
-void sortByLine(BatchSummary& summary) {
-    std::sort(summary.failures.begin(), summary.failures.end());
 }
 
 }  // namespace
@@ -217,8 +218,18 @@ BatchSummary BatchRunner::run(BatchInput& input, size_t jobs, ProgressBar* progr
     std::atomic<size_t> done{0};
     std::atomic<size_t> working{0};
     auto shownAt = std::chrono::steady_clock::now();
+    std::condition_variable roomAhead;
     const auto work = [&](const pmp::Encoder& encoder, ProgressBar* shows) {
         for (;;) {
+            {
+                // A line far behind the others holds them back, so that what waits for it to be
+                // handed on stays bounded however fast the others are.
+                std::unique_lock<std::mutex> counting(tallyLock);
+                while (tally.waiting() >= mostLinesAhead && !stopping &&
+                       InterruptionWatch::signalCaught() == 0) {
+                    roomAhead.wait_for(counting, progressInterval);
+                }
+            }
             std::optional<BatchMessage> message;
             {
                 const std::lock_guard<std::mutex> reading(inputLock);
@@ -243,6 +254,7 @@ BatchSummary BatchRunner::run(BatchInput& input, size_t jobs, ProgressBar* progr
                     stopping = true;
                 }
             }
+            roomAhead.notify_all();
             ++done;
             if (shows != nullptr && std::chrono::steady_clock::now() - shownAt >= progressInterval) {
                 const std::lock_guard<std::mutex> drawing(tallyLock);
@@ -278,7 +290,6 @@ BatchSummary BatchRunner::run(BatchInput& input, size_t jobs, ProgressBar* progr
         }
     }
     BatchSummary& summary = tally.result();
-    sortByLine(summary);
     summary.signal = InterruptionWatch::signalCaught();
     return std::move(summary);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "batch/BatchInput.h"
+#include "batch/FailureLog.h"
 #include "batch/ProgressBar.h"
 #include "corvane_pmp.hpp"
 #include "output/ImageFormat.h"
@@ -19,14 +20,12 @@
 
 namespace pmphost {
 
-// What a batch came to. A failed message is kept as its line and the index of its text among the
-// distinct texts, so that a long input with many failures costs little memory per failure. (The
-// GS1 warnings are not kept: BatchRunner::run hands them on as it goes.)
+// What a batch came to. The failed messages are logged as the batch goes (FailureLog.h), and
+// the GS1 warnings handed on (BatchRunner::run), so that neither grows memory with the input.
 struct BatchSummary {
     size_t written = 0;
-    std::vector<std::string> reasons;                 // the distinct texts of failures
-    std::vector<std::pair<size_t, size_t>> failures;  // (line, index into reasons), by line
-    bool writeFailed = false;                         // an image could not be written
+    FailureLog failures;       // in line order
+    bool writeFailed = false;  // an image could not be written
     // Why the batch ended before its input did: its output folder failed in a way that every
     // further image would repeat (no space, read-only, no permission), or reading the input failed.
     std::optional<std::string> stoppedBy;

@@ -110,7 +110,7 @@ void printSummary(const BatchSummary& summary, const std::string& outDir) {
     if (summary.stoppedBy || summary.signal != 0) {
         std::fprintf(stderr, "stopped with %zu images written into %s", summary.written, outDir.c_str());
     } else {
-        const size_t finished = summary.written + summary.failures.size();
+        const size_t finished = summary.written + summary.failures.count();
         std::fprintf(stderr, "encoded %zu of %zu messages into %s", summary.written, finished,
                      outDir.c_str());
     }
@@ -118,10 +118,8 @@ void printSummary(const BatchSummary& summary, const std::string& outDir) {
         std::fputc('\n', stderr);
         return;
     }
-    std::fprintf(stderr, "; %zu failed:\n", summary.failures.size());
-    for (const auto& [line, reason] : summary.failures) {
-        std::fprintf(stderr, "  line %zu: %s\n", line, summary.reasons[reason].c_str());
-    }
+    std::fprintf(stderr, "; %zu failed:\n", summary.failures.count());
+    summary.failures.writeTo(stderr);
 }
 
 ExitStatus statusOf(const BatchSummary& summary) {

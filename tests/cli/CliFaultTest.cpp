@@ -491,36 +491,81 @@ constexpr bool residentSizeMeansNothing = false;
 constexpr bool residentSizeMeansNothing = false;
 #endif
 
-// A GS1 batch hands each line's warnings on in line order as soon as the lines before are done,
-// keeping none of them: 60 000 lines with a warning each, every text a different one.
-TEST(StreamedInput, Gs1WarningsAreHandedOnNotKept) {
-    ScratchFolder folder;
-    std::string lines;
-    constexpr size_t count = 60000;
-    for (size_t line = 1; line <= count; ++line) {
-        char message[32];
-        std::snprintf(message, sizeof message, "(17)%02zu%02zu%02zu\n", line % 100, line / 100 % 12 + 1,
-                      32 + line / 1200 % 68);
-        lines += message;
+// The line numbers of the lines of a report file that start with prefix, in order.
+std::vector<size_t> reportedLines(const std::filesystem::path& report, const std::string& prefix) {
+    std::vector<size_t> lines;
+    std::ifstream in(report);
+    for (std::string text; std::getline(in, text);) {
+        if (text.compare(0, prefix.size(), prefix) == 0) {
+            lines.push_back(std::stoul(text.substr(prefix.size())));
+        }
     }
-    const std::string expected =
-        "pmphost: warning: line 1: (17) at byte 8 (element 1): day 32: 2001-01 has days 01 to 31\n"
-        "pmphost: warning: line 60000: (17) at byte 8 (element 1): day 82: 2000-01 has days 01 to 31\n";
-    const std::filesystem::path input = folder.write("labels", lines);
-    const std::filesystem::path outDir = folder / "images";
-    const ProcessResult run =
-        runPmphost({"batch", "--gs1", "-j", "4", "-f", "pbm", input.string(), "--out-dir", outDir.string()});
-    ASSERT_EQ(run.exitStatus, 0) << run.err.substr(0, 500);
-    EXPECT_EQ(occurrences(run.err, "pmphost: warning: line "), count);
-    const size_t firstEnd = run.err.find('\n') + 1;
-    const size_t lastBegin = run.err.rfind("pmphost: warning: line ");
-    EXPECT_EQ(run.err.substr(0, firstEnd) +
-                  run.err.substr(lastBegin, run.err.find('\n', lastBegin) + 1 - lastBegin),
-              expected);
-    EXPECT_EQ(run.err.substr(run.err.find('\n', lastBegin) + 1),
-              "encoded 60000 of 60000 messages into " + outDir.string() + "\n");
-    if (!residentSizeMeansNothing) {
-        EXPECT_LT(run.peakResidentKilobytes, 8 * 1024) << "the warnings are kept";
+    return lines;
+}
+
+// A GS1 batch hands each line's warnings on, and logs each line's failure, in line order as soon as
+// the lines before are done, keeping neither in memory: lines with a fault each, every text a
+// different one, warned about by the legacy checks and refused by the dictionary's. The peak
+// memory of 60 000 lines is compared with that of 1 000, since a program started from this one
+// counts this one's memory at its start in its peak.
+TEST(StreamedInput, Gs1WarningsAndFailuresAreNotKept) {
+    ScratchFolder folder;
+    const auto labels = [&folder](size_t count) {
+        std::string lines;
+        for (size_t line = 1; line <= count; ++line) {
+            char message[32];
+            std::snprintf(message, sizeof message, "(17)%02zu%02zu%02zu\n", line % 100, line / 100 % 12 + 1,
+                          32 + line / 1200 % 68);
+            lines += message;
+        }
+        return folder.write("labels-" + std::to_string(count), lines).string();
+    };
+    constexpr size_t few = 1000;
+    constexpr size_t many = 60000;
+    const std::string inputs[] = {labels(few), labels(many)};
+    const std::string outDir = (folder / "images").string();
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+        int status;
+        std::string reportPrefix;  // of each line's warning or failure
+        std::string summary;       // the summary's first line
+    };
+    const Case cases[] = {
+        {"warnings",
+         {"--gs1-syntax", "legacy"},
+         0,
+         "pmphost: warning: line ",
+         "encoded 60000 of 60000 messages into " + outDir},
+        {"failures", {}, 4, "  line ", "encoded 0 of 60000 messages into " + outDir + "; 60000 failed:"},
+    };
+    for (const Case& report : cases) {
+        SCOPED_TRACE(report.name);
+        ProcessResult runs[2];
+        for (size_t which = 0; which < 2; ++which) {
+            std::filesystem::remove_all(outDir);
+            std::vector<std::string> arguments = {"batch", "--gs1",       "-j",        "4",   "-f",
+                                                  "pbm",   inputs[which], "--out-dir", outDir};
+            arguments.insert(arguments.end(), report.options.begin(), report.options.end());
+            ProcessOptions options;
+            options.standardErrorPath = (folder / "report").string();
+            std::ofstream(*options.standardErrorPath).close();  // made, or emptied
+            runs[which] = runPmphost(arguments, options);
+            EXPECT_EQ(runs[which].exitStatus, report.status);
+        }
+        const std::vector<size_t> reported = reportedLines(folder / "report", report.reportPrefix);
+        ASSERT_GE(reported.size(), many);
+        EXPECT_TRUE(std::is_sorted(reported.begin(), reported.end()));
+        std::vector<size_t> distinct = reported;
+        distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+        EXPECT_EQ(distinct.size(), many);
+        EXPECT_EQ(distinct.back(), many);
+        const std::string text = readFileBytes(folder / "report");
+        EXPECT_NE(text.find(report.summary + "\n"), std::string::npos);
+        if (!residentSizeMeansNothing) {
+            EXPECT_LT(runs[1].peakResidentKilobytes, runs[0].peakResidentKilobytes + 4 * 1024)
+                << "the report is kept in memory";
+        }
     }
 }
 
@@ -541,11 +586,12 @@ TEST(StreamedInput, EncodeReadsOneByteBeyondWhatASymbolCouldHold) {
         {"the most digits", digits, {}, 0, ""},
         {"a digit more", digits + "7", {}, 4, "3116"},
         {"the most digits and a newline stripped", digits + "\r\n", {"--strip-newline"}, 0, ""},
-        {"an element string beyond its brackets' share",
-         "(10)" + std::string(6229, '1'),
+        {"an element string beyond its forms' share",
+         "(10)" + std::string(12461, '1'),
          {"--gs1"},
          4,
-         "6232"},
+         "12464"},
+        {"more than 16 symbols hold", std::string(16 * 3116 + 1, '7'), {"--split"}, 4, "49856"},
         {"an endless device", "/dev/zero", {}, 4, "3116"},
     };
     for (const Case& input : cases) {
