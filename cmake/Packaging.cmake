@@ -16,12 +16,8 @@ set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
-# The dependencies (libc, libpng and what else pmphost links) are read from the binaries; cairo,
-# which pmphost loads only to write EPS and PDF (host/output/CairoLibrary.cpp), is named here.
+# The dependencies (libc, libpng and what else pmphost links) are read from the binaries.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-if(PMPHOST_HAVE_CAIRO)
-    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcairo2 (>= 1.10)")
-endif()
 
 set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)

@@ -256,7 +256,7 @@ BatchOutcome BatchRunner::encodeOne(const pmp::Encoder& encoder, const BatchMess
                 outcome.status = BatchOutcome::Status::abandoned;
                 return;
             }
-            job.writeFile(bitmap, batchOutputPath(folder, message.line, lastLine, format),
+            job.writeFile(bitmap, message.bytes, batchOutputPath(folder, message.line, lastLine, format),
                           EncodeJob::Interruption::callersWatch);
             outcome.status = BatchOutcome::Status::written;
         };

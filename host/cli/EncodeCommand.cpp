@@ -208,14 +208,15 @@ std::string encodeMessage(const CommandLine& line, const EncodeTargets& targets)
 }
 
 // Writes the image, then the preview and the explanation, of a symbol encoded.
-void deliverSymbol(const EncodeJob& job, const EncodeTargets& targets, const MonoBitmap& bitmap) {
+void deliverSymbol(const EncodeJob& job, const EncodeTargets& targets, const MonoBitmap& bitmap,
+                   const std::string& message) {
     // Read back before anything is written, so that an image pmphost cannot explain leaves no file.
     const std::string explanation = targets.explain ? explainSymbol(bitmap) : std::string();
     if (targets.toStandardOutput) {
-        job.writeStandardOutput(bitmap);
+        job.writeStandardOutput(bitmap, message);
     } else if (targets.output) {
         // A signal while a temporary file is written removes it and leaves the target as it was.
-        job.writeFile(bitmap, *targets.output, EncodeJob::Interruption::ownWatch);
+        job.writeFile(bitmap, message, *targets.output, EncodeJob::Interruption::ownWatch);
     }
     std::FILE* const terminal = targets.toStandardOutput ? stderr : stdout;
     if (targets.preview) {
@@ -259,8 +260,8 @@ ExitStatus runEncode(const std::vector<std::string>& arguments) {
     if (encoder.result() != PMP_OK) {
         throw PluginLoadError("the plug-in could not create an encoder: " + describeResult(encoder.result()));
     }
-    const std::optional<EncodeFailure> failure =
-        job.encode(encoder, message, [&](const MonoBitmap& bitmap) { deliverSymbol(job, targets, bitmap); });
+    const std::optional<EncodeFailure> failure = job.encode(
+        encoder, message, [&](const MonoBitmap& bitmap) { deliverSymbol(job, targets, bitmap, message); });
     if (failure) {
         if (failure->gs1Refusal) {
             std::fprintf(stderr, "pmphost: refused: %s\n", failure->gs1Refusal->c_str());

@@ -38,6 +38,13 @@ std::optional<ImageFormat> formatOfPath(const FilePath& path) {
     return formatNamed(extension.substr(1));
 }
 
+std::string formatTitle(ImageFormat format) {
+    std::string title = extensionOf(format).substr(1);
+    std::transform(title.begin(), title.end(), title.begin(),
+                   [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); });
+    return title;
+}
+
 std::string extensionOf(ImageFormat format) {
     for (const auto& [known, formatName] : formatNames) {
         if (known == format) {

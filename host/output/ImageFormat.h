@@ -13,6 +13,8 @@ enum class ImageFormat { png, svg, pbm, eps, pdf };
 std::optional<ImageFormat> formatNamed(const std::string& name);
 // The format the file name's extension names.
 std::optional<ImageFormat> formatOfPath(const FilePath& path);
+// The format's name in messages: "PNG".
+std::string formatTitle(ImageFormat format);
 // The file name extension, with its dot.
 std::string extensionOf(ImageFormat format);
 // The formats as a choice in a message: "png, svg, pbm, eps or pdf"; as extensions, and with one

@@ -30,9 +30,10 @@ class EncodeJob {
     // How a signal during the write of a temporary file is handled: by a watch of this write's own
     // (the file is removed and InterruptedError thrown), or by the caller's watch.
     enum class Interruption { ownWatch, callersWatch };
-    // Writes the bitmap as the image file at path, which appears only when it is complete.
-    void writeFile(const MonoBitmap& bitmap, const FilePath& path, Interruption interruption) const;
-    void writeStandardOutput(const MonoBitmap& bitmap) const;
+    // Writes the bitmap of message as the image file at path, which appears only when it is complete.
+    void writeFile(const MonoBitmap& bitmap, const std::string& message, const FilePath& path,
+                   Interruption interruption) const;
+    void writeStandardOutput(const MonoBitmap& bitmap, const std::string& message) const;
 
   private:
     const EncodeRequest& request;
