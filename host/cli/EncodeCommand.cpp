@@ -10,6 +10,7 @@
 #include "cli/Commands.h"
 #include "gs1lint/Gs1Lint.h"
 #include "image/MonoBitmap.h"
+#include "output/ImageFormat.h"
 #include "output/ImageWriter.h"
 #include "output/OutputStyle.h"
 #include "output/TerminalPreview.h"
@@ -39,7 +40,7 @@ Input and output:
       --strip-newline    remove one trailing newline (LF or CR LF) of the input
   -o, --output FILE      write the image to FILE ('-': standard output); the
                          file appears only when it is complete
-  -f, --format FORMAT    png, svg, pbm, eps or pdf (default: from the extension
+  -f, --format FORMAT    {formats} (default: from the extension
                          of FILE)
       --preview          draw the symbol in the terminal (on standard error when
                          the image goes to standard output)
@@ -49,12 +50,15 @@ Input and output:
 
 Image style (the symbol's pixels stay as the plug-in drew them):
       --fg COLOR         dark colour, RRGGBB or RRGGBBAA hex ('#' optional; short
-                         RGB and RGBA too; default 000)
+                         RGB and RGBA too; default 000), or for PDF and EPS
+                         cmyk:C,M,Y,K, the inks in percent (cmyk:0,0,0,100)
       --bg COLOR         light colour, as --fg (default fff)
       --quiet-zone N     light margin of N modules around the symbol, in place of
                          the plug-in's one module (not with --width, --height)
       --rotate DEGREES   0, 90, 180 or 270, clockwise
       --invert           light modules on a dark ground
+      --hri              the message as text under the symbol (SVG, PDF, EPS;
+                         for --gs1 the element string with its parentheses)
 
 Generation parameters (lengths in units, the inch for the image files):
       --gs1              DATA is a GS1 element string: (01)09501101530003(10)AB1;
@@ -108,6 +112,7 @@ Examples:
   printf 'Hello' | pmphost encode -i - --preview
   pmphost encode --fg '#003366' --bg ffffff00 --quiet-zone 4 -o label.pdf 'Hello'
   pmphost encode --shape rectangle --explain -o part.png 'PART 4711-0815'
+  pmphost encode --gs1 --hri --fg cmyk:0,0,0,100 -o gtin.eps '(01)09501101530003'
 )";
 
 std::string stripNewline(std::string bytes) {
@@ -232,7 +237,7 @@ void deliverSymbol(const EncodeJob& job, const EncodeTargets& targets, const Mon
 ExitStatus runEncode(const std::vector<std::string>& arguments) {
     const CommandLine line = encodeCommandLine(arguments);
     if (line.has("help")) {
-        std::fputs(encodeHelp, stdout);
+        std::fputs(withFormatChoices(encodeHelp).c_str(), stdout);
         return ExitStatus::success;
     }
 

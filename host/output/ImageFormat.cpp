@@ -65,4 +65,14 @@ std::string formatChoices(bool asExtensions, const std::string& orElse) {
     return choiceList(choices);
 }
 
+std::string withFormatChoices(std::string text) {
+    const std::string placeholder = "{formats}";
+    const std::string choices = formatChoices();
+    for (size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at)) {
+        text.replace(at, placeholder.size(), choices);
+        at += choices.size();
+    }
+    return text;
+}
+
 }  // namespace pmphost

@@ -20,5 +20,8 @@ std::string extensionOf(ImageFormat format);
 // The formats as a choice in a message: "png, svg, pbm, eps or pdf"; as extensions, and with one
 // more choice after them: ".png, .svg, .pbm, .eps, .pdf or --format".
 std::string formatChoices(bool asExtensions = false, const std::string& orElse = "");
+// text with each "{formats}" replaced by formatChoices(), so that every help lists the formats
+// of the one table.
+std::string withFormatChoices(std::string text);
 
 }  // namespace pmphost
