@@ -59,6 +59,12 @@ std::vector<std::u32string> wrappedLines(const std::vector<std::u32string>& unit
             lines.back().push_back(c);
         }
     }
+    // A space the line broke after would shift its centre.
+    for (std::u32string& line : lines) {
+        while (line.size() > 1 && line.back() == U' ') {
+            line.pop_back();
+        }
+    }
     return lines;
 }
 
