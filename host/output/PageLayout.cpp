@@ -49,11 +49,16 @@ std::vector<std::u32string> breakableUnits(const std::u32string& text) {
 std::vector<std::u32string> wrappedLines(const std::vector<std::u32string>& units, size_t perLine) {
     std::vector<std::u32string> lines(1);
     for (const std::u32string& unit : units) {
-        if (!lines.back().empty() && lines.back().size() + unit.size() > perLine) {
+        // A space that ends a line is not drawn, so it need not fit.
+        const size_t drawn = unit.back() == U' ' ? unit.size() - 1 : unit.size();
+        if (!lines.back().empty() && lines.back().size() + drawn > perLine) {
             lines.emplace_back();
         }
         for (const char32_t c : unit) {
             if (lines.back().size() == perLine) {
+                if (c == U' ') {
+                    continue;
+                }
                 lines.emplace_back();
             }
             lines.back().push_back(c);
@@ -70,7 +75,8 @@ std::vector<std::u32string> wrappedLines(const std::vector<std::u32string>& unit
 
 TextLines setText(const std::u32string& text, double columnWidth) {
     TextLines set;
-    const double widthAtOnePoint = glyphWidth * static_cast<double>(text.size());
+    // Half a glyph clear of the page's edges on either side.
+    const double widthAtOnePoint = glyphWidth * static_cast<double>(text.size() + 1);
     set.fontSize = std::clamp(columnWidth / widthAtOnePoint, smallestFontSize, nominalFontSize);
     if (widthAtOnePoint * set.fontSize <= columnWidth * (1 + 1e-9)) {
         set.lines.push_back(text);
@@ -82,7 +88,8 @@ TextLines setText(const std::u32string& text, double columnWidth) {
         for (const std::u32string& unit : units) {
             longestUnit = std::max(longestUnit, unit.size());
         }
-        const auto fitting = static_cast<size_t>(columnWidth / (glyphWidth * set.fontSize));
+        const double glyphsAcross = columnWidth / (glyphWidth * set.fontSize);
+        const size_t fitting = glyphsAcross >= 1 ? static_cast<size_t>(glyphsAcross) - 1 : 0;
         set.lines =
             wrappedLines(units, std::max({fitting, shortestWrap, std::min(longestUnit, longestWrap)}));
     }
@@ -124,7 +131,8 @@ PageLayout layOutPage(const MonoBitmap& bitmap, std::optional<double> pixelsPerI
     if (!text.empty()) {
         page.text = setText(text, page.imageWidth);
         for (const std::u32string& line : page.text->lines) {
-            page.width = std::max(page.width, page.text->widthOf(line));
+            // With half a glyph clear of either edge.
+            page.width = std::max(page.width, page.text->widthOf(line + U' '));
         }
         page.height += page.text->height;
         page.imageLeft = (page.width - page.imageWidth) / 2;

@@ -40,7 +40,8 @@ std::unique_ptr<ImageWriter> makeFormatWriter(ImageFormat format, const OutputSt
 #if defined(PMPHOST_HAVE_PNG)
             return std::make_unique<PngWriter>(colours);
 #else
-            throw UsageError("this pmphost was built without libpng and cannot write PNG; use SVG, PBM, EPS or PDF");
+            throw UsageError(
+                "this pmphost was built without libpng and cannot write PNG; use SVG, PBM, EPS or PDF");
 #endif
         case ImageFormat::svg:
             return std::make_unique<SvgWriter>(colours, style.humanReadable);
