@@ -24,18 +24,7 @@ const char* const latin1Courier = R"(/Courier findfont dup length dict begin
 currentdict end /Courier-Latin1 exch definefont pop
 )";
 
-std::string setColour(const Rgba& colour, const std::optional<Cmyk>& inks) {
-    const DeviceColour device = deviceColour(colour, inks);
-    switch (device.space) {
-        case DeviceColour::Space::gray:
-            return device.operands + " setgray\n";
-        case DeviceColour::Space::rgb:
-            return device.operands + " setrgbcolor\n";
-        case DeviceColour::Space::cmyk:
-            return device.operands + " setcmykcolor\n";
-    }
-    return std::string();
-}
+const ColourOperators postScriptOperators = {"setgray", "setrgbcolor", "setcmykcolor"};
 
 // A whole number of points at or beyond value (up to rounding noise in the last place).
 std::string roundedOut(double value) {
@@ -44,8 +33,8 @@ std::string roundedOut(double value) {
 
 }  // namespace
 
-EpsWriter::EpsWriter(const ImageColours& imageColours, bool drawsText)
-    : colours(imageColours), humanReadable(drawsText), creationTime(documentTime()) {
+EpsWriter::EpsWriter(const ImageColours& imageColours, bool humanReadable)
+    : PageWriter("EPS", imageColours, humanReadable) {
     // Leaving a transparent background out would change the page behind the quiet zone, not
     // clear it: PostScript paints opaquely.
     if (!(colours.dark.isOpaque() && colours.light.isOpaque())) {
@@ -53,9 +42,7 @@ EpsWriter::EpsWriter(const ImageColours& imageColours, bool drawsText)
     }
 }
 
-void EpsWriter::write(const MonoBitmap& bitmap, const std::string& message,
-                      std::optional<double> pixelsPerInch, ByteSink& out) const {
-    const PageLayout page = layOutPage(bitmap, pixelsPerInch, humanReadable ? readableText(message) : U"");
+std::string EpsWriter::document(const PageLayout& page, const MonoBitmap& bitmap) const {
     std::string eps = std::string("%!PS-Adobe-3.0 EPSF-3.0\n%%Creator: pmphost ") +
                       PMP_PLUGIN_VERSION_STRING + "\n%%CreationDate: " + isoDate(creationTime) +
                       "\n%%BoundingBox: 0 0 " + roundedOut(page.width) + ' ' + roundedOut(page.height) +
@@ -66,9 +53,9 @@ void EpsWriter::write(const MonoBitmap& bitmap, const std::string& message,
     }
     eps += "%%EndComments\n";
     eps += prolog;
-    eps += "gsave\n" + setColour(colours.light, colours.lightCmyk) + "0 0 " + pageNumber(page.width) + ' ' +
-           pageNumber(page.height) + " rectfill\n";
-    eps += setColour(colours.dark, colours.darkCmyk);
+    eps += "gsave\n" + setColour(colours.light, colours.lightCmyk, postScriptOperators) + "0 0 " +
+           pageNumber(page.width) + ' ' + pageNumber(page.height) + " rectfill\n";
+    eps += setColour(colours.dark, colours.darkCmyk, postScriptOperators);
     // Pixel coordinates from the image's top left corner, y downwards.
     eps += "gsave\n[" + pageNumber(page.pointsPerPixel) + " 0 0 " + pageNumber(-page.pointsPerPixel) + ' ' +
            pageNumber(page.imageLeft) + ' ' + pageNumber(page.height) + "] concat\nnewpath\n";
@@ -89,10 +76,7 @@ void EpsWriter::write(const MonoBitmap& bitmap, const std::string& message,
         }
     }
     eps += "grestore\nshowpage\n%%Trailer\n%%EOF\n";
-    out.write(eps);
-    if (!out.good()) {
-        throw InputOutputError("cannot write the EPS image");
-    }
+    return eps;
 }
 
 }  // namespace pmphost

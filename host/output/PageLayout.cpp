@@ -140,18 +140,17 @@ PageLayout layOutPage(const MonoBitmap& bitmap, std::optional<double> pixelsPerI
     return page;
 }
 
-DeviceColour deviceColour(const Rgba& colour, const std::optional<Cmyk>& inks) {
+std::string setColour(const Rgba& colour, const std::optional<Cmyk>& inks, const ColourOperators& operators) {
     if (inks) {
-        return DeviceColour{DeviceColour::Space::cmyk,
-                            pageNumber(inks->cyan) + ' ' + pageNumber(inks->magenta) + ' ' +
-                                pageNumber(inks->yellow) + ' ' + pageNumber(inks->black)};
+        return pageNumber(inks->cyan) + ' ' + pageNumber(inks->magenta) + ' ' + pageNumber(inks->yellow) +
+               ' ' + pageNumber(inks->black) + ' ' + operators.cmyk + '\n';
     }
     const auto channel = [](uint8_t value) { return pageNumber(value / 255.0); };
     if (colour.red == colour.green && colour.green == colour.blue) {
-        return DeviceColour{DeviceColour::Space::gray, channel(colour.red)};
+        return channel(colour.red) + ' ' + operators.gray + '\n';
     }
-    return DeviceColour{DeviceColour::Space::rgb,
-                        channel(colour.red) + ' ' + channel(colour.green) + ' ' + channel(colour.blue)};
+    return channel(colour.red) + ' ' + channel(colour.green) + ' ' + channel(colour.blue) + ' ' +
+           operators.rgb + '\n';
 }
 
 std::string latin1StringLiteral(const std::u32string& line) {

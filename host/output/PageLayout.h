@@ -45,15 +45,17 @@ struct PageLayout {
 PageLayout layOutPage(const MonoBitmap& bitmap, std::optional<double> pixelsPerInch,
                       const std::u32string& text);
 
-// A colour as PDF and PostScript paint it. Equal red, green and blue are gray, so that black is
+// The operators that set the fill colour in PDF or PostScript, for each colour space.
+struct ColourOperators {
+    const char* gray;
+    const char* rgb;
+    const char* cmyk;
+};
+
+// The operation that sets a colour, "0 g\n". Equal red, green and blue are gray, so that black is
 // printed with the black ink alone (as RGB it would be separated into four-colour rich black);
 // other RGB colours stay RGB; CMYK inks are given as they are.
-struct DeviceColour {
-    enum class Space { gray, rgb, cmyk };
-    Space space;
-    std::string operands;  // "0", "0.2 0.4 0.6", "1 0 0 0"
-};
-DeviceColour deviceColour(const Rgba& colour, const std::optional<Cmyk>& inks);
+std::string setColour(const Rgba& colour, const std::optional<Cmyk>& inks, const ColourOperators& operators);
 
 // A line as a PDF or PostScript string literal, "(...)" in 7-bit ASCII, for a font in Latin-1
 // order (WinAnsiEncoding in PDF, ISO Latin-1 in PostScript): characters beyond Latin-1 are '?'.

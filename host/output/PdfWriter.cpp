@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "base/HostError.h"
 #include "corvane_pmp.h"
 #include "image/DarkRectangles.h"
 #include "output/DocumentDate.h"
@@ -13,18 +12,7 @@
 namespace pmphost {
 namespace {
 
-std::string fillColour(const Rgba& colour, const std::optional<Cmyk>& inks) {
-    const DeviceColour device = deviceColour(colour, inks);
-    switch (device.space) {
-        case DeviceColour::Space::gray:
-            return device.operands + " g\n";
-        case DeviceColour::Space::rgb:
-            return device.operands + " rg\n";
-        case DeviceColour::Space::cmyk:
-            return device.operands + " k\n";
-    }
-    return std::string();
-}
+const ColourOperators pdfOperators = {"g", "rg", "k"};
 
 // The fill alpha of a colour that is not opaque, by the graphics state /Ga (dark) or /Gb (light).
 std::string alphaState(const Rgba& colour, const char* name) {
@@ -34,10 +22,12 @@ std::string alphaState(const Rgba& colour, const char* name) {
 std::string contentStream(const PageLayout& page, const MonoBitmap& bitmap, const ImageColours& colours) {
     std::string content;
     if (!colours.light.isTransparent()) {
-        content += "q\n" + alphaState(colours.light, "Gb") + fillColour(colours.light, colours.lightCmyk) +
-                   "0 0 " + pageNumber(page.width) + ' ' + pageNumber(page.height) + " re\nf\nQ\n";
+        content += "q\n" + alphaState(colours.light, "Gb") +
+                   setColour(colours.light, colours.lightCmyk, pdfOperators) + "0 0 " +
+                   pageNumber(page.width) + ' ' + pageNumber(page.height) + " re\nf\nQ\n";
     }
-    content += "q\n" + alphaState(colours.dark, "Ga") + fillColour(colours.dark, colours.darkCmyk);
+    content +=
+        "q\n" + alphaState(colours.dark, "Ga") + setColour(colours.dark, colours.darkCmyk, pdfOperators);
     // Pixel coordinates from the image's top left corner, y downwards.
     content += "q\n" + pageNumber(page.pointsPerPixel) + " 0 0 " + pageNumber(-page.pointsPerPixel) + ' ' +
                pageNumber(page.imageLeft) + ' ' + pageNumber(page.height) + " cm\n";
@@ -96,12 +86,7 @@ std::string alphaResource(const Rgba& colour, const char* name, size_t& nextObje
 
 }  // namespace
 
-PdfWriter::PdfWriter(const ImageColours& imageColours, bool drawsText)
-    : colours(imageColours), humanReadable(drawsText), creationTime(documentTime()) {}
-
-void PdfWriter::write(const MonoBitmap& bitmap, const std::string& message,
-                      std::optional<double> pixelsPerInch, ByteSink& out) const {
-    const PageLayout page = layOutPage(bitmap, pixelsPerInch, humanReadable ? readableText(message) : U"");
+std::string PdfWriter::document(const PageLayout& page, const MonoBitmap& bitmap) const {
     const std::string content = contentStream(page, bitmap, colours);
 
     // 1 catalog, 2 pages, 3 page, 4 content, 5 information, then the font and the alpha states.
@@ -133,10 +118,7 @@ void PdfWriter::write(const MonoBitmap& bitmap, const std::string& message,
             file.add("<< /Type /ExtGState /ca " + pageNumber(colour->alpha / 255.0) + " >>");
         }
     }
-    out.write(file.finished(5));
-    if (!out.good()) {
-        throw InputOutputError("cannot write the PDF image");
-    }
+    return file.finished(5);
 }
 
 }  // namespace pmphost
