@@ -16,6 +16,11 @@
  *
  * Every table function returns a PMP result code (PMP_OK, 0, on success). No C++ exception ever
  * leaves the plug-in. The header compiles as C99 and as C++.
+ *
+ * The host reference, docs/host-reference.md (installed with the development files, and as the man
+ * page corvane_pmp(3)), gives the calling order of each function, the parameters a host must send
+ * in each parameter set with their kinds, units, defaults and the pixel rounding, each symbol
+ * option, and when each result code comes.
  */
 #ifndef CORVANE_PMP_H
 #define CORVANE_PMP_H
@@ -130,7 +135,7 @@ typedef struct GenParamRecord {
 
 /* ---- Symbol options ---------------------------------------------------------------------------
  *
- * Six generation parameters, read by these exact names in every parameter set (the first record of
+ * Seven generation parameters, read by these exact names in every parameter set (the first record of
  * a name counts, as for every parameter). A request that names none of them gets the symbol it has
  * always got: the smallest square, the automatic choice of encodation. Naming one at the value that
  * means that choice ("square", "auto", readerProgramming 0) changes nothing either.
@@ -186,6 +191,17 @@ typedef struct GenParamRecord {
  *   PMP_BAD_ARGUMENT.
  *   Example: name "readerProgramming", kind PMP_KIND_INT, intValue 1.
  *
+ * PMP_PARAM_GS1_SYNTAX, Bytes: how GS1 mode ("gs1" 1) checks and rewrites the element string.
+ *   "legacy"      the built-in AI table (the choice without this option)
+ *   "dictionary"  the GS1 Barcode Syntax Dictionary: every AI it defines, each component's
+ *                 character set and checks (check digits, dates, country and currency codes,
+ *                 IBAN, ...), mandatory associations ((02) needs (37)) and invalid pairings ((01)
+ *                 with (02)); FNC1 after each field of an AI without a predefined length that
+ *                 another element follows. "(" with two to four digits and ")" starts an element;
+ *                 "\(" is a "(" of the data. A string that fails, or an empty one: PMP_BAD_DATA.
+ *   Another value: PMP_BAD_ARGUMENT. Without GS1 mode the value is checked and has no effect.
+ *   Example: name "gs1Syntax", kind PMP_KIND_BYTES, bytes "dictionary", size 10.
+ *
  * They combine with each other (within the rules above), with "gs1" (FNC1 first, after Structured
  * Append; field separators as FNC1) and with every image parameter: a rectangle is drawn with
  * square modules, centred in the image like any symbol. */
@@ -195,6 +211,7 @@ typedef struct GenParamRecord {
 #define PMP_PARAM_ECI "eci"
 #define PMP_PARAM_STRUCTURED_APPEND "structuredAppend"
 #define PMP_PARAM_READER_PROGRAMMING "readerProgramming"
+#define PMP_PARAM_GS1_SYNTAX "gs1Syntax"
 
 /* ---- Message and result ----------------------------------------------------------------------- */
 

@@ -256,11 +256,12 @@ BatchOutcome BatchRunner::encodeOne(const pmp::Encoder& encoder, const BatchMess
                 outcome.status = BatchOutcome::Status::abandoned;
                 return;
             }
-            job.writeFile(bitmap, message.bytes, batchOutputPath(folder, message.line, lastLine, format),
+            job.writeFile(bitmap, gs1Review.readable.value_or(message.bytes), batchOutputPath(folder, message.line, lastLine, format),
                           EncodeJob::Interruption::callersWatch);
             outcome.status = BatchOutcome::Status::written;
         };
-        if (std::optional<EncodeFailure> failure = job.encode(encoder, message.bytes, writeImage)) {
+        if (std::optional<EncodeFailure> failure =
+                job.encode(encoder, gs1Review.message.value_or(message.bytes), writeImage)) {
             outcome.reason = std::move(failure->reason);
             if (failure->gs1Refusal) {
                 outcome.reason += "; refused: " + *failure->gs1Refusal;

@@ -61,11 +61,22 @@ Image style (the symbol's pixels stay as the plug-in drew them):
                          for --gs1 the element string with its parentheses)
 
 Generation parameters (lengths in units, the inch for the image files):
-      --gs1              DATA is a GS1 element string: (01)09501101530003(10)AB1;
-                         a warning names each fault the GS1 checks find (check
-                         digits, dates, characters, lengths, unknown or
-                         repeated AIs)
-      --gs1-strict       with --gs1: a message with a warning is not encoded
+      --gs1              DATA is a GS1 element string: (01)09501101530003(10)AB1,
+                         [01]09501101530003[10]AB1, raw with GS (0x1D)
+                         separators, or a GS1 Digital Link URI; checked against
+                         the GS1 Barcode Syntax Dictionary (AIs, characters,
+                         lengths, check digits, dates, codes, associations):
+                         a string that fails is refused, naming the element,
+                         its AI and the rule
+      --gs1-syntax S     with --gs1: dictionary (the default), or legacy: the
+                         (AI) string as given, for the plug-in's built-in AI
+                         table, the checks' faults as warnings
+      --gs1-strict       with --gs1-syntax legacy: a message with a warning is
+                         not encoded
+      --digital-link[=STEM]
+                         encode the element string (any --gs1 form) as its
+                         GS1 Digital Link URI, plain data (default STEM
+                         https://id.gs1.org)
       --resolution R     pixels per unit (default 300)
       --width W          image width in units (default 0: the symbol with its
                          one-module quiet zone)
@@ -102,12 +113,13 @@ Symbol options (README, "Symbol options"):
   -h, --help             show this help and exit
 
 Exit status: 0 success, 1 input or output error, 2 usage error, 3 the plug-in
-cannot be loaded, 4 the plug-in cannot encode the message (or --gs1-strict
-refuses it).
+cannot be loaded, 4 the plug-in cannot encode the message (or the GS1 checks
+or --gs1-strict refuse it).
 
 Examples:
   pmphost encode -o hello.png 'Hello, world'
   pmphost encode --gs1 -o label.svg '(01)09501101530003(17)251231(10)AB1'
+  pmphost encode --digital-link -o dl.png '(01)09501101530003(10)AB1'
   pmphost encode --module-px 2 --resolution 600 -i data.bin -o data.pbm
   printf 'Hello' | pmphost encode -i - --preview
   pmphost encode --fg '#003366' --bg ffffff00 --quiet-zone 4 -o label.pdf 'Hello'
@@ -265,8 +277,11 @@ ExitStatus runEncode(const std::vector<std::string>& arguments) {
     if (encoder.result() != PMP_OK) {
         throw PluginLoadError("the plug-in could not create an encoder: " + describeResult(encoder.result()));
     }
-    const std::optional<EncodeFailure> failure = job.encode(
-        encoder, message, [&](const MonoBitmap& bitmap) { deliverSymbol(job, targets, bitmap, message); });
+    // The image's text (--hri) is the message as people read it: for GS1 the element string.
+    const std::string readable = gs1Review.readable.value_or(message);
+    const std::optional<EncodeFailure> failure =
+        job.encode(encoder, gs1Review.message.value_or(message),
+                   [&](const MonoBitmap& bitmap) { deliverSymbol(job, targets, bitmap, readable); });
     if (failure) {
         if (failure->gs1Refusal) {
             std::fprintf(stderr, "pmphost: refused: %s\n", failure->gs1Refusal->c_str());
