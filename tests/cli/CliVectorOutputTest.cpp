@@ -120,6 +120,21 @@ const TextCase textCases[] = {
      "]d2010950110153000317251231"
      "10AB1",
      {}},
+    // Any form of the element string reads in parentheses; a Digital Link symbol shows the element
+    // string it was made from.
+    {"Gs1SquareBracketsReadInParentheses",
+     {"--gs1"},
+     "[01]09501101530003[17]251231[10]AB1",
+     {"(01)09501101530003", "(17)251231(10)AB1"},
+     "]d2010950110153000317251231"
+     "10AB1",
+     {}},
+    {"DigitalLinkShowsItsElementString",
+     {"--gs1", "--digital-link"},
+     "(01)09501101530003(10)AB1",
+     {"(01)09501101530003(10)AB1"},
+     "https://id.gs1.org/01/09501101530003/10/AB1",
+     {}},
     {"ShortTextOnOneLine", {}, "Hello, world", {"Hello, world"}, "Hello, world", {}},
     // Wrapped after a space, which the line does not keep.
     {"TextWrapsAfterASpace",
