@@ -155,6 +155,10 @@ const TextCase textCases[] = {
      "e <&> it's 12 \xE2\x82\xAC",
      {"Gr\xC3\xBC\xC3\x9F"
       "e <&> it's 12 \xE2\x82\xAC"}},
+    // Bytes that are not UTF-8 read as Latin-1; a control character, which no font draws, is U+FFFD
+    // ('?' in PDF and EPS).
+    {"BytesThatAreNotUtf8ReadAsLatin1", {}, "\xE9t\xE9", {"\xC3\xA9t\xC3\xA9"}, "\xE9t\xE9", {}},
+    {"ControlCharacterIsReplaced", {}, "tab\there", {"tab?here"}, "tab\there", {"tab\xEF\xBF\xBDhere"}},
 };
 
 const char* const vectorFormats[] = {"svg", "pdf", "eps"};
