@@ -35,8 +35,7 @@ std::string roundedOut(double value) {
 
 EpsWriter::EpsWriter(const ImageColours& imageColours, bool humanReadable)
     : PageWriter("EPS", imageColours, humanReadable) {
-    // Leaving a transparent background out would change the page behind the quiet zone, not
-    // clear it: PostScript paints opaquely.
+    // PostScript paints every colour opaquely: a translucent colour has no form in it.
     if (!(colours.dark.isOpaque() && colours.light.isOpaque())) {
         throw UsageError("EPS has no transparency: give opaque --fg and --bg colours, or use PDF");
     }
