@@ -26,6 +26,16 @@ std::optional<EncodeFailure> EncodeJob::encode(const pmp::Encoder& encoder, cons
     return std::nullopt;
 }
 
+std::string EncodeJob::readable(const std::string& sent) const {
+    std::string text = sent;
+    if (request.gs1Checking() == Gs1Checking::dictionary) {
+        for (size_t at = text.find("\\("); at != std::string::npos; at = text.find("\\(", at + 1)) {
+            text.erase(at, 1);
+        }
+    }
+    return text;
+}
+
 void EncodeJob::writeFile(const MonoBitmap& bitmap, const std::string& message, const FilePath& path,
                           Interruption interruption) const {
     // A FIFO or a device is written in place, and a blocked write to it must stay interruptible.

@@ -416,5 +416,23 @@ TEST(VectorOutput, BatchWritesEveryLine) {
     }
 }
 
+// Each part of a split message shows the data it holds.
+TEST(VectorOutput, SplitPartsShowTheirOwnText) {
+    const std::string message = "SplitAcrossSymbols";
+    ScratchFolder folder;
+    const ProcessResult run = runPmphost({"encode", "--split", "--max-size", "14x14", "--hri", "-o",
+                                          (folder / "part-%d.svg").string(), message});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    const std::vector<std::string> parts = folder.entries();
+    ASSERT_GT(parts.size(), 1u);
+    std::string shown;
+    for (size_t part = 1; part <= parts.size(); ++part) {
+        const std::vector<std::string> lines = textLines(folder / ("part-" + std::to_string(part) + ".svg"));
+        ASSERT_EQ(lines.size(), 1u) << part;
+        shown += lines.front();
+    }
+    EXPECT_EQ(shown, message);
+}
+
 }  // namespace
 }  // namespace clitest
