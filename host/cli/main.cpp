@@ -8,8 +8,8 @@
 
 #include "base/HostError.h"
 #include "cli/Commands.h"
-#include "output/ImageFormat.h"
 #include "corvane_pmp.h"
+#include "output/ImageFormat.h"
 
 namespace {
 
