@@ -186,6 +186,38 @@ typedef struct GenParamRecord {
  *   PMP_BAD_ARGUMENT.
  *   Example: name "readerProgramming", kind PMP_KIND_INT, intValue 1.
  *
+ * PMP_PARAM_PROFILE, Bytes: the label is made for an application, whose rules it then follows.
+ *   "gs1-healthcare"  GS1 healthcare: X 0.254 / 0.300 / 0.615 mm (minimum / nominal / maximum)
+ *   "gs1-retail-pos"  GS1 retail point of sale: X 0.375 / 0.625 / 0.990 mm; (01) required
+ *   "gs1-dl-pos"      point of sale with a GS1 Digital Link URI: X 0.396 / 0.495 / 0.743 mm; the
+ *                     URI as plain data with a GTIN key ("/01/" and 14 digits), or in GS1 mode an
+ *                     element string with (01) and (8200)
+ *   "gs1-logistics"   GS1 logistics: X 0.750 to 1.520 mm (no nominal: the smallest X in range);
+ *                     (00) required
+ *   "eu-fmd"          EU Falsified Medicines Directive packs: the healthcare X; (01), (21), (10) and
+ *                     (17) required
+ *   "udi-gs1"         medical-device UDI in GS1: the healthcare X; (01) required
+ *   "udi-hibc"        medical-device UDI in HIBC: the healthcare X; the data is HIBC LIC or PAS
+ *                     ("+", for LIC a labeler code of a capital and three capitals or digits, product
+ *                     code and unit of measure digit) ending in its mod 43 check character
+ *   "ifa-ppn"         German pharmacy packs: the healthcare X, square symbols only; the data is the
+ *                     IFA fields separated by GS (0x1D), data identifier then data: exactly one 9N
+ *                     with a PPN whose two check digits are right, D as YYMMDD, 1T and S 1 to 20
+ *                     printable characters; given bare or inside the "[)>" RS "06" GS ... RS EOT
+ *                     envelope, it is encoded as the Macro 06 codeword and the fields
+ *   The GS1 profiles ("gs1-..." but gs1-dl-pos's URI, "eu-fmd", "udi-gs1") need "gs1" 1, the HIBC
+ *   and IFA ones need it off; DMRE sizes are refused by all, rectangles by "ifa-ppn"; "ifa-ppn"
+ *   takes no ECI, Structured Append or Reader Programming (its Macro codeword comes first). All
+ *   have a quiet zone of one module, which every symbol has. A combination a profile refuses, an
+ *   unknown name or another kind: PMP_BAD_ARGUMENT. Data that breaks its rules: PMP_BAD_DATA.
+ *   The module: unless the request gives its own ("moduleWidth" in the standard set; the other
+ *   sets always give "XSymWidth", which is then kept), the profile chooses the whole number of
+ *   pixels nearest the nominal X within the range, "Resolution" taken as pixels per inch (the unit
+ *   of the default module width, 1/75 inch): 4 pixels at 300 for healthcare, 3 at 203, 7 at 600.
+ *   Where no whole number lies in the range ("gs1-dl-pos" at 66): PMP_BAD_MODULE_WIDTH. A module
+ *   the request gives is used as given, in or out of the range.
+ *   Example: name "profile", kind PMP_KIND_BYTES, bytes "eu-fmd", size 6.
+ *
  * They combine with each other (within the rules above), with "gs1" (FNC1 first, after Structured
  * Append; field separators as FNC1) and with every image parameter: a rectangle is drawn with
  * square modules, centred in the image like any symbol. */
@@ -195,6 +227,7 @@ typedef struct GenParamRecord {
 #define PMP_PARAM_ECI "eci"
 #define PMP_PARAM_STRUCTURED_APPEND "structuredAppend"
 #define PMP_PARAM_READER_PROGRAMMING "readerProgramming"
+#define PMP_PARAM_PROFILE "profile"
 
 /* ---- Message and result ----------------------------------------------------------------------- */
 

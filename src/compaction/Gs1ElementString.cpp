@@ -175,7 +175,7 @@ bool checkAiDataLength(int32_t ai, int32_t length) {
     return rule != nullptr && length >= rule->minLength && length <= rule->maxLength;
 }
 
-Gs1Parse parseGs1ElementString(ByteView message, std::span<uint8_t> out) {
+Gs1Parse parseGs1ElementString(ByteView message, std::span<uint8_t> out, std::vector<int32_t>* ais) {
     const size_t length = message.size();
     if (length == 0) {
         return {true, 0};
@@ -241,6 +241,9 @@ Gs1Parse parseGs1ElementString(ByteView message, std::span<uint8_t> out) {
             }
             separatorDue = !isPredefinedLength(ai);
             appendRange(openAt + 1, i);
+            if (ais != nullptr) {
+                ais->push_back(ai);
+            }
             current = ai;
             dataStart = i + 1;
             open = noOpen;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "core/ByteVector.h"
 
@@ -27,8 +28,9 @@ struct Gs1Parse {
 };
 
 // As above into out, which receives as much of the rewritten string as it holds; what lies in it
-// after a rejection is unspecified.
-Gs1Parse parseGs1ElementString(ByteView message, std::span<uint8_t> out);
+// after a rejection is unspecified. When ais is given, the AI of each element is appended to it
+// (numeric values, in order; after a rejection, those read so far).
+Gs1Parse parseGs1ElementString(ByteView message, std::span<uint8_t> out, std::vector<int32_t>* ais = nullptr);
 
 // True when the AI is in the length table and accepts that many data bytes.
 bool checkAiDataLength(int32_t ai, int32_t length);

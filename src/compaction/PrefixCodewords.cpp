@@ -8,6 +8,7 @@ constexpr uint8_t fnc1 = 232;
 constexpr uint8_t structuredAppendCodeword = 233;
 constexpr uint8_t readerProgrammingCodeword = 234;
 constexpr uint8_t eciCodeword = 241;
+constexpr uint8_t macro06Codeword = 237;
 
 // The file identifier as two codewords of 1 to 254 each, the more significant first.
 void appendFileId(ByteVector& out, int32_t fileId) {
@@ -36,6 +37,9 @@ void appendEciDesignator(ByteVector& out, int32_t designator) {
 
 ByteVector prefixCodewords(const PrefixFields& fields) {
     ByteVector out;
+    if (fields.macro06) {
+        out.push_back(macro06Codeword);
+    }
     if (const auto& sequence = fields.structuredAppend) {
         out.push_back(structuredAppendCodeword);
         out.push_back(static_cast<uint8_t>((sequence->position - 1) * 16 + (17 - sequence->total)));

@@ -17,6 +17,8 @@ struct StructuredAppend {
 
 // The codewords a request asks for before its message, each in its place of ISO/IEC 16022.
 struct PrefixFields {
+    // ISO/IEC 16022 Macro 06: the reader adds the ISO/IEC 15434 format 06 header and trailer.
+    bool macro06 = false;
     std::optional<StructuredAppend> structuredAppend;
     bool readerProgramming = false;
     // FNC1 in first position (after Structured Append): the data is a GS1 element string.
@@ -25,7 +27,7 @@ struct PrefixFields {
     std::optional<int32_t> eci;
 };
 
-// In this order: Structured Append (233 and three codewords), Reader Programming (234), FNC1 (232),
+// In this order: Macro 06 (237), Structured Append (233 and three codewords), Reader Programming (234), FNC1 (232),
 // ECI (241 and one to three codewords). The fields must be in their ranges; the combinations the
 // standard forbids are the caller's to refuse.
 ByteVector prefixCodewords(const PrefixFields& fields);

@@ -1,0 +1,146 @@
+#include "encoder/LabelProfileRules.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "compaction/Gs1ElementString.h"
+#include "core/DataMatrixEncoderException.h"
+#include "core/DataMatrixSymbolTable.h"
+#include "label/HealthLabelData.h"
+#include "params/NameSet.h"
+
+namespace dmx {
+
+namespace {
+
+using label::LabelData;
+using label::LabelProfile;
+
+[[noreturn]] void refuseOption() {
+    throw DataMatrixEncoderException(DataMatrixEncoderException::BAD_OPTION);
+}
+
+[[noreturn]] void refuseData() {
+    throw DataMatrixEncoderException(DataMatrixEncoderException::BAD_DATA);
+}
+
+std::string_view textOf(ByteView bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+enum Name : size_t { Profile, ModuleWidth, nameCount };
+constexpr NameSet profileNames = {"profile", "moduleWidth"};
+static_assert(profileNames.size() == nameCount);
+
+// Every AI the profile requires is among the element string's.
+void requireAis(const LabelProfile& profile, ByteView message) {
+    std::vector<int32_t> ais;
+    std::vector<uint8_t> rewritten(message.size());
+    if (!parseGs1ElementString(message, std::span<uint8_t>(rewritten), &ais).accepted) {
+        refuseData();
+    }
+    for (size_t k = 0; k < profile.requiredAiCount; ++k) {
+        if (std::find(ais.begin(), ais.end(), profile.requiredAis[k]) == ais.end()) {
+            refuseData();
+        }
+    }
+}
+
+// A GS1 Digital Link URI: http or https, and a GTIN as the primary key of its path ("/01/" and 14
+// digits), the key that point-of-sale scanning looks up.
+bool isPointOfSaleDigitalLink(std::string_view uri) {
+    if (!uri.starts_with("https://") && !uri.starts_with("http://")) {
+        return false;
+    }
+    const size_t pathStart = uri.find('/', uri.find("//") + 2);
+    const size_t key = uri.find("/01/", pathStart);
+    if (pathStart == std::string_view::npos || key == std::string_view::npos) {
+        return false;
+    }
+    const std::string_view gtin = uri.substr(key + 4, 14);
+    return gtin.size() == 14 && std::all_of(gtin.begin(), gtin.end(), label::isDigit) &&
+           (key + 18 == uri.size() || uri[key + 18] == '/' || uri[key + 18] == '?' || uri[key + 18] == '#');
+}
+
+// The shapes: DMRE is not in any application's symbol specification; an IFA pack is square.
+void requireShape(const LabelProfile& profile, const SymbolOptions& options) {
+    for (const int32_t index : options.sizes.candidates()) {
+        if (index >= DataMatrixSymbolTable::firstDmre ||
+            (profile.squaresOnly && index >= DataMatrixSymbolTable::firstRectangle)) {
+            refuseOption();
+        }
+    }
+}
+
+}  // namespace
+
+LabelProfileRequest readLabelProfile(const EncoderGenParams& params) {
+    const GenParamList& list = params.all();
+    std::array<uint32_t, nameCount> first;
+    LabelProfileRequest request;
+    if ((list.firstOfEach(profileNames, first) & (1u << Profile)) == 0) {
+        return request;
+    }
+    request.profile = label::findLabelProfile(textOf(list[first[Profile]].asBytes()));
+    if (request.profile == nullptr) {
+        refuseOption();
+    }
+    // Only the standard set's module width is optional; the other sets always give one.
+    request.moduleWidthGiven = params.getParamSet() != GenParamSet::Standard || first[ModuleWidth] < list.size();
+    return request;
+}
+
+int32_t profileModuleSize(const LabelProfile& profile, double resolution) {
+    const std::optional<int32_t> dots = label::moduleDots(profile.x, resolution);
+    if (!dots) {
+        throw DataMatrixEncoderException(DataMatrixEncoderException::XSYMWIDTH);
+    }
+    return *dots;
+}
+
+ByteView applyLabelProfile(const LabelProfile& profile, ByteView message, bool gs1Mode, SymbolOptions& options) {
+    requireShape(profile, options);
+    options.named = true;
+    switch (profile.data) {
+        case LabelData::Gs1ElementString:
+            if (!gs1Mode) {
+                refuseOption();
+            }
+            requireAis(profile, message);
+            return message;
+        case LabelData::Gs1PointOfSale2d:
+            if (gs1Mode) {
+                requireAis(profile, message);
+            } else if (!isPointOfSaleDigitalLink(textOf(message))) {
+                refuseData();
+            }
+            return message;
+        case LabelData::Hibc:
+            if (gs1Mode) {
+                refuseOption();
+            }
+            if (label::checkHibc(textOf(message))) {
+                refuseData();
+            }
+            return message;
+        case LabelData::IfaPpn:
+            break;
+    }
+    // The Macro 06 codeword must be the first codeword: nothing of the prefix may go before it.
+    const PrefixFields& prefix = options.prefix;
+    if (gs1Mode || prefix.structuredAppend || prefix.readerProgramming || prefix.eci) {
+        refuseOption();
+    }
+    const std::string_view text = textOf(message);
+    const std::string_view fields = label::ifaFields(text);
+    const size_t offset = static_cast<size_t>(fields.data() - text.data());
+    if (label::checkIfaFields(fields, offset)) {
+        refuseData();
+    }
+    options.prefix.macro06 = true;
+    return message.subspan(offset, fields.size());
+}
+
+}  // namespace dmx
