@@ -88,7 +88,8 @@ LabelProfileRequest readLabelProfile(const EncoderGenParams& params) {
         refuseOption();
     }
     // Only the standard set's module width is optional; the other sets always give one.
-    request.moduleWidthGiven = params.getParamSet() != GenParamSet::Standard || first[ModuleWidth] < list.size();
+    request.moduleWidthGiven =
+        params.getParamSet() != GenParamSet::Standard || first[ModuleWidth] < list.size();
     return request;
 }
 
@@ -100,7 +101,8 @@ int32_t profileModuleSize(const LabelProfile& profile, double resolution) {
     return *dots;
 }
 
-ByteView applyLabelProfile(const LabelProfile& profile, ByteView message, bool gs1Mode, SymbolOptions& options) {
+ByteView applyLabelProfile(const LabelProfile& profile, ByteView message, bool gs1Mode,
+                           SymbolOptions& options) {
     requireShape(profile, options);
     options.named = true;
     switch (profile.data) {

@@ -21,12 +21,12 @@ struct DataFault {
         HibcUnitOfMeasure,   // a LIC primary without its unit of measure digit
         HibcCheckCharacter,  // the check character is not the mod 43 sum
         // IFA
-        IfaField,            // a field without a data identifier, or an empty one
-        IfaNoPpn,            // no 9N field, or more than one
-        PpnCharacter,        // a PPN character other than 0-9 and A-Z, or a PPN too short
-        PpnCheckDigits,      // the PPN's check digits are not its mod 97 sum
-        IfaDate,             // D is not YYMMDD with month 01 to 12 and day 00 to 31
-        IfaText,             // 1T or S not 1 to 20 printable characters
+        IfaField,        // a field without a data identifier, or an empty one
+        IfaNoPpn,        // no 9N field, or more than one
+        PpnCharacter,    // a PPN character other than 0-9 and A-Z, or a PPN too short
+        PpnCheckDigits,  // the PPN's check digits are not its mod 97 sum
+        IfaDate,         // D is not YYMMDD with month 01 to 12 and day 00 to 31
+        IfaText,         // 1T or S not 1 to 20 printable characters
     };
     Kind kind = None;
     size_t offset = 0;
@@ -103,8 +103,9 @@ inline DataFault checkHibc(std::string_view data) {
 
 // ISO/IEC 15434 format 06 (ANSI MH10.8.2 data identifiers): the header and trailer that a Data
 // Matrix Macro 06 codeword stands for, and the separator of its fields.
-constexpr std::string_view format06Header = "[)>\x1E"
-                                            "06\x1D";
+constexpr std::string_view format06Header =
+    "[)>\x1E"
+    "06\x1D";
 constexpr std::string_view format06Trailer = "\x1E\x04";
 constexpr char fieldSeparator = '\x1D';
 
@@ -143,7 +144,8 @@ inline DataFault checkPpn(std::string_view ppn, size_t offset) {
 constexpr std::string_view ifaFields(std::string_view data) {
     if (data.size() >= format06Header.size() + format06Trailer.size() && data.starts_with(format06Header) &&
         data.ends_with(format06Trailer)) {
-        return data.substr(format06Header.size(), data.size() - format06Header.size() - format06Trailer.size());
+        return data.substr(format06Header.size(),
+                           data.size() - format06Header.size() - format06Trailer.size());
     }
     return data;
 }

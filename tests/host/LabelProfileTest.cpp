@@ -24,8 +24,15 @@ const std::string euFmd = "(01)09501101530003(17)251231(10)AB1(21)SN123";
 const std::string sscc = "(00)095011012345678907";
 const std::string digitalLink = "https://id.gs1.org/01/09501101530003";
 const std::string hibc = "+A123BJC5D6E71G";
-const std::string ppnFields = "9N110375286414\x1d" "1T12345ABCDE\x1d" "D261231\x1d" "S1234567890";
-const std::string ppnEnvelope = "[)>\x1e" "06\x1d" + ppnFields + "\x1e\x04";
+const std::string ppnFields =
+    "9N110375286414\x1d"
+    "1T12345ABCDE\x1d"
+    "D261231\x1d"
+    "S1234567890";
+const std::string ppnEnvelope =
+    "[)>\x1e"
+    "06\x1d" +
+    ppnFields + "\x1e\x04";
 
 ParamRecords profileRequest(double resolution, std::string_view profile, bool gs1) {
     ParamRecords params = standardSet(resolution);
@@ -46,7 +53,8 @@ int32_t encodeResult(const ParamRecords& params, std::string_view message) {
     const int32_t code = dmxtest::LoadedPlugin::instance().table().PMPEncode(
         encoder.get(), params.data(), params.count(), &request, &record);
     if (code != PMP_OK) {
-        EXPECT_EQ(std::memcmp(&record, &before, sizeof record), 0) << "a failed encode wrote the result record";
+        EXPECT_EQ(std::memcmp(&record, &before, sizeof record), 0)
+            << "a failed encode wrote the result record";
     } else {
         dmxtest::LoadedPlugin::instance().table().PMPFreeResult(encoder.get(), &record);
     }
@@ -117,30 +125,34 @@ TEST(LabelProfiles, RequestsOutsideTheProfileAreRefused) {
         // 66 dpi: one dot is 0.385 mm, two are 0.770, both outside 0.396 to 0.743.
         {"no whole number of dots", profileRequest(66.0, "gs1-dl-pos", false), digitalLink,
          PMP_BAD_MODULE_WIDTH},
-        {"GS1 profile without GS1 mode", profileRequest(300.0, "gs1-healthcare", false), euFmd, PMP_BAD_ARGUMENT},
-        {"DMRE in a GS1 profile", profileRequest(300.0, "eu-fmd", true).addBytes("symbolShape", "dmre"), euFmd,
+        {"GS1 profile without GS1 mode", profileRequest(300.0, "gs1-healthcare", false), euFmd,
          PMP_BAD_ARGUMENT},
+        {"DMRE in a GS1 profile", profileRequest(300.0, "eu-fmd", true).addBytes("symbolShape", "dmre"),
+         euFmd, PMP_BAD_ARGUMENT},
         {"eu-fmd without (17)", profileRequest(300.0, "eu-fmd", true), "(01)09501101530003(10)AB1(21)SN123",
          PMP_BAD_DATA},
         {"eu-fmd without (21)", profileRequest(300.0, "eu-fmd", true), "(01)09501101530003(17)251231(10)AB1",
          PMP_BAD_DATA},
-        {"(21) read as data of (10)", profileRequest(300.0, "eu-fmd", true), "(01)09501101530003(17)251231(10)(21)X",
-         PMP_BAD_DATA},
+        {"(21) read as data of (10)", profileRequest(300.0, "eu-fmd", true),
+         "(01)09501101530003(17)251231(10)(21)X", PMP_BAD_DATA},
         {"retail without (01)", profileRequest(300.0, "gs1-retail-pos", true), "(10)AB1", PMP_BAD_DATA},
         {"logistics without (00)", profileRequest(300.0, "gs1-logistics", true), euFmd, PMP_BAD_DATA},
         {"point of sale without (8200)", profileRequest(300.0, "gs1-dl-pos", true), euFmd, PMP_BAD_DATA},
-        {"Digital Link without a GTIN", profileRequest(300.0, "gs1-dl-pos", false), "https://id.gs1.org/00/1234",
-         PMP_BAD_DATA},
+        {"Digital Link without a GTIN", profileRequest(300.0, "gs1-dl-pos", false),
+         "https://id.gs1.org/00/1234", PMP_BAD_DATA},
         {"HIBC in GS1 mode", profileRequest(300.0, "udi-hibc", true), hibc, PMP_BAD_ARGUMENT},
         {"HIBC check character", profileRequest(300.0, "udi-hibc", false), "+A123BJC5D6E71H", PMP_BAD_DATA},
         {"HIBC without its flag", profileRequest(300.0, "udi-hibc", false), "A123BJC5D6E71G", PMP_BAD_DATA},
         {"HIBC lower case", profileRequest(300.0, "udi-hibc", false), "+a123BJC5D6E71G", PMP_BAD_DATA},
         {"PPN check digits", profileRequest(300.0, "ifa-ppn", false), "9N110375286415", PMP_BAD_DATA},
         {"no PPN", profileRequest(300.0, "ifa-ppn", false), "1T12345\x1dS77", PMP_BAD_DATA},
-        {"IFA month 13", profileRequest(300.0, "ifa-ppn", false), "9N110375286414\x1d" "D261331", PMP_BAD_DATA},
+        {"IFA month 13", profileRequest(300.0, "ifa-ppn", false),
+         "9N110375286414\x1d"
+         "D261331",
+         PMP_BAD_DATA},
         {"IFA empty field", profileRequest(300.0, "ifa-ppn", false), "9N110375286414\x1d", PMP_BAD_DATA},
-        {"IFA rectangle", profileRequest(300.0, "ifa-ppn", false).addBytes("symbolShape", "rectangle"), ppnFields,
-         PMP_BAD_ARGUMENT},
+        {"IFA rectangle", profileRequest(300.0, "ifa-ppn", false).addBytes("symbolShape", "rectangle"),
+         ppnFields, PMP_BAD_ARGUMENT},
         {"IFA in a sequence", profileRequest(300.0, "ifa-ppn", false).addBytes("structuredAppend", "1/2/1"),
          ppnFields, PMP_BAD_ARGUMENT},
     };
@@ -158,7 +170,11 @@ TEST(LabelProfiles, SymbolsReadAsTheirApplicationExpects) {
         std::string symbologyIdentifier;
     };
     const Case cases[] = {
-        {"eu-fmd", euFmd, true, "010950110153000317251231" "10AB1\x1d" "21SN123", "]d2"},
+        {"eu-fmd", euFmd, true,
+         "010950110153000317251231"
+         "10AB1\x1d"
+         "21SN123",
+         "]d2"},
         {"udi-hibc", hibc, false, hibc, "]d1"},
         {"gs1-dl-pos", digitalLink, false, digitalLink, "]d1"},
         // The fields alone and the whole envelope make the same symbol: Macro 06 and the fields.
