@@ -7,7 +7,7 @@
 
 #include "compaction/Gs1ElementString.h"
 #include "core/DataMatrixEncoderException.h"
-#include "core/DataMatrixSymbolTable.h"
+#include "iso16022/DataMatrixSymbolTable.h"
 #include "label/HealthLabelData.h"
 #include "params/NameSet.h"
 

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "core/DataMatrixEncoderException.h"
-#include "core/DataMatrixSymbolTable.h"
 #include "core/OnceFlag.h"
+#include "iso16022/DataMatrixSymbolTable.h"
 #include "symbol/DataMatrixGeneratorPolynomials.h"
 #include "symbol/FirstUseArena.h"
 
