@@ -15,11 +15,13 @@
 #include "output/TerminalPreview.h"
 #include "output/WriterFactory.h"
 #include "readback/SymbolExplanation.h"
+#include "readback/SymbolGrading.h"
 #include "request/EncodeJob.h"
 #include "request/EncodeRequest.h"
 #include "request/EncodeSettings.h"
 #include "request/Gs1Refusal.h"
 #include "request/ParameterNames.h"
+#include "request/SymbolVerification.h"
 #include "system/InputReader.h"
 #include "system/Interruption.h"
 #include "system/OutputFile.h"
@@ -76,6 +78,23 @@ Generation parameters (lengths in units, the inch for the image files):
                          takes the place of a mapped parameter of the same name
       --raw-params       send only the --param parameters
 
+Labels made for an application (README, "Label profiles"):
+      --profile NAME     gs1-healthcare, gs1-retail-pos, gs1-dl-pos, gs1-logistics,
+                         eu-fmd, udi-gs1, udi-hibc or ifa-ppn: the X-dimension
+                         range, shapes and data rules of that application (the
+                         GS1 element-string ones imply --gs1); the module is the
+                         whole number of dots nearest the nominal X in range
+      --dpi N            the printer's resolution in dots per inch (the same as
+                         --resolution N)
+      --x-dim LENGTH     the module as the whole number of dots nearest LENGTH:
+                         0.5mm, 0.02in or 20mil
+      --verify[=json]    grade the symbol as drawn by ISO/IEC 15415 (decode,
+                         unused error correction, fixed pattern damage with the
+                         quiet zone, axial and grid non-uniformity, X-dimension,
+                         symbol contrast from the red channel, modulation); text,
+                         or one JSON object; exit status 5 below the profile's
+                         minimum grade (C, 1.5, without a profile)
+
 Symbol options (README, "Symbol options"):
       --shape SHAPE      square (default), rectangle, any (squares and
                          rectangles) or dmre (also the DMRE rectangles)
@@ -93,13 +112,15 @@ Symbol options (README, "Symbol options"):
                          a symbol that programs the reader (not with --gs1
                          or --structured-append)
       --explain          print the symbol's size and its codewords, segment by
-                         segment, as read back from the image (on standard
-                         error when the image goes to standard output)
+                         segment, as read back from the image, and its module
+                         in pixels and mm (on standard error when the image
+                         goes to standard output)
   -h, --help             show this help and exit
 
 Exit status: 0 success, 1 input or output error, 2 usage error, 3 the plug-in
 cannot be loaded, 4 the plug-in cannot encode the message (or --gs1-strict
-refuses it).
+refuses it, or the data breaks the --profile's rules), 5 --verify grades the
+symbol below the minimum.
 
 Examples:
   pmphost encode -o hello.png 'Hello, world'
@@ -108,6 +129,8 @@ Examples:
   printf 'Hello' | pmphost encode -i - --preview
   pmphost encode --fg '#003366' --bg ffffff00 --quiet-zone 4 -o label.pdf 'Hello'
   pmphost encode --shape rectangle --explain -o part.png 'PART 4711-0815'
+  pmphost encode --profile eu-fmd --dpi 600 --verify -o pack.png \
+      '(01)09501101530003(17)251231(10)AB1(21)SN123'
 )";
 
 std::string stripNewline(std::string bytes) {
@@ -130,7 +153,8 @@ CommandLine encodeCommandLine(const std::vector<std::string>& arguments) {
     std::vector<OptionSpec> accepted = {
         {'h', "help", false},  {'i', "input", true},  {'o', "output", true},
         {'f', "format", true}, {0, "preview", false}, {0, "strip-newline", false},
-        {0, "plugin", true},   {0, "explain", false}, {'q', "quiet", false}};
+        {0, "plugin", true},   {0, "explain", false}, {'q', "quiet", false},
+        {0, "verify", false, true}};
     accepted.insert(accepted.end(), EncodeSettings::options().begin(), EncodeSettings::options().end());
     accepted.insert(accepted.end(), OutputStyle::options().begin(), OutputStyle::options().end());
     return CommandLine(accepted, arguments);
@@ -142,6 +166,8 @@ struct EncodeTargets {
     std::optional<std::string> output;
     bool preview = false;
     bool explain = false;
+    // --verify: the report as "text" or "json".
+    std::optional<std::string> verify;
     bool toStandardOutput = false;
 };
 
@@ -160,8 +186,14 @@ EncodeTargets encodeTargets(const CommandLine& line) {
     targets.output = line.value("output");
     targets.preview = line.has("preview");
     targets.explain = line.has("explain");
-    if (!targets.output && !targets.preview && !targets.explain) {
-        throw UsageError("no output: give -o FILE, -o -, --preview or --explain");
+    if (auto format = line.value("verify")) {
+        if (!format->empty() && *format != "text" && *format != "json") {
+            throw UsageError("invalid --verify '" + *format + "': use --verify, --verify=text or --verify=json");
+        }
+        targets.verify = format->empty() ? std::string("text") : *format;
+    }
+    if (!targets.output && !targets.preview && !targets.explain && !targets.verify) {
+        throw UsageError("no output: give -o FILE, -o -, --preview, --explain or --verify");
     }
     targets.toStandardOutput = targets.output && *targets.output == "-";
     const std::optional<std::string>& input = targets.input;
@@ -207,10 +239,17 @@ std::string encodeMessage(const CommandLine& line, const EncodeTargets& targets)
     return message;
 }
 
-// Writes the image, then the preview and the explanation, of a symbol encoded.
-void deliverSymbol(const EncodeJob& job, const EncodeTargets& targets, const MonoBitmap& bitmap) {
+// Writes the image, then the preview, the explanation and the verification of a symbol encoded;
+// whether the verification passes (true without one).
+bool deliverSymbol(const EncodeJob& job, const EncodeTargets& targets, const VerifyContext& verifyContext,
+                   const std::string& message, const MonoBitmap& bitmap) {
     // Read back before anything is written, so that an image pmphost cannot explain leaves no file.
-    const std::string explanation = targets.explain ? explainSymbol(bitmap) : std::string();
+    const std::string explanation =
+        targets.explain ? explainSymbol(bitmap) + explainModule(bitmap, verifyContext.dotsPerInch, verifyContext.profile)
+                        : std::string();
+    const std::optional<VerifyReport> report =
+        targets.verify ? std::optional<VerifyReport>(verifyEncodedSymbol(bitmap, message, verifyContext))
+                       : std::nullopt;
     if (targets.toStandardOutput) {
         job.writeStandardOutput(bitmap);
     } else if (targets.output) {
@@ -224,6 +263,10 @@ void deliverSymbol(const EncodeJob& job, const EncodeTargets& targets, const Mon
     if (targets.explain) {
         writeText(explanation, terminal);
     }
+    if (report) {
+        writeText(*targets.verify == "json" ? verifyReportJson(*report) : verifyReportText(*report), terminal);
+    }
+    return !report || report->passes();
 }
 
 }  // namespace
@@ -238,7 +281,10 @@ ExitStatus runEncode(const std::vector<std::string>& arguments) {
     // Everything the command line decides is checked before the plug-in is loaded.
     const EncodeTargets targets = encodeTargets(line);
     const std::unique_ptr<ImageWriter> writer = encodeWriter(line, targets);
-    const EncodeRequest request(EncodeSettings::fromCommandLine(line));
+    const EncodeSettings settings = EncodeSettings::fromCommandLine(line);
+    const EncodeRequest request(settings);
+    const VerifyContext verifyContext{settings.label.profile, settings.resolution, settings.gs1,
+                                      OutputStyle::fromCommandLine(line)};
     const bool quiet = line.has("quiet");
     if (!quiet) {
         warnOfUnreadParameters(request.parameters(), stderr);
@@ -259,13 +305,19 @@ ExitStatus runEncode(const std::vector<std::string>& arguments) {
     if (encoder.result() != PMP_OK) {
         throw PluginLoadError("the plug-in could not create an encoder: " + describeResult(encoder.result()));
     }
-    const std::optional<EncodeFailure> failure =
-        job.encode(encoder, message, [&](const MonoBitmap& bitmap) { deliverSymbol(job, targets, bitmap); });
+    bool verified = true;
+    const std::optional<EncodeFailure> failure = job.encode(encoder, message, [&](const MonoBitmap& bitmap) {
+        verified = deliverSymbol(job, targets, verifyContext, message, bitmap);
+    });
     if (failure) {
         if (failure->gs1Refusal) {
             std::fprintf(stderr, "pmphost: refused: %s\n", failure->gs1Refusal->c_str());
         }
         throw EncodeError("cannot encode: " + failure->reason);
+    }
+    if (!verified) {
+        std::fputs("pmphost: the symbol grades below the minimum (--verify)\n", stderr);
+        return ExitStatus::verifyFailed;
     }
     return ExitStatus::success;
 }

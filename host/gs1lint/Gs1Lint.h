@@ -30,6 +30,14 @@ std::string describeGs1Finding(const Gs1Finding& finding);
 // field before it could not end there. Findings in the order of their bytes.
 std::vector<Gs1Finding> checkGs1ElementString(std::string_view message);
 
+// The AIs (numeric values) of an element string's elements as the plug-in splits them, or nothing
+// when it cannot be split.
+std::optional<std::vector<unsigned>> gs1ElementAis(std::string_view message);
+
+// The element string as a reader of its GS1 symbol passes it on (AI digits and data, GS after each
+// variable-length field that another element follows), or nothing when it cannot be split.
+std::optional<std::string> gs1Transmission(std::string_view message);
+
 // What pmphost does with the findings of a message it sends in GS1 mode.
 enum class Gs1Checking {
     off,     // not a GS1 message

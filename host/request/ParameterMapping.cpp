@@ -115,6 +115,9 @@ ParameterList buildParameters(const EncodeSettings& settings) {
         if (settings.gs1 && mapped("gs1")) {
             list.addInt("gs1", 1);
         }
+        if (settings.label.profile != nullptr && mapped("profile")) {
+            list.addBytes("profile", std::string(settings.label.profile->name));
+        }
         for (const SymbolParameter& parameter : settings.symbol.parameters) {
             if (mapped(parameter.name.c_str())) {
                 parameter.appendTo(list);
