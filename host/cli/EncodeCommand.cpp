@@ -151,10 +151,9 @@ void writeText(const std::string& text, std::FILE* terminal) {
 
 CommandLine encodeCommandLine(const std::vector<std::string>& arguments) {
     std::vector<OptionSpec> accepted = {
-        {'h', "help", false},  {'i', "input", true},  {'o', "output", true},
-        {'f', "format", true}, {0, "preview", false}, {0, "strip-newline", false},
-        {0, "plugin", true},   {0, "explain", false}, {'q', "quiet", false},
-        {0, "verify", false, true}};
+        {'h', "help", false},  {'i', "input", true},        {'o', "output", true}, {'f', "format", true},
+        {0, "preview", false}, {0, "strip-newline", false}, {0, "plugin", true},   {0, "explain", false},
+        {'q', "quiet", false}, {0, "verify", false, true}};
     accepted.insert(accepted.end(), EncodeSettings::options().begin(), EncodeSettings::options().end());
     accepted.insert(accepted.end(), OutputStyle::options().begin(), OutputStyle::options().end());
     return CommandLine(accepted, arguments);
@@ -188,7 +187,8 @@ EncodeTargets encodeTargets(const CommandLine& line) {
     targets.explain = line.has("explain");
     if (auto format = line.value("verify")) {
         if (!format->empty() && *format != "text" && *format != "json") {
-            throw UsageError("invalid --verify '" + *format + "': use --verify, --verify=text or --verify=json");
+            throw UsageError("invalid --verify '" + *format +
+                             "': use --verify, --verify=text or --verify=json");
         }
         targets.verify = format->empty() ? std::string("text") : *format;
     }
@@ -245,8 +245,9 @@ bool deliverSymbol(const EncodeJob& job, const EncodeTargets& targets, const Ver
                    const std::string& message, const MonoBitmap& bitmap) {
     // Read back before anything is written, so that an image pmphost cannot explain leaves no file.
     const std::string explanation =
-        targets.explain ? explainSymbol(bitmap) + explainModule(bitmap, verifyContext.dotsPerInch, verifyContext.profile)
-                        : std::string();
+        targets.explain
+            ? explainSymbol(bitmap) + explainModule(bitmap, verifyContext.dotsPerInch, verifyContext.profile)
+            : std::string();
     const std::optional<VerifyReport> report =
         targets.verify ? std::optional<VerifyReport>(verifyEncodedSymbol(bitmap, message, verifyContext))
                        : std::nullopt;
@@ -264,7 +265,8 @@ bool deliverSymbol(const EncodeJob& job, const EncodeTargets& targets, const Ver
         writeText(explanation, terminal);
     }
     if (report) {
-        writeText(*targets.verify == "json" ? verifyReportJson(*report) : verifyReportText(*report), terminal);
+        writeText(*targets.verify == "json" ? verifyReportJson(*report) : verifyReportText(*report),
+                  terminal);
     }
     return !report || report->passes();
 }

@@ -155,8 +155,9 @@ class Checker {
         if (message.empty() || !split()) {
             return std::nullopt;
         }
-        constexpr std::string_view predefined[] = {"00", "01", "02", "03", "04", "11", "12", "13", "14", "15", "16",
-                                                   "17", "18", "19", "20", "31", "32", "33", "34", "35", "36", "41"};
+        constexpr std::string_view predefined[] = {"00", "01", "02", "03", "04", "11", "12", "13",
+                                                   "14", "15", "16", "17", "18", "19", "20", "31",
+                                                   "32", "33", "34", "35", "36", "41"};
         std::string out;
         for (size_t index = 0; index < elements.size(); ++index) {
             const Element& element = elements[index];

@@ -52,7 +52,8 @@ std::string explainSymbol(const MonoBitmap& image) {
     return out;
 }
 
-std::string explainModule(const MonoBitmap& image, double dotsPerInch, const dmx::label::LabelProfile* profile) {
+std::string explainModule(const MonoBitmap& image, double dotsPerInch,
+                          const dmx::label::LabelProfile* profile) {
     const PixelBox symbol = darkBox(image);
     const size_t pixels = symbol.isEmpty() ? 0 : moduleSize(image, symbol);
     char line[160];

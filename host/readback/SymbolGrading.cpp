@@ -81,6 +81,11 @@ void jsonString(std::string& out, const std::string& text) {
     out += '"';
 }
 
+// The letter of a numeric grade: A from 3.5, B from 2.5, C from 1.5, D from 0.5.
+int letterGradeOf(double value) {
+    return std::clamp(static_cast<int>(std::floor(value + 0.5)), 0, 4);
+}
+
 }  // namespace
 
 char gradeLetter(int grade) {
@@ -230,8 +235,8 @@ std::string verifyReportText(const VerifyReport& report) {
         text += line + parameter.value + "\n";
     }
     text += std::string("overall grade: ") + gradeLetter(report.overall) +
-            formatted(" (%.1f)", report.overall) + formatted(", minimum %.1f: ", report.minimum) +
-            (report.passes() ? "passes" : "fails") + "\n";
+            formatted(" (%.1f)", report.overall) + ", minimum " + gradeLetter(letterGradeOf(report.minimum)) +
+            formatted(" (%.1f): ", report.minimum) + (report.passes() ? "passes" : "fails") + "\n";
     return text;
 }
 

@@ -79,8 +79,8 @@ std::optional<EncodeFailure> EncodeRequest::encode(const pmp::Encoder& encoder, 
     }
     if (const auto* profile = settings.label.profile) {
         if (result == PMP_BAD_MODULE_WIDTH && settings.moduleFromProfile()) {
-            return EncodeFailure{describeNoModuleFits(*profile, settings.resolution) + " " + resultTag(result),
-                                 std::nullopt};
+            return EncodeFailure{
+                describeNoModuleFits(*profile, settings.resolution) + " " + resultTag(result), std::nullopt};
         }
         if (result == PMP_BAD_DATA) {
             if (auto fault = describeProfileFault(*profile, message, settings.gs1)) {

@@ -22,7 +22,8 @@ void applyLabelOptions(LabelOptions label, EncodeSettings& settings) {
         if (profile->data == LabelData::Gs1ElementString) {
             settings.gs1 = true;
         } else if (settings.gs1 && (profile->data == LabelData::Hibc || profile->data == LabelData::IfaPpn)) {
-            throw UsageError("--profile " + std::string(profile->name) + " takes no GS1 element string: leave out --gs1");
+            throw UsageError("--profile " + std::string(profile->name) +
+                             " takes no GS1 element string: leave out --gs1");
         }
     }
     settings.label = label;

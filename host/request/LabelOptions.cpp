@@ -19,7 +19,8 @@ constexpr int32_t highestSearchedDpi = 10000;
 }  // namespace
 
 const std::vector<OptionSpec>& LabelOptions::options() {
-    static const std::vector<OptionSpec> accepted = {{0, "profile", true}, {0, "dpi", true}, {0, "x-dim", true}};
+    static const std::vector<OptionSpec> accepted = {
+        {0, "profile", true}, {0, "dpi", true}, {0, "x-dim", true}};
     return accepted;
 }
 
@@ -32,12 +33,12 @@ std::string profileChoices() {
 }
 
 double parseLengthInInches(const std::string& text, const std::string& what) {
-    const std::pair<const char*, double> units[] = {{"mm", 1.0 / dmx::label::millimetresPerInch},
-                                                    {"mil", 0.001},
-                                                    {"in", 1.0}};
+    const std::pair<const char*, double> units[] = {
+        {"mm", 1.0 / dmx::label::millimetresPerInch}, {"mil", 0.001}, {"in", 1.0}};
     for (const auto& [unit, inches] : units) {
         const std::string suffix(unit);
-        if (text.size() > suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0) {
+        if (text.size() > suffix.size() &&
+            text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0) {
             const double value = parseReal(text.substr(0, text.size() - suffix.size()), false, what);
             if (!(value > 0.0)) {
                 throw UsageError("invalid " + what + " '" + text + "': it must be more than 0");
@@ -45,7 +46,8 @@ double parseLengthInInches(const std::string& text, const std::string& what) {
             return value * inches;
         }
     }
-    throw UsageError("invalid " + what + " '" + text + "': give a number and its unit, mm, in or mil (0.5mm)");
+    throw UsageError("invalid " + what + " '" + text +
+                     "': give a number and its unit, mm, in or mil (0.5mm)");
 }
 
 LabelOptions LabelOptions::fromCommandLine(const CommandLine& line, double resolution) {
@@ -86,7 +88,8 @@ NearestResolutions nearestWorkingResolutions(const dmx::label::LabelProfile& pro
             nearest.below = dpi;
         }
     }
-    for (auto dpi = static_cast<int32_t>(std::floor(start)) + 1; dpi <= highestSearchedDpi && !nearest.above; ++dpi) {
+    for (auto dpi = static_cast<int32_t>(std::floor(start)) + 1; dpi <= highestSearchedDpi && !nearest.above;
+         ++dpi) {
         if (works(dpi)) {
             nearest.above = dpi;
         }

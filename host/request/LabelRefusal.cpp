@@ -41,12 +41,14 @@ std::string faultText(const DataFault& fault, const std::string& message) {
         case DataFault::HibcLabeler:
             return "HIBC labeler code" + at + ": a capital and three capitals or digits after '+'";
         case DataFault::HibcUnitOfMeasure:
-            return "HIBC primary data" + at + ": a product code and a unit of measure digit after the labeler code";
+            return "HIBC primary data" + at +
+                   ": a product code and a unit of measure digit after the labeler code";
         case DataFault::HibcCheckCharacter:
             return "HIBC check character" + at + " is" + found + ", should be '" + fault.expected +
                    "' (mod 43 of the data before it)";
         case DataFault::IfaField:
-            return "IFA field" + at + ": a data identifier (9N, 1T, D, S, ...) and its data, fields separated by GS";
+            return "IFA field" + at +
+                   ": a data identifier (9N, 1T, D, S, ...) and its data, fields separated by GS";
         case DataFault::IfaNoPpn:
             return "IFA data needs exactly one PPN (9N)";
         case DataFault::PpnCharacter:
@@ -80,7 +82,8 @@ std::optional<std::string> missingAi(const LabelProfile& profile, const std::str
 
 }  // namespace
 
-std::optional<std::string> describeProfileFault(const LabelProfile& profile, const std::string& message, bool gs1) {
+std::optional<std::string> describeProfileFault(const LabelProfile& profile, const std::string& message,
+                                                bool gs1) {
     const std::string name = "--profile " + std::string(profile.name) + ": ";
     std::optional<std::string> fault;
     switch (profile.data) {
@@ -113,8 +116,9 @@ std::optional<std::string> describeProfileFault(const LabelProfile& profile, con
 std::string describeNoModuleFits(const LabelProfile& profile, double dotsPerInch) {
     char resolution[32];
     std::snprintf(resolution, sizeof resolution, "%g dpi", dotsPerInch);
-    std::string reason = "--profile " + std::string(profile.name) + ": no whole number of dots at " + resolution +
-                         " lies in " + millimetres(profile.x.minimum) + " to " + millimetres(profile.x.maximum);
+    std::string reason = "--profile " + std::string(profile.name) + ": no whole number of dots at " +
+                         resolution + " lies in " + millimetres(profile.x.minimum) + " to " +
+                         millimetres(profile.x.maximum);
     const NearestResolutions nearest = nearestWorkingResolutions(profile, dotsPerInch);
     std::vector<std::string> works;
     for (const auto& dpi : {nearest.below, nearest.above}) {
@@ -123,7 +127,8 @@ std::string describeNoModuleFits(const LabelProfile& profile, double dotsPerInch
         }
     }
     if (!works.empty()) {
-        reason += "; the nearest resolutions that work: " + works.front() + (works.size() > 1 ? " and " + works.back() : "");
+        reason += "; the nearest resolutions that work: " + works.front() +
+                  (works.size() > 1 ? " and " + works.back() : "");
     }
     return reason;
 }

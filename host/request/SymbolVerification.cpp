@@ -46,8 +46,9 @@ void readBack(const MonoBitmap& drawn, const std::string& message, const VerifyC
         const std::vector<BlockErrors> blocks =
             checkErrorCorrection(symbol.data, symbol.errorCorrection, blocksOf(symbol));
         findings.unusedErrorCorrection = unusedErrorCorrection(blocks);
-        const bool correctable = !blocks.empty() && std::all_of(blocks.begin(), blocks.end(),
-                                                                [](const BlockErrors& b) { return b.correctable; });
+        const bool correctable =
+            !blocks.empty() &&
+            std::all_of(blocks.begin(), blocks.end(), [](const BlockErrors& b) { return b.correctable; });
         const std::optional<std::string> expected = expectedTransmission(message, context);
         findings.decoded = correctable && expected && transmittedData(symbol.data) == *expected;
         findings.decodeNote = !correctable ? "more errors than the error correction can correct"
