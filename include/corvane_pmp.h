@@ -71,7 +71,8 @@ extern "C" {
 #define PMP_OK 0
 /* "The plug-in could not create its world or an encoder object." */
 #define PMP_CANNOT_CREATE 1
-/* "The GS1 element string is not valid: check the Application Identifiers and their data." */
+/* "The GS1 element string is not valid: check the Application Identifiers and their data."
+ * Also: the data breaks a rule of the label profile (PMP_PARAM_PROFILE, below). */
 #define PMP_BAD_DATA 3
 /* "A generation parameter is missing or has the wrong type, or the request is malformed."
  * Also: a symbol option (below) of another kind, with a value it does not take, or in a
@@ -91,7 +92,8 @@ extern "C" {
 #define PMP_BAD_WIDTH 17
 /* "The image height is not valid." */
 #define PMP_BAD_HEIGHT 18
-/* "The module width is less than one pixel at this resolution." */
+/* "The module width is less than one pixel at this resolution."
+ * Also: no whole number of pixels at this resolution lies in the label profile's X range. */
 #define PMP_BAD_MODULE_WIDTH 19
 /* "An internal error occurred in the plug-in (for instance, out of memory)." */
 #define PMP_INTERNAL_ERROR 23
@@ -130,7 +132,7 @@ typedef struct GenParamRecord {
 
 /* ---- Symbol options ---------------------------------------------------------------------------
  *
- * Six generation parameters, read by these exact names in every parameter set (the first record of
+ * Seven generation parameters, read by these exact names in every parameter set (the first record of
  * a name counts, as for every parameter). A request that names none of them gets the symbol it has
  * always got: the smallest square, the automatic choice of encodation. Naming one at the value that
  * means that choice ("square", "auto", readerProgramming 0) changes nothing either.

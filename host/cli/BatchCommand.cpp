@@ -51,7 +51,8 @@ Generation parameters and image style: the options of 'pmphost encode' (--gs1,
 --gs1-strict, --resolution, --width, --height, --module, --module-px, --param,
 --raw-params, --fg, --bg, --quiet-zone, --rotate, --invert) and its symbol
 options (--shape, --size, --encodation, --eci, --utf8, --structured-append,
---reader-programming) apply to every message. The GS1 warnings are shown with
+--reader-programming) and its label options (--profile, --dpi, --x-dim) apply to
+every message. The GS1 warnings are shown with
 their line numbers after the batch; a message that --gs1-strict refuses is a
 failed line; with --utf8 a line that is not valid UTF-8 fails.
 
