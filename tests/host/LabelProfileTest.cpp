@@ -43,24 +43,6 @@ ParamRecords profileRequest(double resolution, std::string_view profile, bool gs
     return params;
 }
 
-int32_t encodeResult(const ParamRecords& params, std::string_view message) {
-    const EncoderObject encoder;
-    ImageResultRecord record;
-    std::memset(&record, 0xA5, sizeof record);
-    const ImageResultRecord before = record;
-    const MessageRecord request{reinterpret_cast<const uint8_t*>(message.data()),
-                                static_cast<uint32_t>(message.size())};
-    const int32_t code = dmxtest::LoadedPlugin::instance().table().PMPEncode(
-        encoder.get(), params.data(), params.count(), &request, &record);
-    if (code != PMP_OK) {
-        EXPECT_EQ(std::memcmp(&record, &before, sizeof record), 0)
-            << "a failed encode wrote the result record";
-    } else {
-        dmxtest::LoadedPlugin::instance().table().PMPFreeResult(encoder.get(), &record);
-    }
-    return code;
-}
-
 // The module side in pixels of a 32 x 32 symbol in the default image: 34 modules wide with the
 // quiet zone; 0 when the image is not a whole number of them.
 int32_t moduleOf32x32(ParamRecords params, std::string_view message) {
@@ -157,7 +139,7 @@ TEST(LabelProfiles, RequestsOutsideTheProfileAreRefused) {
          ppnFields, PMP_BAD_ARGUMENT},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(encodeResult(c.params, c.message), c.result) << c.label;
+        EXPECT_EQ(dmxtest::failedEncodeResult(c.params, c.message), c.result) << c.label;
     }
 }
 

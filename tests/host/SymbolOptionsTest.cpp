@@ -22,25 +22,12 @@
 using dmxtest::codewordCountSet;
 using dmxtest::EncodeCall;
 using dmxtest::EncoderObject;
+using dmxtest::failedEncodeResult;
 using dmxtest::paperMetaDataSet;
 using dmxtest::ParamRecords;
 using dmxtest::standardSet;
 
 namespace {
-
-// The result code of an encode that must fail; the host's record must come back as it was.
-int32_t failedEncodeResult(const ParamRecords& params, std::string_view message) {
-    const EncoderObject encoder;
-    ImageResultRecord record;
-    std::memset(&record, 0xA5, sizeof record);
-    const ImageResultRecord before = record;
-    const MessageRecord request{reinterpret_cast<const uint8_t*>(message.data()),
-                                static_cast<uint32_t>(message.size())};
-    const int32_t code = dmxtest::LoadedPlugin::instance().table().PMPEncode(
-        encoder.get(), params.data(), params.count(), &request, &record);
-    EXPECT_EQ(std::memcmp(&record, &before, sizeof record), 0) << "a failed encode wrote the result record";
-    return code;
-}
 
 std::string digits(size_t count) {
     std::string text;

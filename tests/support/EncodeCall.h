@@ -29,4 +29,8 @@ class EncodeCall {
     int32_t code;
 };
 
+// The result code of an encode that must fail, through a fresh encoder object; the host's record
+// must come back as it was (a test failure otherwise).
+int32_t failedEncodeResult(const ParamRecords& params, std::string_view message);
+
 }  // namespace dmxtest
