@@ -132,7 +132,7 @@ typedef struct GenParamRecord {
 
 /* ---- Symbol options ---------------------------------------------------------------------------
  *
- * Seven generation parameters, read by these exact names in every parameter set (the first record of
+ * Eight generation parameters, read by these exact names in every parameter set (the first record of
  * a name counts, as for every parameter). A request that names none of them gets the symbol it has
  * always got: the smallest square, the automatic choice of encodation. Naming one at the value that
  * means that choice ("square", "auto", readerProgramming 0) changes nothing either.
@@ -188,6 +188,16 @@ typedef struct GenParamRecord {
  *   PMP_BAD_ARGUMENT.
  *   Example: name "readerProgramming", kind PMP_KIND_INT, intValue 1.
  *
+ * PMP_PARAM_GS1_SYNTAX, Bytes: how GS1 mode ("gs1" 1) checks and rewrites the element string.
+ *   "legacy"      the built-in AI table (the choice without this option)
+ *   "dictionary"  the GS1 Barcode Syntax Dictionary: every AI it defines, each component's
+ *                 character set and checks (check digits, dates, country and currency codes,
+ *                 IBAN, ...), mandatory associations ((02) needs (37)) and invalid pairings ((01)
+ *                 with (02)); FNC1 after each field of an AI without a predefined length that
+ *                 another element follows. "(" with two to four digits and ")" starts an element;
+ *                 "\(" is a "(" of the data. A string that fails, or an empty one: PMP_BAD_DATA.
+ *   Another value: PMP_BAD_ARGUMENT. Without GS1 mode the value is checked and has no effect.
+ *   Example: name "gs1Syntax", kind PMP_KIND_BYTES, bytes "dictionary", size 10.
  * PMP_PARAM_PROFILE, Bytes: the label is made for an application, whose rules it then follows.
  *   "gs1-healthcare"  GS1 healthcare: X 0.254 / 0.300 / 0.615 mm (minimum / nominal / maximum)
  *   "gs1-retail-pos"  GS1 retail point of sale: X 0.375 / 0.625 / 0.990 mm; (01) required
@@ -229,6 +239,7 @@ typedef struct GenParamRecord {
 #define PMP_PARAM_ECI "eci"
 #define PMP_PARAM_STRUCTURED_APPEND "structuredAppend"
 #define PMP_PARAM_READER_PROGRAMMING "readerProgramming"
+#define PMP_PARAM_GS1_SYNTAX "gs1Syntax"
 #define PMP_PARAM_PROFILE "profile"
 
 /* ---- Message and result ----------------------------------------------------------------------- */

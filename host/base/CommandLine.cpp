@@ -23,7 +23,7 @@ CommandLine::CommandLine(const std::vector<OptionSpec>& optionSpecs,
                 throw UsageError("unrecognized option '--" + name + "'");
             }
             if (!option->takesValue) {
-                if (equals != std::string::npos && !option->valueOptional) {
+                if (equals != std::string::npos && !option->optionalValue) {
                     throw UsageError("option '--" + name + "' doesn't allow an argument");
                 }
                 given.emplace_back(option->longName,

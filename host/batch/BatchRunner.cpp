@@ -260,7 +260,8 @@ BatchOutcome BatchRunner::encodeOne(const pmp::Encoder& encoder, const BatchMess
                           EncodeJob::Interruption::callersWatch);
             outcome.status = BatchOutcome::Status::written;
         };
-        if (std::optional<EncodeFailure> failure = job.encode(encoder, message.bytes, writeImage)) {
+        if (std::optional<EncodeFailure> failure =
+                job.encode(encoder, gs1Review.message.value_or(message.bytes), writeImage)) {
             outcome.reason = std::move(failure->reason);
             if (failure->gs1Refusal) {
                 outcome.reason += "; refused: " + *failure->gs1Refusal;

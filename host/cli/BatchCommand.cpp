@@ -48,13 +48,14 @@ Options:
   -h, --help             show this help and exit
 
 Generation parameters and image style: the options of 'pmphost encode' (--gs1,
---gs1-strict, --resolution, --width, --height, --module, --module-px, --param,
---raw-params, --fg, --bg, --quiet-zone, --rotate, --invert) and its symbol
-options (--shape, --size, --encodation, --eci, --utf8, --structured-append,
---reader-programming) and its label options (--profile, --dpi, --x-dim) apply to
-every message. The GS1 warnings are shown with
-their line numbers after the batch; a message that --gs1-strict refuses is a
-failed line; with --utf8 a line that is not valid UTF-8 fails.
+--gs1-syntax, --gs1-strict, --digital-link, --resolution, --width, --height,
+--module, --module-px, --param, --raw-params, --fg, --bg, --quiet-zone,
+--rotate, --invert) and its symbol options (--shape, --size, --encodation,
+--eci, --utf8, --structured-append, --reader-programming) and its label
+options (--profile, --dpi, --x-dim) apply to every message. A message the GS1 checks refuse is a failed line with the reason; the
+warnings of --gs1-syntax legacy are shown with their line numbers after the
+batch, and a message that --gs1-strict refuses is a failed line; with --utf8 a
+line that is not valid UTF-8 fails.
 
 A progress bar is drawn on standard error when it is a terminal. The summary,
 on standard error, lists each message that failed with its line number and the
@@ -65,8 +66,8 @@ the summary says how many images were written.
 
 Exit status: 0 every message written, 1 input or output error (or an image
 that could not be written), 2 usage error, 3 the plug-in cannot be loaded,
-4 the plug-in could not encode at least one message (or --gs1-strict refused
-it), 130 stopped by SIGINT, 143 stopped by SIGTERM.
+4 the plug-in could not encode at least one message (or the GS1 checks or
+--gs1-strict refused it), 130 stopped by SIGINT, 143 stopped by SIGTERM.
 
 Example:
   pmphost batch -j 4 --gs1 labels.txt --out-dir labels

@@ -59,11 +59,22 @@ Image style (the symbol's pixels stay as the plug-in drew them):
       --invert           light modules on a dark ground
 
 Generation parameters (lengths in units, the inch for the image files):
-      --gs1              DATA is a GS1 element string: (01)09501101530003(10)AB1;
-                         a warning names each fault the GS1 checks find (check
-                         digits, dates, characters, lengths, unknown or
-                         repeated AIs)
-      --gs1-strict       with --gs1: a message with a warning is not encoded
+      --gs1              DATA is a GS1 element string: (01)09501101530003(10)AB1,
+                         [01]09501101530003[10]AB1, raw with GS (0x1D)
+                         separators, or a GS1 Digital Link URI; checked against
+                         the GS1 Barcode Syntax Dictionary (AIs, characters,
+                         lengths, check digits, dates, codes, associations):
+                         a string that fails is refused, naming the element,
+                         its AI and the rule
+      --gs1-syntax S     with --gs1: dictionary (the default), or legacy: the
+                         (AI) string as given, for the plug-in's built-in AI
+                         table, the checks' faults as warnings
+      --gs1-strict       with --gs1-syntax legacy: a message with a warning is
+                         not encoded
+      --digital-link[=STEM]
+                         encode the element string (any --gs1 form) as its
+                         GS1 Digital Link URI, plain data (default STEM
+                         https://id.gs1.org)
       --resolution R     pixels per unit (default 300)
       --width W          image width in units (default 0: the symbol with its
                          one-module quiet zone)
@@ -118,13 +129,14 @@ Symbol options (README, "Symbol options"):
   -h, --help             show this help and exit
 
 Exit status: 0 success, 1 input or output error, 2 usage error, 3 the plug-in
-cannot be loaded, 4 the plug-in cannot encode the message (or --gs1-strict
-refuses it, or the data breaks the --profile's rules), 5 --verify grades the
-symbol below the minimum.
+cannot be loaded, 4 the plug-in cannot encode the message (or the GS1 checks
+or --gs1-strict refuse it, or the data breaks the --profile's rules), 5
+--verify grades the symbol below the minimum.
 
 Examples:
   pmphost encode -o hello.png 'Hello, world'
   pmphost encode --gs1 -o label.svg '(01)09501101530003(17)251231(10)AB1'
+  pmphost encode --digital-link -o dl.png '(01)09501101530003(10)AB1'
   pmphost encode --module-px 2 --resolution 600 -i data.bin -o data.pbm
   printf 'Hello' | pmphost encode -i - --preview
   pmphost encode --fg '#003366' --bg ffffff00 --quiet-zone 4 -o label.pdf 'Hello'
@@ -285,8 +297,8 @@ ExitStatus runEncode(const std::vector<std::string>& arguments) {
     const std::unique_ptr<ImageWriter> writer = encodeWriter(line, targets);
     const EncodeSettings settings = EncodeSettings::fromCommandLine(line);
     const EncodeRequest request(settings);
-    const VerifyContext verifyContext{settings.label.profile, settings.resolution, settings.gs1,
-                                      OutputStyle::fromCommandLine(line)};
+    const VerifyContext verifyContext{settings.label.profile, settings.resolution, settings.gs1Mode(),
+                                      settings.gs1Legacy, OutputStyle::fromCommandLine(line)};
     const bool quiet = line.has("quiet");
     if (!quiet) {
         warnOfUnreadParameters(request.parameters(), stderr);
@@ -307,9 +319,12 @@ ExitStatus runEncode(const std::vector<std::string>& arguments) {
     if (encoder.result() != PMP_OK) {
         throw PluginLoadError("the plug-in could not create an encoder: " + describeResult(encoder.result()));
     }
+    // The message as it is sent: under the dictionary, the element string in the (AI) form the
+    // plug-in's dictionary path reads, or its Digital Link URI.
+    const std::string sent = gs1Review.message.value_or(message);
     bool verified = true;
-    const std::optional<EncodeFailure> failure = job.encode(encoder, message, [&](const MonoBitmap& bitmap) {
-        verified = deliverSymbol(job, targets, verifyContext, message, bitmap);
+    const std::optional<EncodeFailure> failure = job.encode(encoder, sent, [&](const MonoBitmap& bitmap) {
+        verified = deliverSymbol(job, targets, verifyContext, sent, bitmap);
     });
     if (failure) {
         if (failure->gs1Refusal) {

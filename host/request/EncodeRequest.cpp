@@ -83,12 +83,12 @@ std::optional<EncodeFailure> EncodeRequest::encode(const pmp::Encoder& encoder, 
                 describeNoModuleFits(*profile, settings.resolution) + " " + resultTag(result), std::nullopt};
         }
         if (result == PMP_BAD_DATA) {
-            if (auto fault = describeProfileFault(*profile, message, settings.gs1)) {
+            if (auto fault = describeProfileFault(*profile, message, settings.gs1Mode())) {
                 return EncodeFailure{*fault + " " + resultTag(result), std::nullopt};
             }
         }
     }
-    if (result == PMP_BAD_DATA && settings.gs1) {
+    if (result == PMP_BAD_DATA && settings.gs1Mode() && settings.gs1Legacy) {
         return EncodeFailure{describeResult(result), describeGs1Refusal(encoder, records, message)};
     }
     return EncodeFailure{describeResult(result), std::nullopt};

@@ -28,6 +28,9 @@ class EncodeRequest {
 
     const ParameterList& parameters() const { return records; }
     Gs1Checking gs1Checking() const { return settings.gs1Checking(); }
+    std::string_view digitalLinkStem() const {
+        return settings.digitalLinkStem ? std::string_view(*settings.digitalLinkStem) : std::string_view();
+    }
 
     // Encodes message into image; on failure, why (and image is left as it was).
     std::optional<EncodeFailure> encode(const pmp::Encoder& encoder, const std::string& message,

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "gs1lint/Gs1Lint.h"
+#include "gs1/ElementString.h"
 #include "label/HealthLabelData.h"
 #include "request/LabelOptions.h"
 
@@ -67,14 +67,15 @@ std::string faultText(const DataFault& fault, const std::string& message) {
 }
 
 std::optional<std::string> missingAi(const LabelProfile& profile, const std::string& message) {
-    const std::optional<std::vector<unsigned>> ais = gs1ElementAis(message);
-    if (!ais) {
+    dmx::gs1::Elements elements;
+    if (dmx::gs1::parseElementString(message, elements)) {
         return std::nullopt;
     }
     for (size_t k = 0; k < profile.requiredAiCount; ++k) {
-        const auto ai = static_cast<unsigned>(profile.requiredAis[k]);
-        if (std::find(ais->begin(), ais->end(), ai) == ais->end()) {
-            return "requires " + aiName(profile.requiredAis[k]);
+        const std::string ai = aiName(profile.requiredAis[k]);
+        const auto present = [&ai](const dmx::gs1::Element& element) { return "(" + element.ai + ")" == ai; };
+        if (std::none_of(elements.begin(), elements.end(), present)) {
+            return "requires " + ai;
         }
     }
     return std::nullopt;

@@ -10,7 +10,7 @@ namespace {
 
 // Every host name of the plug-in's three parameter sets (paper metadata, standard, codeword counts),
 // and the names of the symbol options, which every set reads.
-constexpr std::array<std::string_view, 26> readNames = {
+constexpr std::array<std::string_view, 27> readNames = {
     "Symbology",
     "Type",
     "type",
@@ -37,6 +37,7 @@ constexpr std::array<std::string_view, 26> readNames = {
     "structuredAppend",
     "readerProgramming",
     "profile",
+    "gs1Syntax",
 };
 
 }  // namespace

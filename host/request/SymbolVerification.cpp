@@ -1,6 +1,7 @@
 #include "request/SymbolVerification.h"
 
 #include "base/HostError.h"
+#include "gs1/ElementString.h"
 #include "gs1lint/Gs1Lint.h"
 #include "image/BitmapTransforms.h"
 #include "iso16022/DataMatrixSymbolTable.h"
@@ -17,8 +18,15 @@ using Table = dmx::DataMatrixSymbolTable;
 // The message as a reader of the symbol passes it on; nothing for an element string pmphost
 // cannot split.
 std::optional<std::string> expectedTransmission(const std::string& message, const VerifyContext& context) {
-    if (context.gs1) {
+    if (context.gs1 && context.gs1Legacy) {
         return gs1Transmission(message);
+    }
+    if (context.gs1) {
+        dmx::gs1::Elements elements;
+        if (dmx::gs1::parseElementString(message, elements)) {
+            return std::nullopt;
+        }
+        return dmx::gs1::unbracketed(elements);
     }
     if (context.profile != nullptr && context.profile->data == dmx::label::LabelData::IfaPpn) {
         return std::string(dmx::label::format06Header) + std::string(dmx::label::ifaFields(message)) +

@@ -14,7 +14,10 @@ namespace pmphost {
 struct VerifyContext {
     const dmx::label::LabelProfile* profile = nullptr;
     double dotsPerInch = 0.0;
+    // The message is sent in GS1 mode, read by the plug-in's built-in table when gs1Legacy, else by
+    // the GS1 Barcode Syntax Dictionary.
     bool gs1 = false;
+    bool gs1Legacy = false;
     // The image as it is written: its quiet zone and colours (rotation changes no grade).
     OutputStyle style;
 };

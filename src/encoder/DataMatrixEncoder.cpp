@@ -24,19 +24,27 @@ namespace {
 // prefix codewords first in both.
 void compactWithOptions(ByteView message, bool gs1Mode, const SymbolOptions& options, ByteVector& codewords,
                         int32_t& symbolIndex) {
+    // The dictionary path rewrites the element string here; the built-in table's path leaves the
+    // rewrite to the GS1 compaction of "auto", which writes it into a buffer of its own.
+    ByteVector elementString;
+    const bool dictionary = gs1Mode && options.gs1Dictionary;
+    if (dictionary && !parseGs1ElementStringByDictionary(message, elementString)) {
+        throw DataMatrixEncoderException(DataMatrixEncoderException::BAD_DATA);
+    }
     if (options.encodation == Encodation::Auto) {
         // The ASCII compactor of the GS1 path writes FNC1 itself, after this prefix.
         const ByteVector prefix = prefixCodewords(options.prefix);
         DataMatrixCompactorManager manager({prefix, options.sizes});
-        if (gs1Mode) {
+        if (dictionary) {
+            manager.compactGs1Rewritten(elementString, codewords, symbolIndex);
+        } else if (gs1Mode) {
             manager.compactGs1(message, codewords, symbolIndex);
         } else {
             manager.compactAuto(message, codewords, symbolIndex);
         }
         return;
     }
-    ByteVector elementString;
-    if (gs1Mode && !parseGs1ElementString(message, elementString)) {
+    if (gs1Mode && !dictionary && !parseGs1ElementString(message, elementString)) {
         throw DataMatrixEncoderException(DataMatrixEncoderException::BAD_DATA);
     }
     // As on the GS1 path of "auto": an empty element string gives a symbol without FNC1.

@@ -7,6 +7,7 @@
 
 #include "compaction/Gs1ElementString.h"
 #include "core/DataMatrixEncoderException.h"
+#include "gs1/ElementString.h"
 #include "iso16022/DataMatrixSymbolTable.h"
 #include "label/HealthLabelData.h"
 #include "params/NameSet.h"
@@ -34,13 +35,35 @@ enum Name : size_t { Profile, ModuleWidth, nameCount };
 constexpr NameSet profileNames = {"profile", "moduleWidth"};
 static_assert(profileNames.size() == nameCount);
 
-// Every AI the profile requires is among the element string's.
-void requireAis(const LabelProfile& profile, ByteView message) {
+// The AIs (numeric values) of the element string as the GS1 path reads it: by the GS1 Barcode
+// Syntax Dictionary ("gs1Syntax" "dictionary") or by the built-in table. BAD_DATA when it is no
+// element string there.
+std::vector<int32_t> elementAis(ByteView message, bool dictionary) {
     std::vector<int32_t> ais;
+    if (dictionary) {
+        gs1::Elements elements;
+        if (gs1::parseBracketed(textOf(message), elements)) {
+            refuseData();
+        }
+        for (const gs1::Element& element : elements) {
+            int32_t value = 0;
+            for (const char digit : element.ai) {
+                value = value * 10 + (digit - '0');
+            }
+            ais.push_back(value);
+        }
+        return ais;
+    }
     std::vector<uint8_t> rewritten(message.size());
     if (!parseGs1ElementString(message, std::span<uint8_t>(rewritten), &ais).accepted) {
         refuseData();
     }
+    return ais;
+}
+
+// Every AI the profile requires is among the element string's.
+void requireAis(const LabelProfile& profile, ByteView message, bool dictionary) {
+    const std::vector<int32_t> ais = elementAis(message, dictionary);
     for (size_t k = 0; k < profile.requiredAiCount; ++k) {
         if (std::find(ais.begin(), ais.end(), profile.requiredAis[k]) == ais.end()) {
             refuseData();
@@ -110,11 +133,11 @@ ByteView applyLabelProfile(const LabelProfile& profile, ByteView message, bool g
             if (!gs1Mode) {
                 refuseOption();
             }
-            requireAis(profile, message);
+            requireAis(profile, message, options.gs1Dictionary);
             return message;
         case LabelData::Gs1PointOfSale2d:
             if (gs1Mode) {
-                requireAis(profile, message);
+                requireAis(profile, message, options.gs1Dictionary);
             } else if (!isPointOfSaleDigitalLink(textOf(message))) {
                 refuseData();
             }

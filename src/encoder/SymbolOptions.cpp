@@ -26,6 +26,11 @@ constexpr std::array<NamedValue<SymbolShape>, 4> shapes = {{
     {values::symbolShapes[3], SymbolShape::Dmre},
 }};
 
+constexpr std::array<NamedValue<bool>, 2> gs1Syntaxes = {{
+    {"legacy", false},
+    {"dictionary", true},
+}};
+
 constexpr std::array<NamedValue<Encodation>, 8> encodations = {{
     {values::encodations[0], Encodation::Auto},
     {values::encodations[1], Encodation::Minimal},
@@ -51,9 +56,9 @@ constexpr size_t longestNumber = 6;
 }
 
 // The option names, in the order in which they are checked.
-enum Option : size_t { Shape, Size, Scheme, Eci, Sequence, Programming, optionCount };
-constexpr NameSet optionNames = {"symbolShape", "symbolSize",       "encodation",
-                                 "eci",         "structuredAppend", "readerProgramming"};
+enum Option : size_t { Shape, Size, Scheme, Eci, Sequence, Programming, Gs1Syntax, optionCount };
+constexpr NameSet optionNames = {"symbolShape",      "symbolSize",        "encodation", "eci",
+                                 "structuredAppend", "readerProgramming", "gs1Syntax"};
 static_assert(optionNames.size() == optionCount);
 
 // The value of a Bytes option as text; another kind throws PMPGenParamException.
@@ -162,6 +167,9 @@ SymbolOptions readSymbolOptions(const EncoderGenParams& params, bool gs1Mode) {
             refuse();
         }
         options.prefix.readerProgramming = flag == 1;
+    });
+    read(Gs1Syntax, [&options](const GenParam& option) {
+        options.gs1Dictionary = valueNamed(gs1Syntaxes, textOf(option));
     });
 
     // ISO/IEC 16022: Reader Programming stands first and alone, so neither FNC1 in first position

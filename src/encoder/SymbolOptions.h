@@ -8,9 +8,9 @@
 namespace dmx {
 
 // The symbol options of one request: "symbolShape", "symbolSize", "encodation", "eci",
-// "structuredAppend" and "readerProgramming", read by exact name in every parameter set (the first
-// record of a name counts, as for every parameter). They belong to no registry: a request that
-// names none of them is served exactly as before they existed.
+// "structuredAppend", "readerProgramming" and "gs1Syntax", read by exact name in every parameter set (the
+// first record of a name counts, as for every parameter). They belong to no registry: a request that names
+// none of them is served exactly as before they existed.
 struct SymbolOptions {
     // Whether the request names at least one option, whatever its value.
     bool named = false;
@@ -18,6 +18,9 @@ struct SymbolOptions {
     Encodation encodation = Encodation::Auto;
     // Everything but FNC1, which follows from the GS1 mode and the message.
     PrefixFields prefix;
+    // "gs1Syntax" "dictionary": GS1 element strings are checked against the GS1 Barcode Syntax
+    // Dictionary instead of the built-in AI table ("legacy", the choice without the option).
+    bool gs1Dictionary = false;
 };
 
 // Reads and checks the options; called after the checks of the other parameters, before any

@@ -46,7 +46,7 @@ std::vector<BatchCase> batchCases() {
          {{1, "two\nlines"}, {3, "ends with CR\r"}},
          {{2, tooBigReason}}},
         {"Gs1LinesInPixelModules",
-         {"--gs1", "--module-px", "2", "--format", "pbm", "-j", "1"},
+         {"--gs1", "--gs1-syntax", "legacy", "--module-px", "2", "--format", "pbm", "-j", "1"},
          "(01)09501101530003\n(01)123\n(17)251231(10)LOT7\n(99\n",
          ".pbm",
          {{1,
@@ -64,22 +64,44 @@ std::vector<BatchCase> batchCases() {
          {{1, "turned"}, {3, "and coloured"}},
          {{2, tooBigReason}}},
         {"Gs1StrictFailsTheLinesWithWarnings",
-         {"--gs1", "--gs1-strict", "--format", "pbm", "-j", "2"},
-         "(01)09501101530003\n(01)09501101530004\n(17)251231(10)LOT7\n(10)A~\n",
+         {"--gs1", "--gs1-syntax", "legacy", "--gs1-strict", "--format", "pbm", "-j", "2"},
+         "(01)09501101530003\n(01)09501101530004\n(01)09501101530003(17)251231(10)LOT7\n(01)09501101530003("
+         "10)A~\n",
          ".pbm",
          {{1,
            "]d2"
            "0109501101530003"},
           {3,
            "]d2"
+           "0109501101530003"
            "17251231"
            "10LOT7"}},
          {{2,
-           "does not pass the GS1 checks (--gs1-strict): (01) at byte 17 (element 1): check digit 4 should "
-           "be "
-           "3"},
+           "does not pass the GS1 checks (--gs1-strict): (01) at byte 4 (element 1): check digit 4 should "
+           "be 3 (csum)"},
           {4,
-           "does not pass the GS1 checks (--gs1-strict): (10) at byte 5 (element 1): '~' is not in GS1's"}}},
+           "does not pass the GS1 checks (--gs1-strict): (10) at byte 22 (element 2): '~' is not in CSET "
+           "82"}}},
+        // Under the dictionary, a line in any of the forms; a refused line gets the element, AI and rule.
+        {"Gs1LinesInEachFormByTheDictionary",
+         {"--gs1", "--format", "pbm", "-j", "2"},
+         "[01]09501101530003[10]LOT7\n(02)09501101530003\n"
+         "https://id.gs1.org/01/09501101530003?17=251231\n0109501101530003\x1d"
+         "10A\n",
+         ".pbm",
+         {{1,
+           "]d2"
+           "0109501101530003"
+           "10LOT7"},
+          {3,
+           "]d2"
+           "0109501101530003"
+           "17251231"},
+          {4,
+           "]d2"
+           "0109501101530003"
+           "10A"}},
+         {{2, "not a valid GS1 element string: element 1: (02) requires (37)"}}},
         {"Utf8LinesMarkedAndTheOthersRefused",
          {"--utf8", "--shape", "any", "-j", "2"},
          "caf\xC3\xA9\ncaf\xE9\nplain\n\xC3\n\xF0\x9F\x98\x80\n\x80x\n",

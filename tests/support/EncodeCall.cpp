@@ -22,13 +22,6 @@ EncodeCall::~EncodeCall() {
     }
 }
 
-std::vector<uint8_t> EncodeCall::pixels() const {
-    if (code != PMP_OK) {
-        return {};
-    }
-    return std::vector<uint8_t>(record.pixels, record.pixels + record.byteCount);
-}
-
 int32_t failedEncodeResult(const ParamRecords& params, std::string_view message) {
     const EncoderObject encoder;
     ImageResultRecord record;
@@ -41,5 +34,13 @@ int32_t failedEncodeResult(const ParamRecords& params, std::string_view message)
     EXPECT_EQ(std::memcmp(&record, &before, sizeof record), 0) << "a failed encode wrote the result record";
     return code;
 }
+
+std::vector<uint8_t> EncodeCall::pixels() const {
+    if (code != PMP_OK) {
+        return {};
+    }
+    return std::vector<uint8_t>(record.pixels, record.pixels + record.byteCount);
+}
+
 
 }  // namespace dmxtest
