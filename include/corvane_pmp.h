@@ -16,6 +16,11 @@
  *
  * Every table function returns a PMP result code (PMP_OK, 0, on success). No C++ exception ever
  * leaves the plug-in. The header compiles as C99 and as C++.
+ *
+ * The host reference, docs/host-reference.md (installed with the development files, and as the man
+ * page corvane_pmp(3)), gives the calling order of each function, the parameters a host must send
+ * in each parameter set with their kinds, units, defaults and the pixel rounding, each symbol
+ * option, and when each result code comes.
  */
 #ifndef CORVANE_PMP_H
 #define CORVANE_PMP_H

@@ -34,7 +34,8 @@ end is not known in advance, the names are the plain line numbers (1.png ...
 10.png). Images are written while the input is still being read.
 
 A line ends at LF or CR LF; with -0 messages end at NUL bytes instead and may
-hold any other byte. A separator at the end of INPUT starts no message.
+hold any other byte. A separator at the end of INPUT starts no message. A UTF-8
+byte order mark at the start of a line-separated INPUT is not part of line 1.
 
 Options:
       --out-dir DIR      the folder for the images (created if missing)
@@ -65,7 +66,9 @@ SIGINT or SIGTERM: the encodes under way finish, no temporary file is left, and
 the summary says how many images were written.
 
 Exit status: 0 every message written, 1 input or output error (or an image
-that could not be written), 2 usage error, 3 the plug-in cannot be loaded,
+that could not be written), 2 usage error (generation parameters or symbol
+options that the plug-in refuses for any message too, found before the first
+line), 3 the plug-in cannot be loaded,
 4 the plug-in could not encode at least one message (or the GS1 checks or
 --gs1-strict refused it), 130 stopped by SIGINT, 143 stopped by SIGTERM.
 
@@ -180,6 +183,10 @@ ExitStatus runBatch(const std::vector<std::string>& arguments) {
     const InterruptionWatch interruption;
     // Loaded before the folder is made, so a plug-in that cannot be used leaves nothing behind.
     const PluginSession session(locatePlugin(line.value("plugin")));
+    // Parameters the plug-in refuses fail every line alike: said once, as the usage error it is.
+    if (const std::optional<std::string> fault = request.parameterFault(pmp::Encoder(session.plugin()))) {
+        throw UsageError(*fault);
+    }
     if (const std::error_code error = platform::createDirectories(*outDir)) {
         throw FileError("cannot create the folder " + *outDir, error);
     }

@@ -94,6 +94,20 @@ std::optional<EncodeFailure> EncodeRequest::encode(const pmp::Encoder& encoder, 
     return EncodeFailure{describeResult(result), std::nullopt};
 }
 
+std::optional<std::string> EncodeRequest::parameterFault(const pmp::Encoder& encoder) const {
+    pmp::Image ignored;
+    const int32_t result = encodeWith(encoder, records, std::string(), ignored);
+    switch (result) {
+        case PMP_BAD_ARGUMENT:
+            return refusalReason(encoder, std::string());
+        case PMP_BAD_RESOLUTION:
+        case PMP_BAD_MODULE_WIDTH:
+            return describeResult(result);
+        default:
+            return std::nullopt;
+    }
+}
+
 // The plug-in says only that it refuses the request; sending the symbol options one at a time on
 // top of the other parameters finds the one it refuses, or shows that only their combination is.
 std::string EncodeRequest::refusalReason(const pmp::Encoder& encoder, const std::string& message) const {

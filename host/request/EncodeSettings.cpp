@@ -94,9 +94,10 @@ EncodeSettings EncodeSettings::fromCommandLine(const CommandLine& line) {
         settings.moduleWidth = parseReal(*text, false, "module width");
     }
     if (auto text = line.value("module-px")) {
-        settings.modulePixels =
-            static_cast<int32_t>(parseInteger(*text, std::numeric_limits<int32_t>::min(),
-                                              std::numeric_limits<int32_t>::max(), "module size in pixels"));
+        // A module is at least one pixel: a smaller one is a usage error here, not a failure of
+        // every message at the plug-in.
+        settings.modulePixels = static_cast<int32_t>(
+            parseInteger(*text, 1, std::numeric_limits<int32_t>::max(), "module size in pixels"));
     }
     if (settings.moduleWidth && settings.modulePixels) {
         throw UsageError("--module and --module-px choose different parameter sets; give one of them");

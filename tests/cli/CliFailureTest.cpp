@@ -118,7 +118,11 @@ std::vector<FailureCase> failureCases() {
          encodeFailed,
          "pmphost: cannot encode: the module width is less than one pixel at this resolution [result 19, "
          "PMP_BAD_MODULE_WIDTH]\n"},
-        {"ModulePixelsZero", {"encode", "-o", "@OUT", "--module-px", "0", "x"}, encodeFailed, "[result 19, "},
+        // A module of no pixels is the command line's fault, found before the plug-in is asked.
+        {"ModulePixelsZero",
+         {"encode", "-o", "@OUT", "--module-px", "0", "x"},
+         usage,
+         "invalid module size in pixels '0': expected a whole number from 1"},
         {"InvalidGs1",
          {"encode", "-o", "@OUT", "--gs1", "--gs1-syntax", "legacy", "(99"},
          encodeFailed,
