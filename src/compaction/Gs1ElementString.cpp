@@ -179,7 +179,7 @@ bool checkAiDataLength(int32_t ai, int32_t length) {
     return rule != nullptr && length >= rule->minLength && length <= rule->maxLength;
 }
 
-Gs1Parse parseGs1ElementString(ByteView message, std::span<uint8_t> out, std::vector<int32_t>* ais) {
+Gs1Parse parseGs1ElementString(ByteView message, std::span<uint8_t> out) {
     const size_t length = message.size();
     if (length == 0) {
         return {true, 0};
@@ -245,9 +245,6 @@ Gs1Parse parseGs1ElementString(ByteView message, std::span<uint8_t> out, std::ve
             }
             separatorDue = !isPredefinedLength(ai);
             appendRange(openAt + 1, i);
-            if (ais != nullptr) {
-                ais->push_back(ai);
-            }
             current = ai;
             dataStart = i + 1;
             open = noOpen;

@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <vector>
 
 #include "core/ByteVector.h"
 
@@ -28,9 +27,8 @@ struct Gs1Parse {
 };
 
 // As above into out, which receives as much of the rewritten string as it holds; what lies in it
-// after a rejection is unspecified. When ais is given, the AI of each element is appended to it
-// (numeric values, in order; after a rejection, those read so far).
-Gs1Parse parseGs1ElementString(ByteView message, std::span<uint8_t> out, std::vector<int32_t>* ais = nullptr);
+// after a rejection is unspecified.
+Gs1Parse parseGs1ElementString(ByteView message, std::span<uint8_t> out);
 
 // Checks a human-readable GS1 element string against the GS1 Barcode Syntax Dictionary (every
 // AI's components, character sets and checks, mandatory associations and invalid pairings) and

@@ -85,7 +85,8 @@ PmpImage DataMatrixEncoder::encode(ByteView message, const GenParamList& params)
                              : toPixels(parameters.getDouble(GenParamId::XSymWidth), resolution);
     // A label profile chooses the module unless the request gives one; a module it gives is kept
     // as given, in or out of the profile's range, which a verification then judges.
-    const LabelProfileRequest label = readLabelProfile(parameters);
+    const NamedRecords named = findNamedRecords(parameters);
+    const LabelProfileRequest label = readLabelProfile(parameters, named);
     if (label.profile != nullptr && !label.moduleWidthGiven) {
         moduleSize = profileModuleSize(*label.profile, resolution);
     }
@@ -93,7 +94,7 @@ PmpImage DataMatrixEncoder::encode(ByteView message, const GenParamList& params)
         throw DataMatrixEncoderException(DataMatrixEncoderException::XSYMWIDTH);
     }
     const bool gs1Mode = parameters.getInt(GenParamId::gs1) == 1;
-    SymbolOptions options = readSymbolOptions(parameters, gs1Mode);
+    SymbolOptions options = readSymbolOptions(parameters, named, gs1Mode);
     if (label.profile != nullptr) {
         message = applyLabelProfile(*label.profile, message, gs1Mode, options);
     }

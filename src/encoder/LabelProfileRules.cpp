@@ -5,7 +5,6 @@
 #include <string_view>
 #include <vector>
 
-#include "compaction/Gs1ElementString.h"
 #include "core/DataMatrixEncoderException.h"
 #include "gs1/ElementString.h"
 #include "iso16022/DataMatrixSymbolTable.h"
@@ -31,39 +30,32 @@ std::string_view textOf(ByteView bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-enum Name : size_t { Profile, ModuleWidth, nameCount };
-constexpr NameSet profileNames = {"profile", "moduleWidth"};
-static_assert(profileNames.size() == nameCount);
-
-// The AIs (numeric values) of the element string as the GS1 path reads it: by the GS1 Barcode
-// Syntax Dictionary ("gs1Syntax" "dictionary") or by the built-in table. BAD_DATA when it is no
-// element string there.
-std::vector<int32_t> elementAis(ByteView message, bool dictionary) {
+// The AIs (numeric values) of the element string, split by the GS1 Barcode Syntax Dictionary
+// whichever table then encodes it: each "(" with the digits of an AI it defines and ")" starts an
+// element. BAD_DATA when it is no element string of known AIs, or an element has no data (as
+// "(10)(21)X", whose "(21)" the built-in table would take as data of (10)).
+std::vector<int32_t> elementAis(ByteView message) {
+    gs1::Elements elements;
+    if (gs1::parseBracketed(textOf(message), elements)) {
+        refuseData();
+    }
     std::vector<int32_t> ais;
-    if (dictionary) {
-        gs1::Elements elements;
-        if (gs1::parseBracketed(textOf(message), elements)) {
+    for (const gs1::Element& element : elements) {
+        if (element.value.empty()) {
             refuseData();
         }
-        for (const gs1::Element& element : elements) {
-            int32_t value = 0;
-            for (const char digit : element.ai) {
-                value = value * 10 + (digit - '0');
-            }
-            ais.push_back(value);
+        int32_t value = 0;
+        for (const char digit : element.ai) {
+            value = value * 10 + (digit - '0');
         }
-        return ais;
-    }
-    std::vector<uint8_t> rewritten(message.size());
-    if (!parseGs1ElementString(message, std::span<uint8_t>(rewritten), &ais).accepted) {
-        refuseData();
+        ais.push_back(value);
     }
     return ais;
 }
 
 // Every AI the profile requires is among the element string's.
-void requireAis(const LabelProfile& profile, ByteView message, bool dictionary) {
-    const std::vector<int32_t> ais = elementAis(message, dictionary);
+void requireAis(const LabelProfile& profile, ByteView message) {
+    const std::vector<int32_t> ais = elementAis(message);
     for (size_t k = 0; k < profile.requiredAiCount; ++k) {
         if (std::find(ais.begin(), ais.end(), profile.requiredAis[k]) == ais.end()) {
             refuseData();
@@ -99,20 +91,20 @@ void requireShape(const LabelProfile& profile, const SymbolOptions& options) {
 
 }  // namespace
 
-LabelProfileRequest readLabelProfile(const EncoderGenParams& params) {
-    const GenParamList& list = params.all();
-    std::array<uint32_t, nameCount> first;
+LabelProfileRequest readLabelProfile(const EncoderGenParams& params, const NamedRecords& records) {
     LabelProfileRequest request;
-    if ((list.firstOfEach(profileNames, first) & (1u << Profile)) == 0) {
+    if (!records.has(ProfileRecord)) {
         return request;
     }
-    request.profile = label::findLabelProfile(textOf(list[first[Profile]].asBytes()));
+    request.profile = label::findLabelProfile(textOf(params.all()[records.first[ProfileRecord]].asBytes()));
     if (request.profile == nullptr) {
         refuseOption();
     }
     // Only the standard set's module width is optional; the other sets always give one.
-    request.moduleWidthGiven =
-        params.getParamSet() != GenParamSet::Standard || first[ModuleWidth] < list.size();
+    constexpr NameSet moduleWidthName = {"moduleWidth"};
+    std::array<uint32_t, 1> moduleWidth;
+    request.moduleWidthGiven = params.getParamSet() != GenParamSet::Standard ||
+                               params.all().firstOfEach(moduleWidthName, moduleWidth) != 0;
     return request;
 }
 
@@ -133,11 +125,11 @@ ByteView applyLabelProfile(const LabelProfile& profile, ByteView message, bool g
             if (!gs1Mode) {
                 refuseOption();
             }
-            requireAis(profile, message, options.gs1Dictionary);
+            requireAis(profile, message);
             return message;
         case LabelData::Gs1PointOfSale2d:
             if (gs1Mode) {
-                requireAis(profile, message, options.gs1Dictionary);
+                requireAis(profile, message);
             } else if (!isPointOfSaleDigitalLink(textOf(message))) {
                 refuseData();
             }

@@ -18,7 +18,7 @@ struct LabelProfileRequest {
 
 // Null profile when the request names none. Another kind throws PMPGenParamException; a name that
 // is no profile's throws DataMatrixEncoderException(BAD_OPTION).
-LabelProfileRequest readLabelProfile(const EncoderGenParams& params);
+LabelProfileRequest readLabelProfile(const EncoderGenParams& params, const NamedRecords& records);
 
 // The module in whole pixels that the profile chooses at resolution, taken as pixels per inch
 // (the unit of the default module width, 1/75 inch): the one nearest the nominal X within the

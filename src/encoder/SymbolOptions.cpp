@@ -55,11 +55,12 @@ constexpr size_t longestNumber = 6;
     throw DataMatrixEncoderException(DataMatrixEncoderException::BAD_OPTION);
 }
 
-// The option names, in the order in which they are checked.
-enum Option : size_t { Shape, Size, Scheme, Eci, Sequence, Programming, Gs1Syntax, optionCount };
-constexpr NameSet optionNames = {"symbolShape",      "symbolSize",        "encodation", "eci",
-                                 "structuredAppend", "readerProgramming", "gs1Syntax"};
-static_assert(optionNames.size() == optionCount);
+// The names in the slots of NamedRecord; the options are checked in this order.
+constexpr NameSet namedRecordNames = {"symbolShape",      "symbolSize",        "encodation", "eci",
+                                      "structuredAppend", "readerProgramming", "gs1Syntax",  "profile"};
+static_assert(namedRecordNames.size() == namedRecordCount);
+// The symbol options' slots.
+constexpr uint32_t optionSlots = (1u << ProfileRecord) - 1;
 
 // The value of a Bytes option as text; another kind throws PMPGenParamException.
 std::string_view textOf(const GenParam& option) {
@@ -129,46 +130,50 @@ StructuredAppend structuredAppendOf(std::string_view text) {
 
 }  // namespace
 
-SymbolOptions readSymbolOptions(const EncoderGenParams& params, bool gs1Mode) {
+NamedRecords findNamedRecords(const EncoderGenParams& params) {
+    NamedRecords records;
+    records.found = params.all().firstOfEach(namedRecordNames, records.first);
+    return records;
+}
+
+SymbolOptions readSymbolOptions(const EncoderGenParams& params, const NamedRecords& records, bool gs1Mode) {
     SymbolOptions options;
-    // The first record of each option name, in one pass: most requests name no option, and they
-    // should pay as little as possible for the question.
-    const GenParamList& list = params.all();
-    std::array<uint32_t, optionCount> first;
-    if (list.firstOfEach(optionNames, first) == 0) {
+    if ((records.found & optionSlots) == 0) {
         return options;  // the defaults, which no check below refuses
     }
+    const GenParamList& list = params.all();
+    const auto& first = records.first;
     SymbolShape shape = SymbolShape::Square;
     std::optional<int32_t> fixedSize;
-    const auto read = [&list, &first, &options](Option name, auto take) {
+    const auto read = [&list, &first, &options](NamedRecord name, auto take) {
         if (first[name] < list.size()) {
             options.named = true;
             take(list[first[name]]);
         }
     };
-    read(Shape, [&shape](const GenParam& option) { shape = valueNamed(shapes, textOf(option)); });
-    read(Size, [&fixedSize](const GenParam& option) { fixedSize = symbolIndexOf(textOf(option)); });
-    read(Scheme, [&options](const GenParam& option) {
+    read(ShapeRecord, [&shape](const GenParam& option) { shape = valueNamed(shapes, textOf(option)); });
+    read(SizeRecord, [&fixedSize](const GenParam& option) { fixedSize = symbolIndexOf(textOf(option)); });
+    read(SchemeRecord, [&options](const GenParam& option) {
         options.encodation = valueNamed(encodations, textOf(option));
     });
-    read(Eci, [&options](const GenParam& option) {
+    read(EciRecord, [&options](const GenParam& option) {
         const int32_t designator = option.asInt();
         if (designator < 0 || designator > largestEci) {
             refuse();
         }
         options.prefix.eci = designator;
     });
-    read(Sequence, [&options](const GenParam& option) {
+    read(SequenceRecord, [&options](const GenParam& option) {
         options.prefix.structuredAppend = structuredAppendOf(textOf(option));
     });
-    read(Programming, [&options](const GenParam& option) {
+    read(ProgrammingRecord, [&options](const GenParam& option) {
         const int32_t flag = option.asInt();
         if (flag != 0 && flag != 1) {
             refuse();
         }
         options.prefix.readerProgramming = flag == 1;
     });
-    read(Gs1Syntax, [&options](const GenParam& option) {
+    read(Gs1SyntaxRecord, [&options](const GenParam& option) {
         options.gs1Dictionary = valueNamed(gs1Syntaxes, textOf(option));
     });
 
