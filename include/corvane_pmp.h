@@ -222,6 +222,10 @@ typedef struct GenParamRecord {
  *                     with a PPN whose two check digits are right, D as YYMMDD, 1T and S 1 to 20
  *                     printable characters; given bare or inside the "[)>" RS "06" GS ... RS EOT
  *                     envelope, it is encoded as the Macro 06 codeword and the fields
+ *   The AIs a profile requires are looked for in the element string as the GS1 Barcode Syntax
+ *   Dictionary splits it (each "(" with the digits of an AI it defines and ")" starts an element),
+ *   whichever "gs1Syntax" then encodes it; an AI it does not define, or an element without data,
+ *   is PMP_BAD_DATA.
  *   The GS1 profiles ("gs1-..." but gs1-dl-pos's URI, "eu-fmd", "udi-gs1") need "gs1" 1, the HIBC
  *   and IFA ones need it off; DMRE sizes are refused by all, rectangles by "ifa-ppn"; "ifa-ppn"
  *   takes no ECI, Structured Append or Reader Programming (its Macro codeword comes first). All
