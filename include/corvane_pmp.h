@@ -137,10 +137,11 @@ typedef struct GenParamRecord {
 
 /* ---- Symbol options ---------------------------------------------------------------------------
  *
- * Eight generation parameters, read by these exact names in every parameter set (the first record of
+ * Twelve generation parameters, read by these exact names in every parameter set (the first record of
  * a name counts, as for every parameter). A request that names none of them gets the symbol it has
  * always got: the smallest square, the automatic choice of encodation. Naming one at the value that
- * means that choice ("square", "auto", readerProgramming 0) changes nothing either.
+ * means that choice ("square", "auto", readerProgramming 0, interleave144 "iso") changes nothing
+ * either.
  *
  * The options are checked after the other parameters (a bad resolution or module width is reported
  * first) and before the message is looked at (a bad option is reported even for a GS1 string that
@@ -239,6 +240,31 @@ typedef struct GenParamRecord {
  *   the request gives is used as given, in or out of the range.
  *   Example: name "profile", kind PMP_KIND_BYTES, bytes "eu-fmd", size 6.
  *
+ * PMP_PARAM_ENCODATION_SCHEMES, Bytes: a comma list of "ascii", "c40", "text", "x12", "edifact",
+ *   "base256" (no spaces): the schemes the minimal encodation may use; ASCII is always allowed, since
+ *   every stream starts in it. The automatic choice becomes the minimal one under the list; a scheme
+ *   forced alone by "encodation" must be on it. A list other than all six also lets a C40 or Text
+ *   run end on two values closed by the padding value Shift 1. An unknown name, an empty list or an
+ *   empty name, or a forced scheme not on the list: PMP_BAD_ARGUMENT.
+ *   Example: name "encodationSchemes", kind PMP_KIND_BYTES, bytes "c40,base256", size 11.
+ *
+ * PMP_PARAM_SYMBOL_SIZE_MIN, PMP_PARAM_SYMBOL_SIZE_MAX, Bytes "RxC" as for symbolSize: within the
+ *   sizes of symbolShape, none that holds fewer data codewords than the minimum's, nor more than
+ *   the maximum's. A size that is not of the shape (a rectangle with "square"), a minimum that holds
+ *   more than the maximum, or a symbolSize outside the two: PMP_BAD_ARGUMENT. Data that needs more
+ *   than the maximum: PMP_MESSAGE_TOO_BIG.
+ *   Example: name "symbolSizeMin", kind PMP_KIND_BYTES, bytes "16x16", size 5.
+ *
+ * PMP_PARAM_INTERLEAVE_144, Bytes: the order of the error correction codewords of 144 x 144 (the
+ *   only size with blocks of two lengths). "iso" (the choice without this option): as ISO/IEC 16022
+ *   interleaves them. "compat": the order of early encoders, which many readers expect: in each
+ *   group of ten, those of blocks 9 and 10 first, then blocks 1 to 8; the data codewords as in
+ *   "iso". Every other size is the same either way. Another value: PMP_BAD_ARGUMENT.
+ *   Example: name "interleave144", kind PMP_KIND_BYTES, bytes "compat", size 6.
+ *
+ * A scheme forced alone ("encodation" "c40" and the others) is refused only where ASCII alone cannot
+ * fit the allowed sizes either: where the scheme cannot end the data, the bytes go in ASCII.
+ *
  * They combine with each other (within the rules above), with "gs1" (FNC1 first, after Structured
  * Append; field separators as FNC1) and with every image parameter: a rectangle is drawn with
  * square modules, centred in the image like any symbol. */
@@ -249,6 +275,10 @@ typedef struct GenParamRecord {
 #define PMP_PARAM_STRUCTURED_APPEND "structuredAppend"
 #define PMP_PARAM_READER_PROGRAMMING "readerProgramming"
 #define PMP_PARAM_GS1_SYNTAX "gs1Syntax"
+#define PMP_PARAM_ENCODATION_SCHEMES "encodationSchemes"
+#define PMP_PARAM_SYMBOL_SIZE_MIN "symbolSizeMin"
+#define PMP_PARAM_SYMBOL_SIZE_MAX "symbolSizeMax"
+#define PMP_PARAM_INTERLEAVE_144 "interleave144"
 #define PMP_PARAM_PROFILE "profile"
 
 /* ---- Message and result ----------------------------------------------------------------------- */

@@ -16,6 +16,7 @@
 #include "output/WriterFactory.h"
 #include "request/EncodeRequest.h"
 #include "request/EncodeSettings.h"
+#include "request/MessageSplit.h"
 #include "request/ParameterNames.h"
 #include "system/FileError.h"
 #include "system/Interruption.h"
@@ -52,11 +53,15 @@ Generation parameters and image style: the options of 'pmphost encode' (--gs1,
 --gs1-syntax, --gs1-strict, --digital-link, --resolution, --width, --height,
 --module, --module-px, --param, --raw-params, --fg, --bg, --quiet-zone,
 --rotate, --invert) and its symbol options (--shape, --size, --encodation,
---eci, --utf8, --structured-append, --reader-programming) and its label
-options (--profile, --dpi, --x-dim) apply to every message. A message the GS1 checks refuse is a failed line with the reason; the
-warnings of --gs1-syntax legacy are shown with their line numbers after the
-batch, and a message that --gs1-strict refuses is a failed line; with --utf8 a
-line that is not valid UTF-8 fails.
+--eci, --utf8, --structured-append, --reader-programming, --schemes,
+--min-size, --max-size, --interleave-144) and its label options (--profile,
+--dpi, --x-dim) apply to every message. With --split
+each message goes in the fewest symbols of one size, each a Structured Append
+part (--file-id N for all of them, else one derived from each message), named
+by line and part: 7-1.png, 7-2.png ... A message the GS1 checks refuse is a
+failed line with the reason; the warnings of --gs1-syntax legacy are shown with
+their line numbers after the batch, and a message that --gs1-strict refuses is
+a failed line; with --utf8 a line that is not valid UTF-8 fails.
 
 A progress bar is drawn on standard error when it is a terminal. The summary,
 on standard error, lists each message that failed with its line number and the
@@ -145,6 +150,7 @@ ExitStatus runBatch(const std::vector<std::string>& arguments) {
                                         {'q', "quiet", false}};
     accepted.insert(accepted.end(), EncodeSettings::options().begin(), EncodeSettings::options().end());
     accepted.insert(accepted.end(), OutputStyle::options().begin(), OutputStyle::options().end());
+    accepted.insert(accepted.end(), MessageSplit::options().begin(), MessageSplit::options().end());
     const CommandLine line(accepted, arguments);
     if (line.has("help")) {
         std::fputs(batchHelp, stdout);
@@ -170,7 +176,9 @@ ExitStatus runBatch(const std::vector<std::string>& arguments) {
     const size_t cores = std::max(1u, std::thread::hardware_concurrency());
     const auto jobs =
         line.value("jobs") ? static_cast<size_t>(parseInteger(*line.value("jobs"), 1, 1024, "jobs")) : cores;
-    const EncodeRequest request(EncodeSettings::fromCommandLine(line));
+    const EncodeSettings settings = EncodeSettings::fromCommandLine(line);
+    const std::optional<MessageSplit> split = MessageSplit::fromCommandLine(line, settings);
+    const EncodeRequest request(settings);
     const bool quiet = line.has("quiet");
     if (!quiet) {
         warnOfUnreadParameters(request.parameters(), stderr);
@@ -202,7 +210,7 @@ ExitStatus runBatch(const std::vector<std::string>& arguments) {
     }
 
     platform::keepFreedMemory();
-    const BatchRunner runner(session.plugin(), request, *writer, *format, *outDir);
+    const BatchRunner runner(session.plugin(), request, *writer, *format, *outDir, split ? &*split : nullptr);
     std::optional<ProgressBar> progress;
     if (platform::isTerminal(stderr)) {
         progress.emplace(stderr, messages.count());

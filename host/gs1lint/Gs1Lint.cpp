@@ -396,6 +396,12 @@ Gs1Review reviewGs1Message(std::string_view message, Gs1Checking checking, std::
     return review;
 }
 
+std::vector<size_t> gs1ElementStarts(std::string_view message) {
+    Checker checker(message);
+    checker.run();
+    return checker.elementStarts();
+}
+
 std::string locateGs1Refusal(std::string_view message, const std::function<bool(std::string_view)>& refuses) {
     Checker checker(message);
     const std::vector<Gs1Finding> findings = checker.run();

@@ -55,6 +55,10 @@ struct Gs1Review {
 // stem: the Digital Link stem, for Gs1Checking::digitalLink.
 Gs1Review reviewGs1Message(std::string_view message, Gs1Checking checking, std::string_view stem = {});
 
+// Where each element of an element string starts (its opening parenthesis), split as the plug-in
+// splits them; empty when the string cannot be split into elements.
+std::vector<size_t> gs1ElementStarts(std::string_view message);
+
 // For a string the plug-in has refused as a whole: the element it refuses, described with the
 // structural fault the checks find in it, or as one the plug-in does not take. refuses(prefix)
 // sends the string up to the end of an element; the first refused prefix is found by bisection,

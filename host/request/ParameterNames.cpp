@@ -10,7 +10,7 @@ namespace {
 
 // Every host name of the plug-in's three parameter sets (paper metadata, standard, codeword counts),
 // and the names of the symbol options, which every set reads.
-constexpr std::array<std::string_view, 27> readNames = {
+constexpr std::array<std::string_view, 31> readNames = {
     "Symbology",
     "Type",
     "type",
@@ -38,6 +38,10 @@ constexpr std::array<std::string_view, 27> readNames = {
     "readerProgramming",
     "profile",
     "gs1Syntax",
+    "encodationSchemes",
+    "symbolSizeMin",
+    "symbolSizeMax",
+    "interleave144",
 };
 
 }  // namespace

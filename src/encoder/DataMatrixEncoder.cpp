@@ -1,14 +1,17 @@
 #include "encoder/DataMatrixEncoder.h"
 
+#include <array>
 #include <memory>
 
 #include "compaction/DataMatrixCompactorManager.h"
+#include "compaction/EncodationSearch.h"
 #include "compaction/Gs1ElementString.h"
 #include "compaction/SchemeEncoder.h"
 #include "core/DataMatrixEncoderException.h"
 #include "encoder/LabelProfileRules.h"
 #include "encoder/SymbolOptions.h"
 #include "params/DefaultEncoderGenParams.h"
+#include "symbol/CompatInterleaving.h"
 #include "symbol/DataMatrixImageBuilder.h"
 #include "symbol/DataMatrixMatrix.h"
 #include "symbol/DataMatrixMatrixBuilder.h"
@@ -33,7 +36,7 @@ void compactWithOptions(ByteView message, bool gs1Mode, const SymbolOptions& opt
     }
     if (options.encodation == Encodation::Auto) {
         // The ASCII compactor of the GS1 path writes FNC1 itself, after this prefix.
-        const ByteVector prefix = prefixCodewords(options.prefix);
+        const PrefixCodewords prefix = prefixCodewords(options.prefix);
         DataMatrixCompactorManager manager({prefix, options.sizes});
         if (dictionary) {
             manager.compactGs1Rewritten(elementString, codewords, symbolIndex);
@@ -44,14 +47,25 @@ void compactWithOptions(ByteView message, bool gs1Mode, const SymbolOptions& opt
         }
         return;
     }
-    if (gs1Mode && !dictionary && !parseGs1ElementString(message, elementString)) {
-        throw DataMatrixEncoderException(DataMatrixEncoderException::BAD_DATA);
+    // The built-in table's rewrite in fixed storage: one longer than the search takes cannot fit any
+    // symbol.
+    std::array<uint8_t, longestSearchedMessage> rewritten;
+    ByteView data = dictionary ? ByteView(elementString) : message;
+    if (gs1Mode && !dictionary) {
+        const Gs1Parse parsed = parseGs1ElementString(message, rewritten);
+        if (!parsed.accepted) {
+            throw DataMatrixEncoderException(DataMatrixEncoderException::BAD_DATA);
+        }
+        if (parsed.length > rewritten.size()) {
+            throw DataMatrixEncoderException(DataMatrixEncoderException::MESSAGE_TOO_BIG);
+        }
+        data = ByteView(rewritten.data(), parsed.length);
     }
     // As on the GS1 path of "auto": an empty element string gives a symbol without FNC1.
     PrefixFields fields = options.prefix;
-    fields.fnc1First = gs1Mode && !elementString.empty();
-    const ByteVector prefix = prefixCodewords(fields);
-    const SchemeInput input{gs1Mode ? elementString : message, gs1Mode, prefix, options.sizes};
+    fields.fnc1First = gs1Mode && !data.empty();
+    const PrefixCodewords prefix = prefixCodewords(fields);
+    const SchemeInput input{data, gs1Mode, prefix, options.sizes, options.schemes};
     encodeInScheme(options.encodation, input, codewords, symbolIndex);
 }
 
@@ -117,6 +131,9 @@ PmpImage DataMatrixEncoder::encode(ByteView message, const GenParamList& params)
 
     DataMatrixReedSolomon reedSolomon;
     reedSolomon.addErrorCorrection(codewords, symbolIndex);
+    if (options.compatInterleave144) {
+        rotateErrorCorrectionBlocks144(codewords, symbolIndex);
+    }
 
     DataMatrixMatrix matrix;
     DataMatrixMatrixBuilder matrixBuilder;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <limits>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -44,6 +45,22 @@ constexpr std::array<NamedValue<Encodation>, 8> encodations = {{
 static_assert(values::encodations.size() == encodations.size() &&
               values::symbolShapes.size() == shapes.size());
 
+// The names of "encodationSchemes" are those of the one-scheme encodations, in the order of Scheme.
+constexpr std::array<NamedValue<Scheme>, 6> schemeNames = {{
+    {values::encodations[values::firstOneSchemeEncodation + 0], Scheme::Ascii},
+    {values::encodations[values::firstOneSchemeEncodation + 1], Scheme::C40},
+    {values::encodations[values::firstOneSchemeEncodation + 2], Scheme::Text},
+    {values::encodations[values::firstOneSchemeEncodation + 3], Scheme::X12},
+    {values::encodations[values::firstOneSchemeEncodation + 4], Scheme::Edifact},
+    {values::encodations[values::firstOneSchemeEncodation + 5], Scheme::Base256},
+}};
+
+constexpr std::array<NamedValue<bool>, 2> interleavings = {{
+    {values::interleavings144[0], false},
+    {values::interleavings144[1], true},
+}};
+static_assert(values::interleavings144.size() == interleavings.size());
+
 using limits::fewestSymbolsInSequence;
 using limits::largestEci;
 using limits::largestFileId;
@@ -56,10 +73,12 @@ constexpr size_t longestNumber = 6;
 }
 
 // The names in the slots of NamedRecord; the options are checked in this order.
-constexpr NameSet namedRecordNames = {"symbolShape",      "symbolSize",        "encodation", "eci",
-                                      "structuredAppend", "readerProgramming", "gs1Syntax",  "profile"};
+constexpr NameSet namedRecordNames = {"symbolShape",   "symbolSize",        "encodation",
+                                      "eci",           "structuredAppend",  "readerProgramming",
+                                      "gs1Syntax",     "encodationSchemes", "symbolSizeMin",
+                                      "symbolSizeMax", "interleave144",     "profile"};
 static_assert(namedRecordNames.size() == namedRecordCount);
-// The symbol options' slots.
+// The symbol options' slots: all before "profile".
 constexpr uint32_t optionSlots = (1u << ProfileRecord) - 1;
 
 // The value of a Bytes option as text; another kind throws PMPGenParamException.
@@ -115,6 +134,29 @@ int32_t symbolIndexOf(std::string_view text) {
     refuse();
 }
 
+// "ascii,c40": one or more scheme names, ASCII always among them.
+SchemeSet schemeSetOf(std::string_view text) {
+    SchemeSet schemes = schemeBit(Scheme::Ascii);
+    for (;;) {
+        // Every name before a comma and after the last one: an empty one is refused.
+        const size_t comma = text.find(',');
+        schemes |= schemeBit(valueNamed(schemeNames, text.substr(0, comma)));
+        if (comma == std::string_view::npos) {
+            return schemes;
+        }
+        text.remove_prefix(comma + 1);
+    }
+}
+
+// The forced scheme of an encodation, or nothing for the automatic and the minimal one.
+std::optional<Scheme> forcedSchemeOf(Encodation encodation) {
+    const auto index = static_cast<size_t>(encodation);
+    if (index < values::firstOneSchemeEncodation) {
+        return std::nullopt;
+    }
+    return static_cast<Scheme>(index - values::firstOneSchemeEncodation);
+}
+
 // "P/T/ID".
 StructuredAppend structuredAppendOf(std::string_view text) {
     StructuredAppend sequence;
@@ -126,6 +168,32 @@ StructuredAppend structuredAppendOf(std::string_view text) {
         refuse();
     }
     return sequence;
+}
+
+// The sizes of the shape between the data capacities of the smallest and the largest size, both
+// of the shape; a fixed size must lie between them.
+SymbolSizeChoice boundedSizes(SymbolShape shape, std::optional<int32_t> smallest,
+                              std::optional<int32_t> largest, std::optional<int32_t> fixedSize) {
+    const SymbolSizeChoice family = SymbolSizeChoice::ofShape(shape);
+    const auto capacityOf = [&family](std::optional<int32_t> index, int32_t otherwise) {
+        if (!index) {
+            return otherwise;
+        }
+        if (!family.allows(*index)) {
+            refuse();
+        }
+        return DataMatrixSymbolTable::dataCodewords[static_cast<size_t>(*index)];
+    };
+    const int32_t fewest = capacityOf(smallest, 0);
+    const int32_t most = capacityOf(largest, std::numeric_limits<int32_t>::max());
+    if (fewest > most) {
+        refuse();
+    }
+    const SymbolSizeChoice sizes = fixedSize ? SymbolSizeChoice::fixed(*fixedSize) : family;
+    if (fixedSize && !sizes.bounded(fewest, most).admits(*fixedSize)) {
+        refuse();
+    }
+    return sizes.bounded(fewest, most);
 }
 
 }  // namespace
@@ -153,7 +221,7 @@ SymbolOptions readSymbolOptions(const EncoderGenParams& params, const NamedRecor
     };
     read(ShapeRecord, [&shape](const GenParam& option) { shape = valueNamed(shapes, textOf(option)); });
     read(SizeRecord, [&fixedSize](const GenParam& option) { fixedSize = symbolIndexOf(textOf(option)); });
-    read(SchemeRecord, [&options](const GenParam& option) {
+    read(EncodingRecord, [&options](const GenParam& option) {
         options.encodation = valueNamed(encodations, textOf(option));
     });
     read(EciRecord, [&options](const GenParam& option) {
@@ -176,6 +244,15 @@ SymbolOptions readSymbolOptions(const EncoderGenParams& params, const NamedRecor
     read(Gs1SyntaxRecord, [&options](const GenParam& option) {
         options.gs1Dictionary = valueNamed(gs1Syntaxes, textOf(option));
     });
+    std::optional<SchemeSet> schemes;
+    std::optional<int32_t> smallest;
+    std::optional<int32_t> largest;
+    read(SchemesRecord, [&schemes](const GenParam& option) { schemes = schemeSetOf(textOf(option)); });
+    read(SizeMinRecord, [&smallest](const GenParam& option) { smallest = symbolIndexOf(textOf(option)); });
+    read(SizeMaxRecord, [&largest](const GenParam& option) { largest = symbolIndexOf(textOf(option)); });
+    read(InterleaveRecord, [&options](const GenParam& option) {
+        options.compatInterleave144 = valueNamed(interleavings, textOf(option));
+    });
 
     // ISO/IEC 16022: Reader Programming stands first and alone, so neither FNC1 in first position
     // nor Structured Append goes with it. GS1: element strings are read in the default character
@@ -186,10 +263,20 @@ SymbolOptions readSymbolOptions(const EncoderGenParams& params, const NamedRecor
     if (options.prefix.eci && gs1Mode) {
         refuse();
     }
-    if (fixedSize) {
-        options.sizes = SymbolSizeChoice::fixed(*fixedSize);
-    } else if (shape != SymbolShape::Square) {
-        options.sizes = SymbolSizeChoice::ofShape(shape);
+    if (schemes) {
+        // A scheme list is a rule for the minimal search; a scheme forced alone must be on it.
+        const std::optional<Scheme> forced = forcedSchemeOf(options.encodation);
+        if (forced && (schemeBit(*forced) & *schemes) == 0) {
+            refuse();
+        }
+        if (options.encodation == Encodation::Auto) {
+            options.encodation = Encodation::Minimal;
+        }
+        options.schemes = *schemes;
+    }
+    options.sizes = fixedSize ? SymbolSizeChoice::fixed(*fixedSize) : SymbolSizeChoice::ofShape(shape);
+    if (smallest || largest) {
+        options.sizes = boundedSizes(shape, smallest, largest, fixedSize);
     }
     return options;
 }
