@@ -55,13 +55,14 @@ Generation parameters and image style: the options of 'pmphost encode' (--gs1,
 --module, --module-px, --param, --raw-params, --fg, --bg, --quiet-zone,
 --rotate, --invert, --hri) and its symbol options (--shape, --size,
 --encodation, --eci, --utf8, --structured-append, --reader-programming,
---schemes, --min-size, --max-size, --interleave-144) apply to every message.
-With --split each message goes in the fewest symbols of one size, each a
-Structured Append part (--file-id N for all of them, else one derived from each
-message), named by line and part: 7-1.png, 7-2.png ... A message the GS1 checks
-refuse is a failed line with the reason; the warnings of --gs1-syntax legacy are
-shown with their line numbers after the batch, and a message that --gs1-strict
-refuses is a failed line; with --utf8 a line that is not valid UTF-8 fails.
+--schemes, --min-size, --max-size, --interleave-144) and its label options
+(--profile, --dpi, --x-dim) apply to every message. With --split each message
+goes in the fewest symbols of one size, each a Structured Append part
+(--file-id N for all of them, else one derived from each message), named by line
+and part: 7-1.png, 7-2.png ... A message the GS1 checks refuse is a failed line
+with the reason; the warnings of --gs1-syntax legacy are shown with their line
+numbers after the batch, and a message that --gs1-strict refuses is a failed
+line; with --utf8 a line that is not valid UTF-8 fails.
 
 A progress bar is drawn on standard error when it is a terminal. The summary,
 on standard error, lists each message that failed with its line number and the
