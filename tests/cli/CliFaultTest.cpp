@@ -454,6 +454,19 @@ TEST(StreamedInput, ImageNamesArePaddedWhenTheInputIsCounted) {
     expectEveryImageDecodes(fromFile);
 }
 
+// The allocators of the sanitizers keep freed memory by design: resident sizes mean nothing there.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool residentSizeMeansNothing = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool residentSizeMeansNothing = true;
+#else
+constexpr bool residentSizeMeansNothing = false;
+#endif
+#else
+constexpr bool residentSizeMeansNothing = false;
+#endif
+
 TEST(StreamedInput, MemoryStaysSmallWhateverTheInputsSize) {
     // One line of 64 MiB, then a short one: the long one is reported without being held.
     ScratchFolder folder;
@@ -473,23 +486,12 @@ TEST(StreamedInput, MemoryStaysSmallWhateverTheInputsSize) {
               "encoded 1 of 2 messages into " + outDir.string() +
                   "; 1 failed:\n  line 1: longer than 1048576 bytes, more than any Data Matrix symbol "
                   "holds: not sent to the plug-in\n");
-    EXPECT_LT(run.peakResidentKilobytes, 32 * 1024) << "the input is held in memory";
+    if (!residentSizeMeansNothing) {
+        EXPECT_LT(run.peakResidentKilobytes, 32 * 1024) << "the input is held in memory";
+    }
     EXPECT_EQ(imageNames(outDir), std::vector<std::string>{"2.png"});
     expectEveryImageDecodes(outDir);
 }
-
-// The allocators of the sanitizers keep freed memory by design: resident sizes mean nothing there.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool residentSizeMeansNothing = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr bool residentSizeMeansNothing = true;
-#else
-constexpr bool residentSizeMeansNothing = false;
-#endif
-#else
-constexpr bool residentSizeMeansNothing = false;
-#endif
 
 // The line numbers of the lines of a report file that start with prefix, in order.
 std::vector<size_t> reportedLines(const std::filesystem::path& report, const std::string& prefix) {
