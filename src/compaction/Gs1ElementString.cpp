@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "gs1/ElementString.h"
 
@@ -172,6 +173,14 @@ bool fieldLengthFits(int32_t ai, size_t length) {
     return length > 0 && checkAiDataLength(ai, static_cast<int32_t>(length < largest ? length : largest));
 }
 
+// Every rule of the dictionary but the mandatory associations, which the other parts of the
+// sequence may meet.
+bool meetsPartRules(const gs1::Elements& elements) {
+    const std::vector<gs1::Problem> problems = gs1::findProblems(elements, false);
+    return std::all_of(problems.begin(), problems.end(),
+                       [](const gs1::Problem& problem) { return problem.kind == gs1::Problem::Kind::Requires; });
+}
+
 }  // namespace
 
 bool checkAiDataLength(int32_t ai, int32_t length) {
@@ -273,10 +282,13 @@ bool parseGs1ElementString(ByteView message, ByteVector& out) {
     return true;
 }
 
-bool parseGs1ElementStringByDictionary(ByteView message, ByteVector& out) {
+bool parseGs1ElementStringByDictionary(ByteView message, Gs1Scope scope, ByteVector& out) {
     const std::string_view text(reinterpret_cast<const char*>(message.data()), message.size());
     gs1::Elements elements;
-    if (gs1::parseBracketed(text, elements) || gs1::validate(elements)) {
+    if (gs1::parseBracketed(text, elements)) {
+        return false;
+    }
+    if (scope == Gs1Scope::WholeMessage ? bool(gs1::validate(elements)) : !meetsPartRules(elements)) {
         return false;
     }
     const std::string rewritten = gs1::unbracketed(elements, static_cast<char>(gs1Separator));
