@@ -173,12 +173,14 @@ bool fieldLengthFits(int32_t ai, size_t length) {
     return length > 0 && checkAiDataLength(ai, static_cast<int32_t>(length < largest ? length : largest));
 }
 
-// Every rule of the dictionary but the mandatory associations, which the other parts of the
-// sequence may meet.
-bool meetsPartRules(const gs1::Elements& elements) {
-    const std::vector<gs1::Problem> problems = gs1::findProblems(elements, false);
-    return std::all_of(problems.begin(), problems.end(),
-                       [](const gs1::Problem& problem) { return problem.kind == gs1::Problem::Kind::Requires; });
+// Whether the elements break a rule of the dictionary that holds for the scope: a sequence part
+// is not held to the mandatory associations, which the other parts may meet.
+bool breaksARule(const gs1::Elements& elements, Gs1Scope scope) {
+    const bool whole = scope == Gs1Scope::WholeMessage;
+    const std::vector<gs1::Problem> problems = gs1::findProblems(elements, whole);
+    return std::any_of(problems.begin(), problems.end(), [whole](const gs1::Problem& problem) {
+        return whole || problem.kind != gs1::Problem::Kind::Requires;
+    });
 }
 
 }  // namespace
@@ -285,10 +287,7 @@ bool parseGs1ElementString(ByteView message, ByteVector& out) {
 bool parseGs1ElementStringByDictionary(ByteView message, Gs1Scope scope, ByteVector& out) {
     const std::string_view text(reinterpret_cast<const char*>(message.data()), message.size());
     gs1::Elements elements;
-    if (gs1::parseBracketed(text, elements)) {
-        return false;
-    }
-    if (scope == Gs1Scope::WholeMessage ? bool(gs1::validate(elements)) : !meetsPartRules(elements)) {
+    if (gs1::parseBracketed(text, elements) || breaksARule(elements, scope)) {
         return false;
     }
     const std::string rewritten = gs1::unbracketed(elements, static_cast<char>(gs1Separator));
