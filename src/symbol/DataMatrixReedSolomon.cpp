@@ -127,46 +127,84 @@ void xorChunk(uint8_t* target, const uint8_t* source) {
     std::memcpy(target, a.data(), chunk);
 }
 
-// Divides one block's data (count codewords, stride apart) by a generator of degree at most
-// Width, given by its product rows, and writes the degree remainder codewords, highest coefficient
-// first, to ec (stride apart).
-template <size_t Width>
-void divideBlock(const uint8_t* data, size_t count, size_t stride, const uint8_t* rows, size_t degree,
-                 uint8_t* ec) {
-    // The remainder after step j lies at scratch[j + 1 .. j + degree]: each step XORs its product
-    // row one place further on instead of shifting the remainder down.
-    alignas(chunk) std::array<uint8_t, maxBlockData + maxRowWidth + 1> scratch;
-    std::memset(scratch.data(), 0, count + Width + 1);
-    for (size_t j = 0; j < count; ++j) {
-        const uint8_t feedback = data[j * stride] ^ scratch[j];
-        const uint8_t* product = rows + size_t{feedback} * Width;
-        uint8_t* remainder = scratch.data() + j + 1;
-        for (size_t c = 0; c < Width; c += chunk) {
-            xorChunk(remainder + c, product + c);
-        }
+constexpr size_t maxBlocks = [] {
+    int32_t most = 0;
+    for (const int32_t blocks : Table::blocks) {
+        most = std::max(most, blocks);
     }
-    for (size_t k = 0; k < degree; ++k) {
-        ec[k * stride] = scratch[count + k];
+    return static_cast<size_t>(most);
+}();
+
+// The remainders of all the blocks of a symbol, one after the other, each at the end of the
+// sliding area its division used (below).
+constexpr size_t scratchPerBlock = maxBlockData + maxRowWidth + 1;
+using Scratch = std::array<uint8_t, maxBlocks * scratchPerBlock>;
+
+// One division step of one block: the remainder after step j lies at remainder[j + 1 .. j + degree],
+// so that each step XORs its product row one place further on instead of shifting the remainder
+// down.
+template <size_t Width>
+void divideStep(uint8_t* remainder, size_t j, uint8_t codeword, const uint8_t* rows) {
+    const uint8_t feedback = codeword ^ remainder[j];
+    const uint8_t* product = rows + size_t{feedback} * Width;
+    for (size_t c = 0; c < Width; c += chunk) {
+        xorChunk(remainder + j + 1 + c, product + c);
     }
 }
 
-using DivideBlock = void (*)(const uint8_t*, size_t, size_t, const uint8_t*, size_t, uint8_t*);
+// Divides the data of every block (codeword i belongs to block i mod blockCount) by a generator of
+// degree at most Width, given by its product rows, and leaves block b's remainder, highest
+// coefficient first, at scratch[b * scratchPerBlock + blockData(b)]. The blocks are divided in
+// lockstep, one step of each in turn: a step reads what the step before it in the same block
+// stored, and the other blocks' steps in between give those stores time to complete instead of
+// stalling on them.
+template <size_t Width>
+void divideBlocks(const uint8_t* data, size_t blockCount, size_t shortBlockData, size_t longBlocks,
+                  const uint8_t* rows, uint8_t* scratch) {
+    for (size_t b = 0; b < blockCount; ++b) {
+        std::memset(scratch + b * scratchPerBlock, 0, shortBlockData + Width + 2);
+    }
+    for (size_t j = 0; j < shortBlockData; ++j, data += blockCount) {
+        uint8_t* remainder = scratch;
+        for (size_t b = 0; b < blockCount; ++b, remainder += scratchPerBlock) {
+            divideStep<Width>(remainder, j, data[b], rows);
+        }
+    }
+    // The long blocks' last codewords.
+    for (size_t b = 0; b < longBlocks; ++b) {
+        divideStep<Width>(scratch + b * scratchPerBlock, shortBlockData, data[b], rows);
+    }
+}
 
-constexpr DivideBlock divideBlockOfWidth(size_t width) {
+using DivideBlocks = void (*)(const uint8_t*, size_t, size_t, size_t, const uint8_t*, uint8_t*);
+
+constexpr DivideBlocks divideBlocksOfWidth(size_t width) {
     switch (width / chunk) {
         case 1:
-            return divideBlock<chunk>;
+            return divideBlocks<chunk>;
         case 2:
-            return divideBlock<2 * chunk>;
+            return divideBlocks<2 * chunk>;
         case 3:
-            return divideBlock<3 * chunk>;
+            return divideBlocks<3 * chunk>;
         case 4:
-            return divideBlock<4 * chunk>;
+            return divideBlocks<4 * chunk>;
         default:
-            return divideBlock<5 * chunk>;
+            return divideBlocks<5 * chunk>;
     }
 }
 static_assert(maxRowWidth == 5 * chunk);
+
+// Interleaves the blocks' remainders into the error-correction area: codeword k of block b goes to
+// ec[k * blockCount + b].
+void interleaveRemainders(const uint8_t* scratch, size_t blockCount, size_t shortBlockData, size_t longBlocks,
+                          size_t degree, uint8_t* ec) {
+    for (size_t b = 0; b < blockCount; ++b) {
+        const uint8_t* remainder = scratch + b * scratchPerBlock + shortBlockData + (b < longBlocks ? 1 : 0);
+        for (size_t k = 0; k < degree; ++k) {
+            ec[k * blockCount + b] = remainder[k];
+        }
+    }
+}
 
 }  // namespace
 
@@ -190,17 +228,16 @@ void DataMatrixReedSolomon::addErrorCorrection(ByteVector& codewords, int32_t sy
     const size_t generator = generatorOfSymbol[row];
     const uint8_t* rows = productRowsOf(generator);
     const auto degree = static_cast<size_t>(Generators::degrees[generator]);
-    const DivideBlock divide = divideBlockOfWidth(rowWidthOf(Generators::degrees[generator]));
 
-    // Codeword i belongs to block i mod blockCount. Where the data does not divide evenly
-    // (144 x 144: 1558 in 10 blocks) the first blocks take one codeword more.
+    // Where the data does not divide evenly (144 x 144: 1558 in 10 blocks) the first blocks take
+    // one codeword more.
     const size_t shortBlockData = dataCount / blockCount;
     const size_t longBlocks = dataCount % blockCount;
-    uint8_t* stream = codewords.data();
-    for (size_t block = 0; block < blockCount; ++block) {
-        const size_t blockData = shortBlockData + (block < longBlocks ? 1 : 0);
-        divide(stream + block, blockData, blockCount, rows, degree, stream + dataCount + block);
-    }
+    alignas(chunk) Scratch scratch;
+    divideBlocksOfWidth(rowWidthOf(Generators::degrees[generator]))(
+        codewords.data(), blockCount, shortBlockData, longBlocks, rows, scratch.data());
+    interleaveRemainders(scratch.data(), blockCount, shortBlockData, longBlocks, degree,
+                         codewords.data() + dataCount);
 }
 
 }  // namespace dmx
