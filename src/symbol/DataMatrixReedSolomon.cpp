@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 
@@ -176,20 +177,76 @@ void divideBlocks(const uint8_t* data, size_t blockCount, size_t shortBlockData,
     }
 }
 
+uint64_t loadLittleEndian(const uint8_t* bytes) {
+    uint64_t word = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&word, bytes, sizeof word);
+    } else {
+        for (size_t i = 0; i < sizeof word; ++i) {
+            word |= uint64_t{bytes[i]} << (8 * i);
+        }
+    }
+    return word;
+}
+
+void storeLittleEndian(uint8_t* bytes, uint64_t word) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(bytes, &word, sizeof word);
+    } else {
+        for (size_t i = 0; i < sizeof word; ++i) {
+            bytes[i] = static_cast<uint8_t>(word >> (8 * i));
+        }
+    }
+}
+
+// A symbol of one block: its remainder kept in Width / 8 words, coefficient k in byte k % 8 of
+// word k / 8 (the lowest byte first), so that no step reads what a step before it stored. A step
+// shifts the remainder down one coefficient and XORs the product row in whole words.
+template <size_t Width>
+void divideOneBlock(const uint8_t* data, size_t count, const uint8_t* rows, uint8_t* scratch) {
+    constexpr size_t words = Width / 8;
+    std::array<uint64_t, words> remainder{};
+    for (size_t j = 0; j < count; ++j) {
+        const auto feedback = static_cast<uint8_t>(data[j] ^ remainder[0]);
+        const uint8_t* product = rows + size_t{feedback} * Width;
+        for (size_t i = 0; i + 1 < words; ++i) {
+            remainder[i] =
+                ((remainder[i] >> 8) | (remainder[i + 1] << 56)) ^ loadLittleEndian(product + 8 * i);
+        }
+        remainder[words - 1] = (remainder[words - 1] >> 8) ^ loadLittleEndian(product + Width - 8);
+    }
+    for (size_t i = 0; i < words; ++i) {
+        storeLittleEndian(scratch + count + 8 * i, remainder[i]);
+    }
+}
+
+// Up to this width the remainder of one block stays in registers.
+constexpr size_t maxRegisterWidth = 3 * chunk;
+
+template <size_t Width>
+void divide(const uint8_t* data, size_t blockCount, size_t shortBlockData, size_t longBlocks,
+            const uint8_t* rows, uint8_t* scratch) {
+    if (Width <= maxRegisterWidth && blockCount == 1) {
+        divideOneBlock<Width>(data, shortBlockData, rows, scratch);
+    } else {
+        divideBlocks<Width>(data, blockCount, shortBlockData, longBlocks, rows, scratch);
+    }
+}
+
 using DivideBlocks = void (*)(const uint8_t*, size_t, size_t, size_t, const uint8_t*, uint8_t*);
 
 constexpr DivideBlocks divideBlocksOfWidth(size_t width) {
     switch (width / chunk) {
         case 1:
-            return divideBlocks<chunk>;
+            return divide<chunk>;
         case 2:
-            return divideBlocks<2 * chunk>;
+            return divide<2 * chunk>;
         case 3:
-            return divideBlocks<3 * chunk>;
+            return divide<3 * chunk>;
         case 4:
-            return divideBlocks<4 * chunk>;
+            return divide<4 * chunk>;
         default:
-            return divideBlocks<5 * chunk>;
+            return divide<5 * chunk>;
     }
 }
 static_assert(maxRowWidth == 5 * chunk);
