@@ -5,6 +5,10 @@
 #include <bit>
 #include <cstddef>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#include <memory>
 
 #include "core/DataMatrixEncoderException.h"
 #include "core/DataMatrixSymbolTable.h"
@@ -141,13 +145,18 @@ constexpr size_t maxBlocks = [] {
 constexpr size_t scratchPerBlock = maxBlockData + maxRowWidth + 1;
 using Scratch = std::array<uint8_t, maxBlocks * scratchPerBlock>;
 
+static_assert(std::all_of(Table::blocks.begin(), Table::blocks.end(),
+                          [](int32_t blocks) { return blocks == 1 || blocks % 2 == 0; }),
+              "symbols of several blocks have an even number of them");
+
 // One division step of one block: the remainder after step j lies at remainder[j + 1 .. j + degree],
 // so that each step XORs its product row one place further on instead of shifting the remainder
 // down.
 template <size_t Width>
 void divideStep(uint8_t* remainder, size_t j, uint8_t codeword, const uint8_t* rows) {
     const uint8_t feedback = codeword ^ remainder[j];
-    const uint8_t* product = rows + size_t{feedback} * Width;
+    // Rows start at multiples of chunk, which lets the XOR read the row straight from memory.
+    const uint8_t* product = std::assume_aligned<chunk>(rows + size_t{feedback} * Width);
     for (size_t c = 0; c < Width; c += chunk) {
         xorChunk(remainder + j + 1 + c, product + c);
     }
@@ -165,10 +174,19 @@ void divideBlocks(const uint8_t* data, size_t blockCount, size_t shortBlockData,
     for (size_t b = 0; b < blockCount; ++b) {
         std::memset(scratch + b * scratchPerBlock, 0, shortBlockData + Width + 2);
     }
+    if (blockCount == 1) {
+        // One block: the same steps without the loop over the blocks.
+        for (size_t j = 0; j < shortBlockData; ++j) {
+            divideStep<Width>(scratch, j, data[j], rows);
+        }
+        return;
+    }
+    // Two blocks a turn: every symbol of several blocks has an even number.
     for (size_t j = 0; j < shortBlockData; ++j, data += blockCount) {
         uint8_t* remainder = scratch;
-        for (size_t b = 0; b < blockCount; ++b, remainder += scratchPerBlock) {
+        for (size_t b = 0; b < blockCount; b += 2, remainder += 2 * scratchPerBlock) {
             divideStep<Width>(remainder, j, data[b], rows);
+            divideStep<Width>(remainder + scratchPerBlock, j, data[b + 1], rows);
         }
     }
     // The long blocks' last codewords.
@@ -177,6 +195,44 @@ void divideBlocks(const uint8_t* data, size_t blockCount, size_t shortBlockData,
     }
 }
 
+// A symbol of one block: its remainder kept in registers, coefficient k in byte k of the Width
+// bytes (the lowest first), so that no step reads what a step before it stored. A step shifts the
+// remainder down one coefficient and XORs the product row in whole registers: in SSE2 vectors
+// where the processor has them, else in 64-bit words.
+#if defined(__SSE2__)
+template <size_t Width>
+void divideOneBlock(const uint8_t* data, size_t count, const uint8_t* rows, uint8_t* scratch) {
+    constexpr size_t vectors = Width / chunk;
+    // A plain array: std::array would drop the vector type's alignment attribute.
+    __m128i remainder[vectors];
+    for (__m128i& part : remainder) {
+        part = _mm_setzero_si128();
+    }
+    const auto step = [rows, &remainder](uint8_t codeword) {
+        const auto feedback = static_cast<uint8_t>(codeword ^ _mm_cvtsi128_si32(remainder[0]));
+        const auto* product = reinterpret_cast<const __m128i*>(rows + size_t{feedback} * Width);
+        for (size_t i = 0; i + 1 < vectors; ++i) {
+            const __m128i shifted =
+                _mm_or_si128(_mm_srli_si128(remainder[i], 1), _mm_slli_si128(remainder[i + 1], 15));
+            remainder[i] = _mm_xor_si128(shifted, _mm_load_si128(product + i));
+        }
+        remainder[vectors - 1] =
+            _mm_xor_si128(_mm_srli_si128(remainder[vectors - 1], 1), _mm_load_si128(product + vectors - 1));
+    };
+    // Two steps a turn, for fewer loop instructions.
+    size_t j = 0;
+    for (; j + 2 <= count; j += 2) {
+        step(data[j]);
+        step(data[j + 1]);
+    }
+    if (j < count) {
+        step(data[j]);
+    }
+    for (size_t i = 0; i < vectors; ++i) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(scratch + count + chunk * i), remainder[i]);
+    }
+}
+#else
 uint64_t loadLittleEndian(const uint8_t* bytes) {
     uint64_t word = 0;
     if constexpr (std::endian::native == std::endian::little) {
@@ -199,9 +255,6 @@ void storeLittleEndian(uint8_t* bytes, uint64_t word) {
     }
 }
 
-// A symbol of one block: its remainder kept in Width / 8 words, coefficient k in byte k % 8 of
-// word k / 8 (the lowest byte first), so that no step reads what a step before it stored. A step
-// shifts the remainder down one coefficient and XORs the product row in whole words.
 template <size_t Width>
 void divideOneBlock(const uint8_t* data, size_t count, const uint8_t* rows, uint8_t* scratch) {
     constexpr size_t words = Width / 8;
@@ -219,6 +272,7 @@ void divideOneBlock(const uint8_t* data, size_t count, const uint8_t* rows, uint
         storeLittleEndian(scratch + count + 8 * i, remainder[i]);
     }
 }
+#endif
 
 // Up to this width the remainder of one block stays in registers.
 constexpr size_t maxRegisterWidth = 3 * chunk;
@@ -255,6 +309,10 @@ static_assert(maxRowWidth == 5 * chunk);
 // ec[k * blockCount + b].
 void interleaveRemainders(const uint8_t* scratch, size_t blockCount, size_t shortBlockData, size_t longBlocks,
                           size_t degree, uint8_t* ec) {
+    if (blockCount == 1) {
+        std::memcpy(ec, scratch + shortBlockData, degree);
+        return;
+    }
     for (size_t b = 0; b < blockCount; ++b) {
         const uint8_t* remainder = scratch + b * scratchPerBlock + shortBlockData + (b < longBlocks ? 1 : 0);
         for (size_t k = 0; k < degree; ++k) {
