@@ -1,11 +1,14 @@
 #include "encoder/DataMatrixEncoder.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 
 #include "compaction/DataMatrixCompactorManager.h"
 #include "compaction/Gs1ElementString.h"
 #include "compaction/SchemeEncoder.h"
 #include "core/DataMatrixEncoderException.h"
+#include "core/DataMatrixSymbolTable.h"
 #include "encoder/SymbolOptions.h"
 #include "params/DefaultEncoderGenParams.h"
 #include "symbol/DataMatrixImageBuilder.h"
@@ -46,6 +49,23 @@ void compactWithOptions(ByteView message, bool gs1Mode, const SymbolOptions& opt
     encodeInScheme(options.encodation, input, codewords, symbolIndex);
 }
 
+// The longest whole stream, data and error correction, of a request. Without symbol options the
+// five compactors choose among the squares the smallest that holds the shortest of their streams,
+// and ASCII needs at most two codewords a byte, the GS1 mode one more for its leading FNC1: no
+// symbol larger than the one for that is chosen. A small buffer stays among the allocator's
+// quickly reused sizes, which a short message's encode measurably gains from. With options
+// (prefixes, a forced encodation, other shapes) the largest allowed symbol bounds it.
+size_t streamCapacity(size_t messageLength, const SymbolOptions& options) {
+    const auto largest = static_cast<size_t>(options.sizes.largestTotalCodewords());
+    if (options.named || !options.sizes.isSquaresOnly()) {
+        return largest;
+    }
+    const int32_t symbol = options.sizes.select(2 * static_cast<int64_t>(messageLength) + 1);
+    return symbol < 0
+               ? largest
+               : static_cast<size_t>(DataMatrixSymbolTable::totalCodewords[static_cast<size_t>(symbol)]);
+}
+
 }  // namespace
 
 int32_t DataMatrixEncoder::toPixels(double length, double resolution) {
@@ -80,10 +100,11 @@ PmpImage DataMatrixEncoder::encode(ByteView message, const GenParamList& params)
     const bool gs1Mode = parameters.getInt(GenParamId::gs1) == 1;
     const SymbolOptions options = readSymbolOptions(parameters, gs1Mode);
 
-    // The one codeword buffer of the encode, as long as the largest allowed symbol's whole stream:
-    // compaction fills it and error correction extends it in place, neither reallocates.
+    // The one codeword buffer of the encode, as long as the whole stream of the largest symbol the
+    // request can come to: compaction fills it and error correction extends it in place, neither
+    // reallocates.
     ByteVector codewords;
-    codewords.reserve(static_cast<size_t>(options.sizes.largestTotalCodewords()));
+    codewords.reserve(streamCapacity(message.size(), options));
     int32_t symbolIndex = -1;
     if (options.named) {
         compactWithOptions(message, gs1Mode, options, codewords, symbolIndex);
