@@ -17,7 +17,7 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 # The dependencies (libc, libpng and what else pmphost links) are read from the binaries; cairo,
-# which pmphost loads only to write EPS and PDF (host/CairoLibrary.cpp), is named here.
+# which pmphost loads only to write EPS and PDF (host/output/CairoLibrary.cpp), is named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 if(PMPHOST_HAVE_CAIRO)
     set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcairo2 (>= 1.10)")

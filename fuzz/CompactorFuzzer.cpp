@@ -20,8 +20,8 @@
 #include "compaction/DataMatrixX12Compactor.h"
 #include "compaction/SchemeEncoder.h"
 #include "core/DataMatrixEncoderException.h"
-#include "core/DataMatrixSymbolTable.h"
 #include "core/SymbolSizeChoice.h"
+#include "iso16022/DataMatrixSymbolTable.h"
 
 namespace {
 

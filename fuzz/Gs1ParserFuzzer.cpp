@@ -16,7 +16,7 @@
 #include "compaction/DataMatrixCompactorManager.h"
 #include "compaction/Gs1ElementString.h"
 #include "core/DataMatrixEncoderException.h"
-#include "core/DataMatrixSymbolTable.h"
+#include "iso16022/DataMatrixSymbolTable.h"
 
 namespace {
 

@@ -1,27 +1,44 @@
 #!/usr/bin/env python3
-"""Checks that the folders of src/ are one-way layers.
+"""Checks that the folders of src/ and of host/ are one-way layers, each tree by its own table.
 
 A file's include of "folder/Header.h" is an edge from its folder to that folder. The check fails
 when the folder graph has a cycle, when an edge points up (or sideways, between two folders of one
-layer), when a folder is in no layer, or when a folder other than the host boundary includes the
-host's header.
+layer), when a folder is in no layer, when a source file lies outside every folder, or when a
+folder other than the plug-in boundary includes the host's header. The ground (header-only folders
+of src/ with the standard's facts) lies below every other folder of both trees; host/ may include
+it, but no other folder of src/.
 
-Usage: check-layers.py [SOURCE_ROOT]   (default: the src/ folder beside this script's folder)
+Usage: check-layers.py [TREE_ROOT]   (default: the src/ folder beside this script's folder; a root
+named host is checked by the host's table)
 """
 
 import os
 import re
 import sys
 
-# From the bottom up. Folders of one layer know nothing of each other.
-LAYERS = [
-    ["core"],
-    ["params", "compaction", "symbol"],
-    ["encoder"],
-    ["plugin"],
-]
-# The only folders that may see the host's structs.
-HOST_HEADER_FOLDERS = {"plugin"}
+# The ground: header-only folders at the bottom of src/, including nothing of any other folder.
+GROUND = ["iso16022"]
+
+# One layer table per tree, from the bottom up. Folders of one layer know nothing of each other.
+TREES = {
+    "src": {
+        "layers": [GROUND, ["core"], ["params", "compaction", "symbol"], ["encoder"], ["plugin"]],
+        # The only folders that may see the host's structs.
+        "host_header_folders": {"plugin"},
+    },
+    "host": {
+        "layers": [
+            ["base"],
+            ["system", "image", "gs1lint"],
+            ["abi", "output", "readback"],
+            ["request"],
+            ["batch"],
+            ["cli"],
+        ],
+        # pmphost is a host: every folder may see the header it speaks through.
+        "host_header_folders": None,
+    },
+}
 HOST_HEADERS = {"corvane_pmp.h", "corvane_pmp.hpp"}
 
 SOURCE_SUFFIXES = (".h", ".hpp", ".c", ".cc", ".cpp")
@@ -29,11 +46,14 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]', re.MULTILINE)
 
 
 def includes_by_folder(root):
-    """{folder: [(file, included path)]} for every source file under each folder of root."""
+    """{folder: [(file, included path)]} for every source file under each folder of root; the
+    files directly in root under the folder name "."."""
     result = {}
     for folder in sorted(os.listdir(root)):
         top = os.path.join(root, folder)
         if not os.path.isdir(top):
+            if folder.endswith(SOURCE_SUFFIXES):
+                result.setdefault(".", []).append((folder, None))
             continue
         found = result.setdefault(folder, [])
         for base, _, files in os.walk(top):
@@ -69,19 +89,30 @@ def find_cycle(edges):
     return None
 
 
-def problems(root):
-    rank = {folder: level for level, folders in enumerate(LAYERS) for folder in folders}
+def problems(root, tree="src"):
+    table = TREES[tree]
+    layers = table["layers"] if tree == "src" else [GROUND] + table["layers"]
+    rank = {folder: level for level, folders in enumerate(layers) for folder in folders}
+    # The folders of src/ above the ground, which no other tree may include.
+    private_src = {folder for layer in TREES["src"]["layers"] for folder in layer} - set(GROUND)
+    viewers = table["host_header_folders"]
     includes = includes_by_folder(root)
     found = []
-    edges = {folder: set() for folder in includes}
+    edges = {folder: set() for folder in includes if folder != "."}
     for folder, lines in includes.items():
+        if folder == ".":
+            found += ["%s lies in no folder" % path for path, _ in lines]
+            continue
         if folder not in rank:
             found.append("folder %s is in no layer" % folder)
         for path, included in lines:
-            if os.path.basename(included) in HOST_HEADERS and folder not in HOST_HEADER_FOLDERS:
+            if os.path.basename(included) in HOST_HEADERS and viewers is not None and folder not in viewers:
                 found.append("%s includes the host header %s" % (path, included))
             target = included.split("/", 1)[0] if "/" in included else None
-            if target is None or target == folder or target not in includes:
+            if tree != "src" and target in private_src and target not in includes:
+                found.append("%s includes %s: %s reaches into src/ beyond the ground" % (path, included, folder))
+                continue
+            if target is None or target == folder or (target not in includes and target not in GROUND):
                 continue
             edges[folder].add(target)
             if folder in rank and target in rank and rank[target] >= rank[folder]:
@@ -95,13 +126,16 @@ def problems(root):
 
 def main(argv):
     root = argv[1] if len(argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src")
-    found = problems(root)
+    tree = os.path.basename(os.path.normpath(root))
+    tree = tree if tree in TREES else "src"
+    found = problems(root, tree)
     for problem in found:
         print(problem)
+    layers = TREES[tree]["layers"] if tree == "src" else [GROUND] + TREES[tree]["layers"]
     if found:
-        print("Layers from the bottom: " + "; ".join(", ".join(layer) for layer in LAYERS))
+        print("Layers of %s from the bottom: " % tree + "; ".join(", ".join(layer) for layer in layers))
         return 1
-    print("layers one-way: " + ", ".join(sorted(includes_by_folder(root))))
+    print("layers of %s one-way: " % tree + ", ".join(sorted(includes_by_folder(root))))
     return 0
 
 

@@ -3,14 +3,15 @@
 #include <cstddef>
 
 #include "compaction/Gs1ElementString.h"
+#include "iso16022/Codewords.h"
 
 namespace dmx {
 
 namespace {
 
-constexpr uint8_t fnc1 = 232;
-constexpr uint8_t upperShift = 235;
-constexpr uint8_t digitPairBase = 130;
+using codeword::digitPairBase;
+using codeword::fnc1;
+using codeword::upperShift;
 
 bool isDigit(uint8_t byte) {
     return static_cast<uint8_t>(byte - '0') < 10;

@@ -2,18 +2,20 @@
 
 #include <cstddef>
 
+#include "iso16022/Codewords.h"
 namespace dmx {
 
 namespace {
 
-constexpr uint8_t latchToBase256 = 231;
+using codeword::latchToBase256;
+using codeword::longestShortBase256Field;
+
 // Up to this many bytes the length field is one byte; above it, two.
-constexpr size_t longestShortField = 249;
 // The longest field a two-byte length can describe inside the largest symbol (1558 codewords).
 constexpr size_t longestField = 1555;
 
 size_t lengthFieldSize(size_t length) {
-    return length <= longestShortField ? 1 : 2;
+    return length <= longestShortBase256Field ? 1 : 2;
 }
 
 }  // namespace

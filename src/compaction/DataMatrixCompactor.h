@@ -8,7 +8,7 @@
 #include "compaction/CompactionFrame.h"
 #include "compaction/MessageTally.h"
 #include "core/ByteVector.h"
-#include "core/DataMatrixSymbolTable.h"
+#include "iso16022/DataMatrixSymbolTable.h"
 
 namespace dmx {
 

@@ -12,7 +12,7 @@
 #include "compaction/Gs1ElementString.h"
 #include "compaction/MessageTally.h"
 #include "core/DataMatrixEncoderException.h"
-#include "core/DataMatrixSymbolTable.h"
+#include "iso16022/DataMatrixSymbolTable.h"
 
 namespace dmx {
 

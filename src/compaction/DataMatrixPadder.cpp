@@ -1,16 +1,16 @@
 #include "compaction/DataMatrixPadder.h"
 
-#include "core/DataMatrixSymbolTable.h"
+#include "iso16022/Codewords.h"
+#include "iso16022/DataMatrixSymbolTable.h"
 
 namespace dmx {
 
 namespace {
 
-constexpr uint8_t padCodeword = 129;
-
 // Every pad after the first: 129 randomised at the 1-based position of 0-based index.
 uint8_t padAfterFirst(size_t index) {
-    return static_cast<uint8_t>(DataMatrixPadder::randomize253(padCodeword, static_cast<int32_t>(index) + 1));
+    return static_cast<uint8_t>(
+        DataMatrixPadder::randomize253(codeword::pad, static_cast<int32_t>(index) + 1));
 }
 
 }  // namespace
@@ -30,7 +30,7 @@ void DataMatrixPadder::pad(std::span<uint8_t> symbolData, size_t used) const {
     if (used >= symbolData.size()) {
         return;
     }
-    symbolData[used] = padCodeword;
+    symbolData[used] = codeword::pad;
     for (size_t k = used + 1; k < symbolData.size(); ++k) {
         symbolData[k] = padAfterFirst(k);
     }

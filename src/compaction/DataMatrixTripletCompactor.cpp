@@ -3,12 +3,12 @@
 #include <array>
 #include <cstddef>
 
+#include "iso16022/Codewords.h"
 namespace dmx {
 
 namespace {
 
-constexpr uint8_t unlatch = 254;
-constexpr uint8_t asciiUpperShift = 235;
+using codeword::unlatch;
 
 size_t asciiLength(uint8_t byte) {
     return byte < 128 ? 1 : 2;
@@ -19,7 +19,7 @@ uint8_t* appendAscii(uint8_t* out, uint8_t byte) {
     if (byte < 128) {
         *out++ = static_cast<uint8_t>(byte + 1);
     } else {
-        *out++ = asciiUpperShift;
+        *out++ = codeword::upperShift;
         *out++ = static_cast<uint8_t>(byte - 127);
     }
     return out;

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "iso16022/Codewords.h"
+
 namespace dmx {
 
 // The values one byte takes in a triplet encodation: one to four values from 0 to 39 (shift and
@@ -31,14 +33,12 @@ struct DataMatrixTripletEncodation {
 
 namespace tripletTables {
 
-constexpr uint8_t shift1 = 0;
-constexpr uint8_t shift2 = 1;
-constexpr uint8_t shift3 = 2;
-constexpr uint8_t upperShift = 30;  // in the Shift 2 set
-
-constexpr uint8_t latchToC40 = 230;
-constexpr uint8_t latchToText = 239;
-constexpr uint8_t latchToX12 = 238;
+using codeword::latchToC40;
+using codeword::latchToText;
+using codeword::latchToX12;
+using codeword::shift1;
+using codeword::shift2;
+using codeword::shift3;
 
 constexpr TripletValueList single(int value) {
     return {1, {static_cast<uint8_t>(value), 0, 0, 0}};
@@ -94,7 +94,7 @@ constexpr DataMatrixTripletEncodation c40Family(uint8_t latch, TripletSet set, i
         TripletValueList& upper = encodation.characters[static_cast<size_t>(byte + 128)];
         upper.size = static_cast<uint8_t>(lower.size + 2);
         upper.value[0] = shift2;
-        upper.value[1] = upperShift;
+        upper.value[1] = codeword::tripletUpperShift;
         for (size_t i = 0; i < lower.size; ++i) {
             upper.value[i + 2] = lower.value[i];
         }

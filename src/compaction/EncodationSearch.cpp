@@ -6,7 +6,7 @@
 #include <limits>
 #include <tuple>
 
-#include "core/DataMatrixSymbolTable.h"
+#include "iso16022/DataMatrixSymbolTable.h"
 
 namespace dmx {
 

@@ -3,21 +3,23 @@
 #include <cstddef>
 
 #include "compaction/DataMatrixByteCompactor.h"
-#include "core/DataMatrixSymbolTable.h"
+#include "iso16022/Codewords.h"
+#include "iso16022/DataMatrixSymbolTable.h"
 
 namespace dmx {
 
 namespace {
 
-constexpr uint8_t fnc1 = 232;
-constexpr uint8_t upperShift = 235;
-constexpr uint8_t digitPairBase = 130;
-constexpr uint8_t latchToBase256 = 231;
-constexpr uint8_t latchToEdifact = 240;
-constexpr uint8_t tripletUnlatch = 254;
-constexpr uint8_t edifactUnlatch = 31;  // a six-bit value
-constexpr uint8_t tripletPad = 0;       // Shift 1, the value that completes a last triplet of two
-constexpr size_t longestShortField = 249;
+using codeword::digitPairBase;
+using codeword::edifactUnlatch;
+using codeword::fnc1;
+using codeword::latchToBase256;
+using codeword::latchToEdifact;
+using codeword::longestShortBase256Field;
+using codeword::unlatch;
+using codeword::upperShift;
+
+constexpr uint8_t tripletPad = 0;  // Shift 1, the value that completes a last triplet of two
 
 class StreamWriter {
   public:
@@ -109,10 +111,10 @@ class StreamWriter {
             }
             // With one codeword left the decoder returns to ASCII by itself.
             if (remaining() >= 2) {
-                out.push_back(tripletUnlatch);
+                out.push_back(unlatch);
             }
         } else if (!unlatchImplied) {
-            out.push_back(tripletUnlatch);
+            out.push_back(unlatch);
         }
     }
 
@@ -152,9 +154,9 @@ class StreamWriter {
                 DataMatrixByteCompactor::randomize255(static_cast<int32_t>(value), position)));
         };
         // Field 0 runs to the end of the symbol: one length byte where two would be needed.
-        if (last && length > longestShortField && out.size() + 1 + length == capacity) {
+        if (last && length > longestShortBase256Field && out.size() + 1 + length == capacity) {
             append(0);
-        } else if (length <= longestShortField) {
+        } else if (length <= longestShortBase256Field) {
             append(length);
         } else {
             append(length / 250 + 249);

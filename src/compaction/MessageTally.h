@@ -6,7 +6,7 @@
 
 #include "compaction/DataMatrixTripletEncodation.h"
 #include "core/ByteVector.h"
-#include "core/DataMatrixSymbolTable.h"
+#include "iso16022/DataMatrixSymbolTable.h"
 
 namespace dmx {
 

@@ -1,13 +1,9 @@
 #include "compaction/PrefixCodewords.h"
 
+#include "iso16022/Codewords.h"
 namespace dmx {
 
 namespace {
-
-constexpr uint8_t fnc1 = 232;
-constexpr uint8_t structuredAppendCodeword = 233;
-constexpr uint8_t readerProgrammingCodeword = 234;
-constexpr uint8_t eciCodeword = 241;
 
 // The file identifier as two codewords of 1 to 254 each, the more significant first.
 void appendFileId(ByteVector& out, int32_t fileId) {
@@ -37,18 +33,18 @@ void appendEciDesignator(ByteVector& out, int32_t designator) {
 ByteVector prefixCodewords(const PrefixFields& fields) {
     ByteVector out;
     if (const auto& sequence = fields.structuredAppend) {
-        out.push_back(structuredAppendCodeword);
+        out.push_back(codeword::structuredAppend);
         out.push_back(static_cast<uint8_t>((sequence->position - 1) * 16 + (17 - sequence->total)));
         appendFileId(out, sequence->fileId);
     }
     if (fields.readerProgramming) {
-        out.push_back(readerProgrammingCodeword);
+        out.push_back(codeword::readerProgramming);
     }
     if (fields.fnc1First) {
-        out.push_back(fnc1);
+        out.push_back(codeword::fnc1);
     }
     if (fields.eci) {
-        out.push_back(eciCodeword);
+        out.push_back(codeword::eci);
         appendEciDesignator(out, *fields.eci);
     }
     return out;

@@ -4,11 +4,9 @@
 
 #include "compaction/DataMatrixTripletEncodation.h"
 #include "compaction/Gs1ElementString.h"
+#include "iso16022/Scheme.h"
 
 namespace dmx {
-
-// The six encodation schemes of ISO/IEC 16022 a data codeword stream can be in.
-enum class Scheme : uint8_t { Ascii, C40, Text, X12, Edifact, Base256 };
 
 // How each scheme carries one message byte. In GS1 mode the separator byte stands for FNC1: ASCII
 // writes it as 232, C40 and Text as Shift 2 and value 27, and X12, EDIFACT and Base 256, which

@@ -11,7 +11,7 @@
 #include "compaction/EncodationSearch.h"
 #include "compaction/EncodationWriter.h"
 #include "core/DataMatrixEncoderException.h"
-#include "core/DataMatrixSymbolTable.h"
+#include "iso16022/DataMatrixSymbolTable.h"
 
 namespace dmx {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstddef>
 
-#include "core/DataMatrixSymbolTable.h"
+#include "iso16022/DataMatrixSymbolTable.h"
 
 namespace dmx {
 

@@ -7,7 +7,9 @@
 #include <utility>
 
 #include "core/DataMatrixEncoderException.h"
-#include "core/DataMatrixSymbolTable.h"
+#include "iso16022/DataMatrixSymbolTable.h"
+#include "iso16022/OptionValues.h"
+#include "iso16022/SymbolLimits.h"
 #include "params/NameSet.h"
 
 namespace dmx {
@@ -18,27 +20,29 @@ template <typename Value>
 using NamedValue = std::pair<std::string_view, Value>;
 
 constexpr std::array<NamedValue<SymbolShape>, 4> shapes = {{
-    {"square", SymbolShape::Square},
-    {"rectangle", SymbolShape::Rectangle},
-    {"any", SymbolShape::Any},
-    {"dmre", SymbolShape::Dmre},
+    {values::symbolShapes[0], SymbolShape::Square},
+    {values::symbolShapes[1], SymbolShape::Rectangle},
+    {values::symbolShapes[2], SymbolShape::Any},
+    {values::symbolShapes[3], SymbolShape::Dmre},
 }};
 
 constexpr std::array<NamedValue<Encodation>, 8> encodations = {{
-    {"auto", Encodation::Auto},
-    {"minimal", Encodation::Minimal},
-    {"ascii", Encodation::Ascii},
-    {"c40", Encodation::C40},
-    {"text", Encodation::Text},
-    {"x12", Encodation::X12},
-    {"edifact", Encodation::Edifact},
-    {"base256", Encodation::Base256},
+    {values::encodations[0], Encodation::Auto},
+    {values::encodations[1], Encodation::Minimal},
+    {values::encodations[2], Encodation::Ascii},
+    {values::encodations[3], Encodation::C40},
+    {values::encodations[4], Encodation::Text},
+    {values::encodations[5], Encodation::X12},
+    {values::encodations[6], Encodation::Edifact},
+    {values::encodations[7], Encodation::Base256},
 }};
+static_assert(values::encodations.size() == encodations.size() &&
+              values::symbolShapes.size() == shapes.size());
 
-constexpr int32_t largestEci = 999999;
-constexpr int32_t fewestSymbolsInSequence = 2;
-constexpr int32_t mostSymbolsInSequence = 16;
-constexpr int32_t largestFileId = 254 * 254;
+using limits::fewestSymbolsInSequence;
+using limits::largestEci;
+using limits::largestFileId;
+using limits::mostSymbolsInSequence;
 // No number of an option has more digits; longer ones are refused before they could overflow.
 constexpr size_t longestNumber = 6;
 

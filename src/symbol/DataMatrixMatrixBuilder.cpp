@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "core/DataMatrixEncoderException.h"
-#include "core/DataMatrixSymbolTable.h"
+#include "iso16022/DataMatrixSymbolTable.h"
 #include "symbol/PlacementTables.h"
 
 namespace dmx {

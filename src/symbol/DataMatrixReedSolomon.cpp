@@ -11,8 +11,8 @@
 #include <memory>
 
 #include "core/DataMatrixEncoderException.h"
-#include "core/DataMatrixSymbolTable.h"
 #include "core/OnceFlag.h"
+#include "iso16022/DataMatrixSymbolTable.h"
 #include "symbol/DataMatrixGeneratorPolynomials.h"
 #include "symbol/FirstUseArena.h"
 

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <limits>
 
-#include "core/DataMatrixSymbolTable.h"
 #include "core/OnceFlag.h"
+#include "iso16022/DataMatrixSymbolTable.h"
+#include "iso16022/PlacementRule.h"
 #include "symbol/FirstUseArena.h"
-#include "symbol/PlacementRule.h"
 
 namespace dmx {
 

@@ -12,7 +12,7 @@
 
 #include "CliTest.h"
 #include "Decoders.h"
-#include "core/DataMatrixSymbolTable.h"
+#include "iso16022/DataMatrixSymbolTable.h"
 
 namespace clitest {
 namespace {

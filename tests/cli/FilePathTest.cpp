@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "CliTest.h"
-#include "FilePath.h"
-#include "Platform.h"
+#include "system/FilePath.h"
+#include "system/Platform.h"
 
 namespace {
 

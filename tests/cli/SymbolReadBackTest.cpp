@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "DataCodewordReader.h"
-#include "HostError.h"
-#include "MonoBitmap.h"
 #include "SymbolPipeline.h"
-#include "SymbolReader.h"
+#include "base/HostError.h"
 #include "compaction/DataMatrixByteCompactor.h"
 #include "compaction/DataMatrixPadder.h"
-#include "core/DataMatrixSymbolTable.h"
+#include "image/MonoBitmap.h"
+#include "iso16022/DataMatrixSymbolTable.h"
+#include "readback/DataCodewordReader.h"
+#include "readback/SymbolReader.h"
 #include "symbol/DataMatrixReedSolomon.h"
 
 namespace clitest {

@@ -6,8 +6,8 @@
 #include <iostream>
 #include <string>
 
-#include "PluginLibrary.h"
 #include "SymbolCases.h"
+#include "abi/PluginLibrary.h"
 #include "corvane_pmp.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "SymbolImageCheck.h"
 #include "SymbolPipeline.h"
 #include "compaction/DataMatrixPadder.h"
-#include "core/DataMatrixSymbolTable.h"
+#include "iso16022/DataMatrixSymbolTable.h"
 #include "plugin/ImageRecord.h"
 #include "symbol/DataMatrixImageBuilder.h"
 #include "symbol/DataMatrixMatrix.h"

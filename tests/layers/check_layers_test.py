@@ -23,14 +23,25 @@ ONE_WAY = {
     "plugin/Boundary.cpp": '#include "corvane_pmp.h"\n#include "encoder/Encoder.h"\n#include "Local.h"\n',
 }
 
+# pmphost's tree by its own table: each folder includes lower folders, the public header and the
+# ground of src/.
+ONE_WAY_HOST = {
+    "base/HostError.h": "#include <string>\n",
+    "system/Platform.cpp": '#include "system/Platform.h"\n#include "base/HostError.h"\n',
+    "image/MonoBitmap.h": '#include "corvane_pmp.h"\n#include "base/HostError.h"\n',
+    "readback/SymbolReader.cpp": '#include "image/MonoBitmap.h"\n#include "iso16022/PlacementRule.h"\n',
+    "request/EncodeJob.cpp": '#include "readback/SymbolReader.h"\n#include "system/Platform.h"\n',
+    "cli/main.cpp": '#include "request/EncodeJob.h"\n#include "corvane_pmp.hpp"\n',
+}
 
-def problems_of(files):
+
+def problems_of(files, tree="src"):
     with tempfile.TemporaryDirectory() as root:
         for path, text in files.items():
             os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
             with open(os.path.join(root, path), "w", encoding="utf-8") as source:
                 source.write(text)
-        return check_layers.problems(root)
+        return check_layers.problems(root, tree)
 
 
 class CheckLayersTest(unittest.TestCase):
@@ -52,6 +63,24 @@ class CheckLayersTest(unittest.TestCase):
         for label, change, expected in cases:
             with self.subTest(label):
                 found = problems_of({**ONE_WAY, **change})
+                self.assertTrue(any(expected in problem for problem in found), found)
+
+    def test_one_way_host_tree_passes(self):
+        self.assertEqual(problems_of(ONE_WAY_HOST, "host"), [])
+
+    def test_each_fault_of_the_host_tree_is_named(self):
+        cases = [
+            ("back-include", {"base/HostError.h": '#include "cli/Commands.h"\n'}, "base points up"),
+            ("edge between peers", {"image/MonoBitmap.h": '#include "system/Platform.h"\n'},
+             "image points sideways"),
+            ("plug-in internals", {"request/EncodeJob.cpp": '#include "core/SymbolSizeChoice.h"\n'},
+             "request reaches into src/ beyond the ground"),
+            ("file outside the folders", {"Loose.cpp": '#include "base/HostError.h"\n'}, "Loose.cpp lies in no folder"),
+            ("folder in no layer", {"extra/Thing.h": '#include "base/HostError.h"\n'}, "folder extra is in no layer"),
+        ]
+        for label, change, expected in cases:
+            with self.subTest(label):
+                found = problems_of({**ONE_WAY_HOST, **change}, "host")
                 self.assertTrue(any(expected in problem for problem in found), found)
 
     def test_cycle_is_found_whatever_the_layers(self):

@@ -3,7 +3,7 @@
 #include "CodewordReadBack.h"
 
 #include "SymbolPipeline.h"
-#include "core/DataMatrixSymbolTable.h"
+#include "iso16022/DataMatrixSymbolTable.h"
 
 namespace dmxtest {
 

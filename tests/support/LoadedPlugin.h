@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "PluginLibrary.h"
+#include "abi/PluginLibrary.h"
 #include "corvane_pmp.h"
 
 namespace dmxtest {

@@ -12,8 +12,8 @@
 #include "compaction/DataMatrixCompactorManager.h"
 #include "compaction/PrefixCodewords.h"
 #include "core/DataMatrixEncoderException.h"
-#include "core/DataMatrixSymbolTable.h"
 #include "core/SymbolSizeChoice.h"
+#include "iso16022/DataMatrixSymbolTable.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "SymbolPipeline.h"
 #include "compaction/DataMatrixCompactorManager.h"
 #include "core/DataMatrixEncoderException.h"
-#include "core/DataMatrixSymbolTable.h"
+#include "iso16022/DataMatrixSymbolTable.h"
 
 namespace {
 

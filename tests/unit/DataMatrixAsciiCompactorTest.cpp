@@ -5,7 +5,7 @@
 
 #include "TestBytes.h"
 #include "compaction/DataMatrixAsciiCompactor.h"
-#include "core/DataMatrixSymbolTable.h"
+#include "iso16022/DataMatrixSymbolTable.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "TestBytes.h"
 #include "compaction/DataMatrixByteCompactor.h"
 #include "compaction/DataMatrixPadder.h"
-#include "core/DataMatrixSymbolTable.h"
+#include "iso16022/DataMatrixSymbolTable.h"
 
 namespace {
 

@@ -21,8 +21,8 @@
 #include "compaction/DataMatrixTextCompactor.h"
 #include "compaction/DataMatrixX12Compactor.h"
 #include "core/DataMatrixEncoderException.h"
-#include "core/DataMatrixSymbolTable.h"
 #include "core/SymbolSizeChoice.h"
+#include "iso16022/DataMatrixSymbolTable.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "core/DataMatrixEncoderException.h"
-#include "core/DataMatrixSymbolTable.h"
+#include "iso16022/DataMatrixSymbolTable.h"
+#include "iso16022/PlacementRule.h"
 #include "symbol/DataMatrixMatrixBuilder.h"
-#include "symbol/PlacementRule.h"
 
 namespace {
 

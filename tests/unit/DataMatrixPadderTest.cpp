@@ -5,7 +5,7 @@
 
 #include "compaction/DataMatrixAsciiCompactor.h"
 #include "compaction/DataMatrixPadder.h"
-#include "core/DataMatrixSymbolTable.h"
+#include "iso16022/DataMatrixSymbolTable.h"
 
 namespace {
 

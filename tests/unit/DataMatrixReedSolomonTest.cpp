@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/DataMatrixEncoderException.h"
-#include "core/DataMatrixSymbolTable.h"
+#include "iso16022/DataMatrixSymbolTable.h"
 #include "symbol/DataMatrixGaloisField.h"
 #include "symbol/DataMatrixGeneratorPolynomials.h"
 #include "symbol/DataMatrixReedSolomon.h"

@@ -18,7 +18,7 @@
 #include "compaction/DataMatrixTextCompactor.h"
 #include "compaction/DataMatrixTripletEncodation.h"
 #include "compaction/DataMatrixX12Compactor.h"
-#include "core/DataMatrixSymbolTable.h"
+#include "iso16022/DataMatrixSymbolTable.h"
 
 namespace {
 

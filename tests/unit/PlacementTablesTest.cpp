@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "core/DataMatrixSymbolTable.h"
-#include "symbol/PlacementRule.h"
+#include "iso16022/DataMatrixSymbolTable.h"
+#include "iso16022/PlacementRule.h"
 #include "symbol/PlacementTables.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "compaction/Gs1ElementString.h"
 #include "compaction/SchemeEncoder.h"
 #include "core/DataMatrixEncoderException.h"
-#include "core/DataMatrixSymbolTable.h"
+#include "iso16022/DataMatrixSymbolTable.h"
 
 namespace {
 

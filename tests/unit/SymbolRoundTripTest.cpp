@@ -15,7 +15,7 @@
 #include "SymbolPipeline.h"
 #include "compaction/DataMatrixAsciiCompactor.h"
 #include "compaction/DataMatrixPadder.h"
-#include "core/DataMatrixSymbolTable.h"
+#include "iso16022/DataMatrixSymbolTable.h"
 #include "symbol/DataMatrixMatrix.h"
 #include "symbol/DataMatrixMatrixBuilder.h"
 #include "symbol/DataMatrixReedSolomon.h"

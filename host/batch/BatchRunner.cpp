@@ -1,0 +1,282 @@
+#include "batch/BatchRunner.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <unordered_map>
+
+#include "abi/ResultText.h"
+#include "base/HostError.h"
+#include "image/MonoBitmap.h"
+#include "system/FileError.h"
+#include "system/Interruption.h"
+
+namespace pmphost {
+
+namespace {
+
+// Joins every started thread when the scope ends, also when starting one more has failed.
+class ThreadGroup {
+  public:
+    explicit ThreadGroup(size_t capacity) { threads.reserve(capacity); }
+    ThreadGroup(const ThreadGroup&) = delete;
+    ThreadGroup& operator=(const ThreadGroup&) = delete;
+    ~ThreadGroup() { joinAll(); }
+
+    // False when the system refuses another thread (a process or user limit): the work then runs
+    // on the threads that did start.
+    template <typename Work>
+    bool tryStart(Work&& work) {
+        try {
+            threads.emplace_back(std::forward<Work>(work));
+            return true;
+        } catch (const std::system_error&) {
+            return false;
+        }
+    }
+    void joinAll() {
+        for (std::thread& thread : threads) {
+            if (thread.joinable()) {
+                thread.join();
+            }
+        }
+    }
+
+  private:
+    std::vector<std::thread> threads;
+};
+
+constexpr std::chrono::milliseconds progressInterval{50};
+
+// Failures of the output folder itself, which every further image in it would meet again.
+bool isFolderFailure(std::error_code code) {
+    if (code.category() != std::generic_category()) {
+        return false;
+    }
+    switch (code.value()) {
+        case ENOSPC:
+        case EROFS:
+        case EACCES:
+        case EPERM:
+        case ENOENT:   // the folder was removed
+        case ENOTDIR:  // or replaced by a file
+#if defined(EDQUOT)
+        case EDQUOT:
+#endif
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The outcomes as the threads report them, under one lock.
+class Tally {
+  public:
+    // False when the batch must stop: its folder failed for good.
+    bool record(size_t line, const BatchOutcome& outcome) {
+        for (const std::string& warning : outcome.warnings) {
+            summary.warnings.emplace_back(line, indexOf(warning));
+        }
+        switch (outcome.status) {
+            case BatchOutcome::Status::written:
+                ++summary.written;
+                break;
+            case BatchOutcome::Status::writeFailed:
+                summary.writeFailed = true;
+                [[fallthrough]];
+            case BatchOutcome::Status::encodeFailed:
+                summary.failures.emplace_back(line, indexOf(outcome.reason));
+                break;
+            case BatchOutcome::Status::folderFailed:
+                stop(outcome.reason);
+                return false;
+            case BatchOutcome::Status::abandoned:  // after a signal: neither written nor failed
+                break;
+        }
+        return true;
+    }
+    // The first reason to stop is the one reported; the failures it causes on other threads at
+    // the same time are not listed one by one.
+    void stop(const std::string& reason) {
+        if (!summary.stoppedBy) {
+            summary.stoppedBy = reason;
+        }
+    }
+    BatchSummary& result() { return summary; }
+
+  private:
+    size_t indexOf(const std::string& text) {
+        const auto [entry, added] = reasonIndex.try_emplace(text, summary.reasons.size());
+        if (added) {
+            summary.reasons.push_back(text);
+        }
+        return entry->second;
+    }
+
+    BatchSummary summary;
+    std::unordered_map<std::string, size_t> reasonIndex;
+};
+
+// One encoder object per thread, all made before any work starts.
+std::vector<std::unique_ptr<pmp::Encoder>> makeEncoders(const pmp::Interface& plugin, size_t count) {
+    std::vector<std::unique_ptr<pmp::Encoder>> encoders;
+    for (size_t index = 0; index < count; ++index) {
+        encoders.push_back(std::make_unique<pmp::Encoder>(plugin));
+        if (encoders.back()->result() != PMP_OK) {
+            throw PluginLoadError("the plug-in could not create an encoder: " +
+                                  describeResult(encoders.back()->result()));
+        }
+    }
+    return encoders;
+}
+
+// The failures and warnings in the order of their lines, as the threads finish them in any order.
+void sortByLine(BatchSummary& summary) {
+    // Stable: the warnings of one line stay in the order the checks found them.
+    std::sort(summary.failures.begin(), summary.failures.end());
+    std::stable_sort(summary.warnings.begin(), summary.warnings.end(),
+                     [](const auto& first, const auto& second) { return first.first < second.first; });
+}
+
+}  // namespace
+
+FilePath batchOutputPath(const FilePath& folder, size_t line, size_t lastLine, ImageFormat format) {
+    const std::string number = std::to_string(line);
+    const size_t width = lastLine == 0 ? 0 : std::to_string(lastLine).size();
+    const std::string padded = std::string(width > number.size() ? width - number.size() : 0, '0') + number;
+    return folder / (padded + extensionOf(format));
+}
+
+BatchRunner::BatchRunner(const pmp::Interface& pluginInterface, const EncodeRequest& encodeRequest,
+                         const ImageWriter& imageWriter, ImageFormat imageFormat, FilePath outFolder)
+    : plugin(pluginInterface),
+      job(encodeRequest, &imageWriter),
+      format(imageFormat),
+      folder(std::move(outFolder)) {}
+
+BatchSummary BatchRunner::run(BatchInput& input, size_t jobs, ProgressBar* progress) const {
+    if (input.count() == 0) {
+        return {};
+    }
+    const std::vector<std::unique_ptr<pmp::Encoder>> encoders =
+        makeEncoders(plugin, std::clamp<size_t>(jobs, 1, input.count().value_or(jobs)));
+    const size_t lastLine = input.count().value_or(0);
+    std::mutex inputLock;
+    std::mutex tallyLock;
+    Tally tally;
+    std::atomic<bool> stopping{false};
+    std::atomic<size_t> done{0};
+    std::atomic<size_t> working{0};
+    auto shownAt = std::chrono::steady_clock::now();
+    const auto work = [&](const pmp::Encoder& encoder, ProgressBar* shows) {
+        for (;;) {
+            std::optional<BatchMessage> message;
+            {
+                const std::lock_guard<std::mutex> reading(inputLock);
+                if (stopping || InterruptionWatch::signalCaught() != 0) {
+                    break;
+                }
+                try {
+                    message = input.next(InterruptionWatch::wakeDescriptor());
+                } catch (const FileError& error) {
+                    stopping = true;
+                    const std::lock_guard<std::mutex> counting(tallyLock);
+                    tally.stop(error.what());
+                }
+            }
+            if (!message) {
+                break;
+            }
+            const BatchOutcome outcome = encodeOne(encoder, *message, lastLine);
+            {
+                const std::lock_guard<std::mutex> counting(tallyLock);
+                if (!tally.record(message->line, outcome)) {
+                    stopping = true;
+                }
+            }
+            ++done;
+            if (shows != nullptr && std::chrono::steady_clock::now() - shownAt >= progressInterval) {
+                shows->show(done.load());
+                shownAt = std::chrono::steady_clock::now();
+            }
+        }
+        --working;
+    };
+    {
+        // The calling thread takes the first encoder itself, so the batch completes even when no
+        // other thread can be started.
+        ThreadGroup group(encoders.size() - 1);
+        for (size_t index = 1; index < encoders.size(); ++index) {
+            ++working;
+            if (!group.tryStart([&, current = encoders[index].get()] { work(*current, nullptr); })) {
+                --working;
+                break;
+            }
+        }
+        ++working;
+        work(*encoders.front(), progress);
+        if (progress != nullptr) {
+            while (working.load() > 0) {
+                progress->show(done.load());
+                std::this_thread::sleep_for(progressInterval);
+            }
+            progress->show(done.load());
+            progress->finish();
+        }
+    }
+    BatchSummary& summary = tally.result();
+    sortByLine(summary);
+    summary.signal = InterruptionWatch::signalCaught();
+    return std::move(summary);
+}
+
+BatchOutcome BatchRunner::encodeOne(const pmp::Encoder& encoder, const BatchMessage& message,
+                                    size_t lastLine) const {
+    BatchOutcome outcome;
+    try {
+        if (message.tooLong) {
+            outcome.reason = "longer than " + std::to_string(BatchInput::longestMessage) +
+                             " bytes, more than any Data Matrix symbol holds: not sent to the plug-in";
+            return outcome;
+        }
+        Gs1Review gs1Review = job.review(message.bytes);
+        outcome.warnings = std::move(gs1Review.warnings);
+        if (gs1Review.refusal) {
+            outcome.reason = *gs1Review.refusal;
+            return outcome;
+        }
+        const auto writeImage = [&](const MonoBitmap& bitmap) {
+            // After a signal the encodes under way finish, but no more images are started.
+            if (InterruptionWatch::signalCaught() != 0) {
+                outcome.status = BatchOutcome::Status::abandoned;
+                return;
+            }
+            job.writeFile(bitmap, batchOutputPath(folder, message.line, lastLine, format),
+                          EncodeJob::Interruption::callersWatch);
+            outcome.status = BatchOutcome::Status::written;
+        };
+        if (std::optional<EncodeFailure> failure = job.encode(encoder, message.bytes, writeImage)) {
+            outcome.reason = std::move(failure->reason);
+            if (failure->gs1Refusal) {
+                outcome.reason += "; refused: " + *failure->gs1Refusal;
+            }
+        }
+    } catch (const FileError& error) {
+        outcome.status = isFolderFailure(error.code()) ? BatchOutcome::Status::folderFailed
+                                                       : BatchOutcome::Status::writeFailed;
+        outcome.reason = error.what();
+    } catch (const InputOutputError& error) {
+        outcome.status = BatchOutcome::Status::writeFailed;
+        outcome.reason = error.what();
+    } catch (const std::exception& error) {
+        outcome.reason = error.what();
+    }
+    return outcome;
+}
+
+}  // namespace pmphost

@@ -1,0 +1,273 @@
+#include <cstdio>
+#include <limits>
+#include <system_error>
+
+#include "abi/PluginLocator.h"
+#include "abi/PluginSession.h"
+#include "abi/ResultText.h"
+#include "base/CommandLine.h"
+#include "base/HostError.h"
+#include "cli/Commands.h"
+#include "gs1lint/Gs1Lint.h"
+#include "image/MonoBitmap.h"
+#include "output/ImageWriter.h"
+#include "output/OutputStyle.h"
+#include "output/TerminalPreview.h"
+#include "output/WriterFactory.h"
+#include "readback/SymbolExplanation.h"
+#include "request/EncodeJob.h"
+#include "request/EncodeRequest.h"
+#include "request/EncodeSettings.h"
+#include "request/Gs1Refusal.h"
+#include "request/ParameterNames.h"
+#include "system/InputReader.h"
+#include "system/Interruption.h"
+#include "system/OutputFile.h"
+#include "system/Platform.h"
+
+namespace pmphost {
+namespace {
+
+const char* const encodeHelp = R"(Usage: pmphost encode [OPTION]... [DATA]
+Encode one message as a Data Matrix symbol and write it as an image.
+
+The message is DATA, or the bytes of FILE with -i FILE, or standard input with
+-i -, exactly as given: no newline is added or removed unless asked.
+
+Input and output:
+  -i, --input FILE       read the message from FILE ('-': standard input)
+      --strip-newline    remove one trailing newline (LF or CR LF) of the input
+  -o, --output FILE      write the image to FILE ('-': standard output); the
+                         file appears only when it is complete
+  -f, --format FORMAT    png, svg, pbm, eps or pdf (default: from the extension
+                         of FILE)
+      --preview          draw the symbol in the terminal (on standard error when
+                         the image goes to standard output)
+      --plugin PATH      the plug-in library to load (default: $PMPHOST_PLUGIN,
+                         else the plug-in installed or built beside pmphost)
+  -q, --quiet            print no warnings
+
+Image style (the symbol's pixels stay as the plug-in drew them):
+      --fg COLOR         dark colour, RRGGBB or RRGGBBAA hex ('#' optional; short
+                         RGB and RGBA too; default 000)
+      --bg COLOR         light colour, as --fg (default fff)
+      --quiet-zone N     light margin of N modules around the symbol, in place of
+                         the plug-in's one module (not with --width, --height)
+      --rotate DEGREES   0, 90, 180 or 270, clockwise
+      --invert           light modules on a dark ground
+
+Generation parameters (lengths in units, the inch for the image files):
+      --gs1              DATA is a GS1 element string: (01)09501101530003(10)AB1;
+                         a warning names each fault the GS1 checks find (check
+                         digits, dates, characters, lengths, unknown or
+                         repeated AIs)
+      --gs1-strict       with --gs1: a message with a warning is not encoded
+      --resolution R     pixels per unit (default 300)
+      --width W          image width in units (default 0: the symbol with its
+                         one-module quiet zone)
+      --height H         image height in units (default 0, as for --width)
+      --module M         module width in units (parameter set 1; default: the
+                         plug-in's, 0.01333333)
+      --module-px N      module width in whole pixels (parameter set 0, "Type"
+                         "PaperMetaData")
+      --param NAME:KIND=VALUE
+                         send one more parameter exactly; KIND is short, long,
+                         int, double or bytes (bytes: \xHH and \\ escapes); it
+                         takes the place of a mapped parameter of the same name
+      --raw-params       send only the --param parameters
+
+Symbol options (README, "Symbol options"):
+      --shape SHAPE      square (default), rectangle, any (squares and
+                         rectangles) or dmre (also the DMRE rectangles)
+      --size RxC         exactly this size, rows first: 26x26, 16x48, 8x144
+                         ('pmphost sizes' lists them); overrides --shape
+      --encodation E     auto (default), minimal (the smallest symbol), or one
+                         scheme: ascii, c40, text, x12, edifact, base256
+      --eci N            an ECI designator (0 to 999999) before the data
+      --utf8             the message must be valid UTF-8 (else exit status 4);
+                         marks it with ECI 26
+      --structured-append P/T/ID
+                         symbol P of T (2 to 16) of one message with file
+                         identifier ID (1 to 64516)
+      --reader-programming
+                         a symbol that programs the reader (not with --gs1
+                         or --structured-append)
+      --explain          print the symbol's size and its codewords, segment by
+                         segment, as read back from the image (on standard
+                         error when the image goes to standard output)
+  -h, --help             show this help and exit
+
+Exit status: 0 success, 1 input or output error, 2 usage error, 3 the plug-in
+cannot be loaded, 4 the plug-in cannot encode the message (or --gs1-strict
+refuses it).
+
+Examples:
+  pmphost encode -o hello.png 'Hello, world'
+  pmphost encode --gs1 -o label.svg '(01)09501101530003(17)251231(10)AB1'
+  pmphost encode --module-px 2 --resolution 600 -i data.bin -o data.pbm
+  printf 'Hello' | pmphost encode -i - --preview
+  pmphost encode --fg '#003366' --bg ffffff00 --quiet-zone 4 -o label.pdf 'Hello'
+  pmphost encode --shape rectangle --explain -o part.png 'PART 4711-0815'
+)";
+
+std::string stripNewline(std::string bytes) {
+    if (!bytes.empty() && bytes.back() == '\n') {
+        bytes.pop_back();
+        if (!bytes.empty() && bytes.back() == '\r') {
+            bytes.pop_back();
+        }
+    }
+    return bytes;
+}
+
+// A failed write to standard output is reported when pmphost exits (main), as for every command.
+void writeText(const std::string& text, std::FILE* terminal) {
+    std::fwrite(text.data(), 1, text.size(), terminal);
+    std::fflush(terminal);
+}
+
+CommandLine encodeCommandLine(const std::vector<std::string>& arguments) {
+    std::vector<OptionSpec> accepted = {
+        {'h', "help", false},  {'i', "input", true},  {'o', "output", true},
+        {'f', "format", true}, {0, "preview", false}, {0, "strip-newline", false},
+        {0, "plugin", true},   {0, "explain", false}, {'q', "quiet", false}};
+    accepted.insert(accepted.end(), EncodeSettings::options().begin(), EncodeSettings::options().end());
+    accepted.insert(accepted.end(), OutputStyle::options().begin(), OutputStyle::options().end());
+    return CommandLine(accepted, arguments);
+}
+
+// Where the message comes from and where its symbol goes, checked before the plug-in is loaded.
+struct EncodeTargets {
+    std::optional<std::string> input;
+    std::optional<std::string> output;
+    bool preview = false;
+    bool explain = false;
+    bool toStandardOutput = false;
+};
+
+EncodeTargets encodeTargets(const CommandLine& line) {
+    EncodeTargets targets;
+    targets.input = line.value("input");
+    if (line.operands().size() > 1) {
+        throw UsageError("unexpected argument '" + line.operands()[1] + "'");
+    }
+    if (targets.input && !line.operands().empty()) {
+        throw UsageError("give the message as DATA or with --input, not both");
+    }
+    if (!targets.input && line.operands().empty()) {
+        throw UsageError("no message: give DATA, -i FILE or -i -");
+    }
+    targets.output = line.value("output");
+    targets.preview = line.has("preview");
+    targets.explain = line.has("explain");
+    if (!targets.output && !targets.preview && !targets.explain) {
+        throw UsageError("no output: give -o FILE, -o -, --preview or --explain");
+    }
+    targets.toStandardOutput = targets.output && *targets.output == "-";
+    const std::optional<std::string>& input = targets.input;
+    const std::optional<std::string>& output = targets.output;
+    if (input && output && *input != "-" && !targets.toStandardOutput &&
+        platform::isSameFile(*input, *output)) {
+        throw UsageError("the output " + *output + " is the input file");
+    }
+    return targets;
+}
+
+// The writer of the output's format, from --format or the file's extension; none without -o (the
+// style is checked all the same).
+std::unique_ptr<ImageWriter> encodeWriter(const CommandLine& line, const EncodeTargets& targets) {
+    const OutputStyle style = OutputStyle::fromCommandLine(line);
+    if (!targets.output) {
+        return nullptr;
+    }
+    std::optional<ImageFormat> format;
+    if (auto name = line.value("format")) {
+        format = formatNamed(*name);
+        if (!format) {
+            throw UsageError("unknown format '" + *name + "': use " + formatChoices());
+        }
+    } else if (targets.toStandardOutput) {
+        throw UsageError("give --format for standard output");
+    } else {
+        format = formatOfPath(*targets.output);
+        if (!format) {
+            throw UsageError("cannot tell the format of " + *targets.output + ": use " +
+                             formatChoices(true, "--format"));
+        }
+    }
+    return makeImageWriter(*format, style);
+}
+
+std::string encodeMessage(const CommandLine& line, const EncodeTargets& targets) {
+    std::string message = targets.input ? readAllBytes(*targets.input, std::numeric_limits<uint32_t>::max())
+                                        : line.operands().front();
+    if (line.has("strip-newline")) {
+        message = stripNewline(std::move(message));
+    }
+    return message;
+}
+
+// Writes the image, then the preview and the explanation, of a symbol encoded.
+void deliverSymbol(const EncodeJob& job, const EncodeTargets& targets, const MonoBitmap& bitmap) {
+    // Read back before anything is written, so that an image pmphost cannot explain leaves no file.
+    const std::string explanation = targets.explain ? explainSymbol(bitmap) : std::string();
+    if (targets.toStandardOutput) {
+        job.writeStandardOutput(bitmap);
+    } else if (targets.output) {
+        // A signal while a temporary file is written removes it and leaves the target as it was.
+        job.writeFile(bitmap, *targets.output, EncodeJob::Interruption::ownWatch);
+    }
+    std::FILE* const terminal = targets.toStandardOutput ? stderr : stdout;
+    if (targets.preview) {
+        writeText(terminalPreview(bitmap), terminal);
+    }
+    if (targets.explain) {
+        writeText(explanation, terminal);
+    }
+}
+
+}  // namespace
+
+ExitStatus runEncode(const std::vector<std::string>& arguments) {
+    const CommandLine line = encodeCommandLine(arguments);
+    if (line.has("help")) {
+        std::fputs(encodeHelp, stdout);
+        return ExitStatus::success;
+    }
+
+    // Everything the command line decides is checked before the plug-in is loaded.
+    const EncodeTargets targets = encodeTargets(line);
+    const std::unique_ptr<ImageWriter> writer = encodeWriter(line, targets);
+    const EncodeRequest request(EncodeSettings::fromCommandLine(line));
+    const bool quiet = line.has("quiet");
+    if (!quiet) {
+        warnOfUnreadParameters(request.parameters(), stderr);
+    }
+    const EncodeJob job(request, writer.get());
+
+    const std::string message = encodeMessage(line, targets);
+    const Gs1Review gs1Review = job.review(message);
+    for (const std::string& warning : quiet ? std::vector<std::string>() : gs1Review.warnings) {
+        std::fprintf(stderr, "pmphost: warning: %s\n", warning.c_str());
+    }
+    if (gs1Review.refusal) {
+        throw EncodeError("cannot encode: " + *gs1Review.refusal);
+    }
+
+    const PluginSession session(locatePlugin(line.value("plugin")));
+    const pmp::Encoder encoder(session.plugin());
+    if (encoder.result() != PMP_OK) {
+        throw PluginLoadError("the plug-in could not create an encoder: " + describeResult(encoder.result()));
+    }
+    const std::optional<EncodeFailure> failure =
+        job.encode(encoder, message, [&](const MonoBitmap& bitmap) { deliverSymbol(job, targets, bitmap); });
+    if (failure) {
+        if (failure->gs1Refusal) {
+            std::fprintf(stderr, "pmphost: refused: %s\n", failure->gs1Refusal->c_str());
+        }
+        throw EncodeError("cannot encode: " + failure->reason);
+    }
+    return ExitStatus::success;
+}
+
+}  // namespace pmphost

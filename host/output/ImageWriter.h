@@ -1,0 +1,22 @@
+#pragma once
+
+#include <optional>
+
+#include "image/MonoBitmap.h"
+#include "system/ByteSink.h"
+
+namespace pmphost {
+
+// Writes a bitmap as one image file format. pixelsPerInch, when known, sets the physical size.
+class ImageWriter {
+  public:
+    virtual ~ImageWriter() = default;
+    // Throws InputOutputError when the sink fails.
+    virtual void write(const MonoBitmap& bitmap, std::optional<double> pixelsPerInch,
+                       ByteSink& out) const = 0;
+};
+
+// A resolution the writers can give a physical size by: finite and above zero.
+bool isUsableResolution(std::optional<double> pixelsPerInch);
+
+}  // namespace pmphost

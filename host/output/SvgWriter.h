@@ -1,0 +1,21 @@
+#pragma once
+
+#include "output/ImageColours.h"
+#include "output/ImageWriter.h"
+
+namespace pmphost {
+
+// SVG: a background rectangle in the light colour (left out when that is fully transparent) and
+// the dark pixels as one path of rectangles (see darkRectangles). The view box counts pixels;
+// width and height are in inches when the resolution is known.
+class SvgWriter : public ImageWriter {
+  public:
+    explicit SvgWriter(const ImageColours& colours = {}) : colours(colours) {}
+
+    void write(const MonoBitmap& bitmap, std::optional<double> pixelsPerInch, ByteSink& out) const override;
+
+  private:
+    ImageColours colours;
+};
+
+}  // namespace pmphost

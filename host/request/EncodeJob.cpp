@@ -1,0 +1,49 @@
+#include "request/EncodeJob.h"
+
+#include "system/ByteSink.h"
+#include "system/Interruption.h"
+#include "system/OutputFile.h"
+#include "system/Platform.h"
+
+namespace pmphost {
+
+EncodeJob::EncodeJob(const EncodeRequest& encodeRequest, const ImageWriter* imageWriter)
+    : request(encodeRequest),
+      writer(imageWriter),
+      pixelsPerInch(encodeRequest.parameters().firstDouble("Resolution")) {}
+
+Gs1Review EncodeJob::review(const std::string& message) const {
+    return reviewGs1Message(message, request.gs1Checking());
+}
+
+std::optional<EncodeFailure> EncodeJob::encode(const pmp::Encoder& encoder, const std::string& message,
+                                               const std::function<void(const MonoBitmap&)>& use) const {
+    pmp::Image image;
+    if (std::optional<EncodeFailure> failure = request.encode(encoder, message, image)) {
+        return failure;
+    }
+    use(MonoBitmap::fromRecord(image.record()));
+    return std::nullopt;
+}
+
+void EncodeJob::writeFile(const MonoBitmap& bitmap, const FilePath& path, Interruption interruption) const {
+    // A FIFO or a device is written in place, and a blocked write to it must stay interruptible.
+    // (The watch outlives the file, so the file is removed before the handlers are restored.)
+    std::optional<InterruptionWatch> watch;
+    OutputFile file(path);
+    if (interruption == Interruption::ownWatch && file.replacesTarget()) {
+        watch.emplace();
+    }
+    file.write([&](ByteSink& out) { writer->write(bitmap, pixelsPerInch, out); });
+    if (const int signal = InterruptionWatch::signalCaught(); watch && signal != 0) {
+        throw InterruptedError(signal);
+    }
+    file.commit();
+}
+
+void EncodeJob::writeStandardOutput(const MonoBitmap& bitmap) const {
+    platform::setBinaryMode(stdout);
+    writeToStandardOutput([&](ByteSink& out) { writer->write(bitmap, pixelsPerInch, out); });
+}
+
+}  // namespace pmphost

@@ -1,0 +1,132 @@
+#include "request/EncodeRequest.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+#include <vector>
+
+#include "abi/ResultText.h"
+#include "iso16022/DataMatrixSymbolTable.h"
+#include "iso16022/OptionValues.h"
+#include "request/Gs1Refusal.h"
+#include "request/ParameterMapping.h"
+
+namespace pmphost {
+namespace {
+
+int32_t encodeWith(const pmp::Encoder& encoder, const ParameterList& parameters, const std::string& message,
+                   pmp::Image& image) {
+    return encoder.encode(parameters.data(), parameters.count(),
+                          reinterpret_cast<const uint8_t*>(message.data()),
+                          static_cast<uint32_t>(message.size()), image);
+}
+
+// An --encodation value (one the options have accepted) that keeps the whole message in one scheme.
+bool namesOneScheme(const std::string& encodation) {
+    const auto& all = dmx::values::encodations;
+    return std::find(all.begin() + dmx::values::firstOneSchemeEncodation, all.end(), encodation) != all.end();
+}
+
+const SymbolParameter* findParameter(const SymbolParameters& symbol, const std::string& name) {
+    for (const SymbolParameter& parameter : symbol.parameters) {
+        if (parameter.name == name) {
+            return &parameter;
+        }
+    }
+    return nullptr;
+}
+
+std::string largestRectangle() {
+    using Table = dmx::DataMatrixSymbolTable;
+    size_t largest = Table::firstRectangle;
+    for (size_t index = Table::firstRectangle; index < Table::firstDmre; ++index) {
+        largest = Table::dataCodewords[index] > Table::dataCodewords[largest] ? index : largest;
+    }
+    return std::to_string(Table::rows[largest]) + " x " + std::to_string(Table::cols[largest]);
+}
+
+}  // namespace
+
+EncodeRequest::EncodeRequest(const EncodeSettings& encodeSettings)
+    : settings(encodeSettings), records(buildParameters(encodeSettings)) {}
+
+std::optional<EncodeFailure> EncodeRequest::encode(const pmp::Encoder& encoder, const std::string& message,
+                                                   pmp::Image& image) const {
+    if (message.size() > std::numeric_limits<uint32_t>::max()) {
+        return EncodeFailure{"longer than a message can be", std::nullopt};
+    }
+    if (settings.symbol.utf8) {
+        const size_t invalid = firstInvalidUtf8(message);
+        if (invalid != std::string::npos) {
+            char byte[8];
+            std::snprintf(byte, sizeof byte, "0x%02X",
+                          static_cast<unsigned>(static_cast<uint8_t>(message[invalid])));
+            return EncodeFailure{"the message is not valid UTF-8 (--utf8): at byte offset " +
+                                     std::to_string(invalid) + " (" + byte + ")",
+                                 std::nullopt};
+        }
+    }
+    const int32_t result = encodeWith(encoder, records, message, image);
+    if (result == PMP_OK) {
+        return std::nullopt;
+    }
+    if (result == PMP_BAD_ARGUMENT) {
+        return EncodeFailure{refusalReason(encoder, message), std::nullopt};
+    }
+    if (result == PMP_MESSAGE_TOO_BIG) {
+        return EncodeFailure{tooBigReason(), std::nullopt};
+    }
+    if (result == PMP_BAD_DATA && settings.gs1) {
+        return EncodeFailure{describeResult(result), describeGs1Refusal(encoder, records, message)};
+    }
+    return EncodeFailure{describeResult(result), std::nullopt};
+}
+
+// The plug-in says only that it refuses the request; sending the symbol options one at a time on
+// top of the other parameters finds the one it refuses, or shows that only their combination is.
+std::string EncodeRequest::refusalReason(const pmp::Encoder& encoder, const std::string& message) const {
+    const std::vector<SymbolParameter>& given = settings.symbol.parameters;
+    const auto refused = [&](std::vector<SymbolParameter> subset) {
+        EncodeSettings trial = settings;
+        trial.symbol.parameters = std::move(subset);
+        pmp::Image ignored;
+        return encodeWith(encoder, buildParameters(trial), message, ignored) == PMP_BAD_ARGUMENT;
+    };
+    if (given.empty() || refused({})) {
+        return describeResult(PMP_BAD_ARGUMENT);
+    }
+    for (const SymbolParameter& parameter : given) {
+        if (refused({parameter})) {
+            return "the plug-in refuses " + parameter.option + " " + resultTag(PMP_BAD_ARGUMENT);
+        }
+    }
+    std::string together;
+    for (const SymbolParameter& parameter : given) {
+        together += (together.empty() ? "" : " together with ") + parameter.option;
+    }
+    return "the plug-in refuses " + together + " " + resultTag(PMP_BAD_ARGUMENT);
+}
+
+// The plug-in's own text names the largest symbol, which is not the limit when an option narrows
+// the sizes or the encodation.
+std::string EncodeRequest::tooBigReason() const {
+    const SymbolParameter* size = findParameter(settings.symbol, "symbolSize");
+    const SymbolParameter* shape = findParameter(settings.symbol, "symbolShape");
+    const SymbolParameter* encodation = findParameter(settings.symbol, "encodation");
+    const bool rectangles =
+        size == nullptr && shape != nullptr && std::get<std::string>(shape->value) == "rectangle";
+    const bool oneScheme = encodation != nullptr && namesOneScheme(std::get<std::string>(encodation->value));
+    if (size == nullptr && !rectangles && !oneScheme) {
+        return describeResult(PMP_MESSAGE_TOO_BIG);
+    }
+    std::string reason = size != nullptr ? "message too long for the symbol size of " + size->option
+                         : rectangles
+                             ? "message too long for the largest rectangle (" + largestRectangle() + ")"
+                             : std::string("message too long for any symbol");
+    if (oneScheme) {
+        reason += " in " + encodation->option;
+    }
+    return reason + " " + resultTag(PMP_MESSAGE_TOO_BIG);
+}
+
+}  // namespace pmphost

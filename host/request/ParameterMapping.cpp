@@ -1,0 +1,130 @@
+#include "request/ParameterMapping.h"
+
+#include <limits>
+#include <set>
+#include <utility>
+
+#include "base/HostError.h"
+#include "base/NumberParsing.h"
+
+namespace pmphost {
+namespace {
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+std::string unescapeBytes(const std::string& text) {
+    std::string bytes;
+    for (size_t at = 0; at < text.size(); ++at) {
+        if (text[at] != '\\') {
+            bytes += text[at];
+        } else if (at + 1 < text.size() && text[at + 1] == '\\') {
+            bytes += '\\';
+            ++at;
+        } else if (at + 3 < text.size() && text[at + 1] == 'x' && hexDigit(text[at + 2]) >= 0 &&
+                   hexDigit(text[at + 3]) >= 0) {
+            bytes += static_cast<char>(hexDigit(text[at + 2]) * 16 + hexDigit(text[at + 3]));
+            at += 3;
+        } else {
+            throw UsageError("invalid escape in bytes value '" + text + "': use \\xHH or \\\\");
+        }
+    }
+    return bytes;
+}
+
+// The name part of NAME:KIND=VALUE.
+std::string paramNameOf(const std::string& paramText) {
+    const size_t equals = paramText.find('=');
+    const size_t colon = equals == std::string::npos ? std::string::npos : paramText.rfind(':', equals);
+    if (colon == std::string::npos) {
+        throw UsageError("invalid --param '" + paramText + "': expected NAME:KIND=VALUE");
+    }
+    return paramText.substr(0, colon);
+}
+
+}  // namespace
+
+void appendParameterSpec(const std::string& paramText, ParameterList& list) {
+    const std::string name = paramNameOf(paramText);
+    const size_t equals = paramText.find('=');
+    const std::string kind = paramText.substr(name.size() + 1, equals - name.size() - 1);
+    const std::string value = paramText.substr(equals + 1);
+    const std::string what = "value of parameter '" + name + "'";
+    if (kind == "short") {
+        list.addShort(name, static_cast<int16_t>(parseInteger(value, std::numeric_limits<int16_t>::min(),
+                                                              std::numeric_limits<int16_t>::max(), what)));
+    } else if (kind == "long" || kind == "int") {
+        const auto number = static_cast<int32_t>(parseInteger(value, std::numeric_limits<int32_t>::min(),
+                                                              std::numeric_limits<int32_t>::max(), what));
+        if (kind == "long") {
+            list.addLong(name, number);
+        } else {
+            list.addInt(name, number);
+        }
+    } else if (kind == "double") {
+        list.addDouble(name, parseReal(value, true, what));
+    } else if (kind == "bytes") {
+        list.addBytes(name, unescapeBytes(value));
+    } else {
+        throw UsageError("invalid --param '" + paramText +
+                         "': the kind must be short, long, int, double or bytes");
+    }
+}
+
+ParameterList buildParameters(const EncodeSettings& settings) {
+    std::set<std::string> replaced;
+    for (const std::string& paramText : settings.rawParameters) {
+        replaced.insert(paramNameOf(paramText));
+    }
+    ParameterList list;
+    if (!settings.rawOnly) {
+        auto mapped = [&](const char* name) { return replaced.count(name) == 0; };
+        if (settings.modulePixels && mapped("Type")) {
+            list.addBytes("Type", "PaperMetaData");
+        }
+        const std::pair<const char*, double> lengths[] = {
+            {"Resolution", settings.resolution}, {"Width", settings.width}, {"Height", settings.height}};
+        for (const auto& [name, value] : lengths) {
+            if (mapped(name)) {
+                list.addDouble(name, value);
+            }
+        }
+        if (settings.modulePixels) {
+            // Set 0 requires all three, although the plug-in reads only the module width.
+            for (const auto& [name, value] :
+                 {std::pair<const char*, int32_t>{"XSymWidth", *settings.modulePixels},
+                  {"XSymHeight", *settings.modulePixels},
+                  {"ECC", 0}}) {
+                if (mapped(name)) {
+                    list.addInt(name, value);
+                }
+            }
+        } else if (settings.moduleWidth && mapped("moduleWidth")) {
+            list.addDouble("moduleWidth", *settings.moduleWidth);
+        }
+        if (settings.gs1 && mapped("gs1")) {
+            list.addInt("gs1", 1);
+        }
+        for (const SymbolParameter& parameter : settings.symbol.parameters) {
+            if (mapped(parameter.name.c_str())) {
+                parameter.appendTo(list);
+            }
+        }
+    }
+    for (const std::string& paramText : settings.rawParameters) {
+        appendParameterSpec(paramText, list);
+    }
+    return list;
+}
+
+}  // namespace pmphost

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "abi/ParameterList.h"
+#include "base/CommandLine.h"
+
+namespace pmphost {
+
+// One generation parameter that a symbol option stands for, with the option as the user wrote it,
+// so that a refusal can name it.
+struct SymbolParameter {
+    std::string option;                        // "--size 16x48"
+    std::string name;                          // "symbolSize"
+    std::variant<int32_t, std::string> value;  // Int or Bytes
+
+    void appendTo(ParameterList& list) const;
+};
+
+// The options that choose the symbol rather than the image, shared by encode and batch:
+//   --shape square|rectangle|any|dmre      "symbolShape" Bytes
+//   --size RxC                             "symbolSize" Bytes
+//   --encodation auto|minimal|ascii|...    "encodation" Bytes
+//   --eci N, --utf8                        "eci" Int (N, or 26 for UTF-8)
+//   --structured-append P/T/ID             "structuredAppend" Bytes
+//   --reader-programming                   "readerProgramming" Int 1
+// Their values are checked here as far as a clear message needs; the plug-in has the last word.
+struct SymbolParameters {
+    std::vector<SymbolParameter> parameters;  // in the order above
+    bool utf8 = false;                        // each message must be valid UTF-8
+
+    static const std::vector<OptionSpec>& options();
+    // Reads them from a parsed command line; throws UsageError. gs1: --gs1 was given.
+    static SymbolParameters fromCommandLine(const CommandLine& line, bool gs1);
+};
+
+// The offset of the first byte that breaks UTF-8 (RFC 3629: no overlong forms, no surrogates,
+// nothing above U+10FFFF), or npos when the bytes are valid UTF-8.
+size_t firstInvalidUtf8(const std::string& bytes);
+
+}  // namespace pmphost

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "system/FilePath.h"
+
+namespace pmphost {
+
+// The few things the host needs from the operating system beyond the standard library.
+namespace platform {
+
+// True when the stream is an interactive terminal (for the progress bar and the preview).
+bool isTerminal(std::FILE* stream);
+
+// Switches a standard stream to binary mode, so that image bytes pass unchanged on Windows.
+void setBinaryMode(std::FILE* stream);
+
+// The folder of the running program, when the system can tell.
+std::optional<FilePath> executableDirectory();
+
+// Lets the C library keep memory that is freed and soon allocated again (on glibc: no trimming of
+// the heap below 64 MiB, no separate mappings below 32 MiB). A batch allocates and frees libpng's
+// and zlib's state of about 260 KB per image; handed back each time, it comes back as 64 page
+// faults per image, a quarter of the time of a one-thread batch. Elsewhere nothing changes.
+void keepFreedMemory();
+
+// Opens a file for writing without buffering in the C library. createNew fails with EEXIST when the
+// file exists (so a temporary name is never shared); otherwise an existing file is truncated. Null,
+// with errno set, on failure.
+std::FILE* openForWriting(const FilePath& path, bool createNew);
+
+// What a path names, symlinks followed; unknown when the system cannot tell (no permission).
+enum class FileKind { missing, regular, directory, other, unknown };
+FileKind fileKind(const FilePath& path);
+// The path with every symlink resolved in the part of it that exists, the rest lexically normal
+// (std::filesystem::weakly_canonical); on failure an empty path and the reason.
+FilePath weaklyCanonical(const FilePath& path, std::error_code& error);
+// The path from the root: a relative one is taken from the current folder.
+FilePath absolutePath(const FilePath& path, std::error_code& error);
+// True when both paths name one existing file.
+bool isSameFile(const FilePath& first, const FilePath& second);
+// Removes a file, if there is one; a failure is not reported.
+void removeFile(const FilePath& path);
+// Renames from over to, replacing it; the system's reason on failure.
+std::error_code renameFile(const FilePath& from, const FilePath& to);
+// Makes the folder and the folders above it that do not exist (std::filesystem::create_directories);
+// the system's reason on failure, "not a directory" when a file has its name.
+std::error_code createDirectories(const FilePath& path);
+
+// A file opened for reading by descriptor (standard input is 0); -1, with errno set, on failure.
+int openForReading(const std::string& name);
+void closeDescriptor(int descriptor);
+
+// Where reading stands in a regular file, which can be read through and returned to; nothing for
+// pipes, terminals and devices.
+std::optional<uint64_t> regularFilePosition(int descriptor);
+bool seekTo(int descriptor, uint64_t position);
+// True when the descriptor is a folder, which opens but cannot be read.
+bool isFolder(int descriptor);
+
+// The result of readOrWake: bytes read (0 at the end of the input), a failure with its errno, or
+// the wake descriptor became readable first.
+struct ReadResult {
+    size_t count = 0;
+    int error = 0;
+    bool woken = false;
+};
+
+// Reads up to size bytes, waiting until there are some, the input ends, or wakeDescriptor (when it
+// is not -1) becomes readable: a pipe held open without data must not keep an interrupted batch
+// from ending. On Windows the wake descriptor is not watched.
+ReadResult readOrWake(int descriptor, char* into, size_t size, int wakeDescriptor);
+
+}  // namespace platform
+}  // namespace pmphost

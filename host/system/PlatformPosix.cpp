@@ -1,0 +1,304 @@
+// The platform layer on Linux and the other POSIX systems; PlatformWindows.cpp is the same on Windows.
+#include "system/Platform.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include "system/FileError.h"
+
+namespace pmphost::platform {
+
+bool isTerminal(std::FILE* stream) {
+    return isatty(fileno(stream)) != 0;
+}
+
+void setBinaryMode(std::FILE*) {}
+
+std::optional<FilePath> executableDirectory() {
+    // Linux names the running program here; elsewhere the caller falls back to other places.
+    std::string target(256, '\0');
+    for (;;) {
+        const ssize_t length = readlink("/proc/self/exe", target.data(), target.size());
+        if (length < 0) {
+            return std::nullopt;
+        }
+        if (static_cast<size_t>(length) < target.size()) {
+            target.resize(static_cast<size_t>(length));
+            return FilePath(target).parent_path();
+        }
+        target.resize(target.size() * 2);
+    }
+}
+
+std::FILE* openForWriting(const FilePath& path, bool createNew) {
+    // "x": O_EXCL, as C11 has it; "e": O_CLOEXEC.
+    std::FILE* file = std::fopen(path.c_str(), createNew ? "wbxe" : "wbe");
+    if (file != nullptr) {
+        std::setvbuf(file, nullptr, _IONBF, 0);
+    }
+    return file;
+}
+
+namespace {
+
+// What stat says of the path; unknown with the reason when it fails for another reason than a
+// missing file or folder.
+FileKind statKind(const FilePath& path, std::error_code& error) {
+    error.clear();
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) {
+            return FileKind::missing;
+        }
+        error = errnoCode(errno);
+        return FileKind::unknown;
+    }
+    if (S_ISREG(status.st_mode)) {
+        return FileKind::regular;
+    }
+    return S_ISDIR(status.st_mode) ? FileKind::directory : FileKind::other;
+}
+
+FilePath canonical(const FilePath& path, std::error_code& error) {
+    char* const resolved = realpath(path.c_str(), nullptr);
+    if (resolved == nullptr) {
+        error = errnoCode(errno);
+        return {};
+    }
+    FilePath result(resolved);
+    std::free(resolved);
+    return result;
+}
+
+// The elements of a path as std::filesystem::path iterates them: the root, each name, and an empty
+// name when the path ends with a separator.
+std::vector<FilePath> elementsOf(const FilePath& path) {
+    std::vector<FilePath> elements;
+    const std::string& text = path.string();
+    if (path.is_absolute()) {
+        elements.emplace_back("/");
+    }
+    bool named = false;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find('/', start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        if (end > start) {
+            elements.emplace_back(text.substr(start, end - start));
+            named = true;
+        }
+        start = end + 1;
+    }
+    if (named && text.back() == '/') {
+        elements.emplace_back("");
+    }
+    return elements;
+}
+
+// mkdir, where a folder of that name made meanwhile is no failure.
+std::error_code createDirectory(const FilePath& path) {
+    if (mkdir(path.c_str(), 0777) == 0) {
+        return {};
+    }
+    const int reason = errno;
+    std::error_code ignored;
+    if (reason == EEXIST && statKind(path, ignored) == FileKind::directory) {
+        return {};
+    }
+    return errnoCode(reason);
+}
+
+}  // namespace
+
+FileKind fileKind(const FilePath& path) {
+    std::error_code ignored;
+    return statKind(path, ignored);
+}
+
+FilePath weaklyCanonical(const FilePath& path, std::error_code& error) {
+    const FileKind kind = statKind(path, error);
+    if (kind == FileKind::unknown) {
+        return {};
+    }
+    if (kind != FileKind::missing) {
+        return canonical(path, error);
+    }
+    // The longest leading part that exists is resolved; the rest is appended as it is written.
+    const std::vector<FilePath> elements = elementsOf(path);
+    FilePath existing;
+    size_t next = 0;
+    for (; next < elements.size(); ++next) {
+        FilePath longer = existing / elements[next];
+        const FileKind partKind = statKind(longer, error);
+        if (partKind == FileKind::unknown) {
+            return {};
+        }
+        if (partKind == FileKind::missing) {
+            break;
+        }
+        existing = std::move(longer);
+    }
+    FilePath result = existing.empty() ? existing : canonical(existing, error);
+    if (error) {
+        return {};
+    }
+    for (; next < elements.size(); ++next) {
+        result /= elements[next];
+    }
+    return result.lexically_normal();
+}
+
+FilePath absolutePath(const FilePath& path, std::error_code& error) {
+    error.clear();
+    if (path.empty()) {
+        error = std::make_error_code(std::errc::invalid_argument);
+        return {};
+    }
+    if (path.is_absolute()) {
+        return path;
+    }
+    std::string folder(256, '\0');
+    while (getcwd(folder.data(), folder.size()) == nullptr) {
+        if (errno != ERANGE) {
+            error = errnoCode(errno);
+            return {};
+        }
+        folder.resize(folder.size() * 2);
+    }
+    folder.resize(std::char_traits<char>::length(folder.c_str()));
+    return FilePath(folder) / path;
+}
+
+bool isSameFile(const FilePath& first, const FilePath& second) {
+    struct stat firstStatus {};
+    struct stat secondStatus {};
+    return stat(first.c_str(), &firstStatus) == 0 && stat(second.c_str(), &secondStatus) == 0 &&
+           firstStatus.st_dev == secondStatus.st_dev && firstStatus.st_ino == secondStatus.st_ino;
+}
+
+void removeFile(const FilePath& path) {
+    std::remove(path.c_str());
+}
+
+std::error_code renameFile(const FilePath& from, const FilePath& to) {
+    if (std::rename(from.c_str(), to.c_str()) != 0) {
+        return errnoCode(errno);
+    }
+    return {};
+}
+
+std::error_code createDirectories(const FilePath& path) {
+    if (path.empty()) {
+        return std::make_error_code(std::errc::invalid_argument);
+    }
+    std::error_code error;
+    const FileKind kind = statKind(path, error);
+    if (kind == FileKind::directory || kind == FileKind::unknown) {
+        return error;
+    }
+    if (kind != FileKind::missing) {
+        return std::make_error_code(std::errc::not_a_directory);
+    }
+    // The missing folders from the deepest up, then made from the top down. A trailing separator,
+    // "." and ".." name no folder of their own.
+    std::vector<FilePath> missing;
+    FilePath above = path.filename().empty() ? path.parent_path() : path;
+    FileKind aboveKind = FileKind::missing;
+    do {
+        const std::string name = above.filename().string();
+        if (name != "." && name != "..") {
+            missing.push_back(above);
+        }
+        above = above.parent_path();
+        if (above.empty()) {
+            break;
+        }
+        // A folder above that cannot be looked at is left to mkdir, whose reason is the one reported.
+        aboveKind = fileKind(above);
+        if (aboveKind == FileKind::regular || aboveKind == FileKind::other) {
+            return std::make_error_code(std::errc::not_a_directory);
+        }
+    } while (aboveKind == FileKind::missing);
+    for (auto folder = missing.rbegin(); folder != missing.rend(); ++folder) {
+        if (const std::error_code made = createDirectory(*folder)) {
+            return made;
+        }
+    }
+    return {};
+}
+
+void keepFreedMemory() {
+#if defined(__GLIBC__)
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+#endif
+}
+
+int openForReading(const std::string& name) {
+    return name == "-" ? 0 : open(name.c_str(), O_RDONLY | O_CLOEXEC);
+}
+
+void closeDescriptor(int descriptor) {
+    close(descriptor);
+}
+
+std::optional<uint64_t> regularFilePosition(int descriptor) {
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        return std::nullopt;
+    }
+    const off_t position = lseek(descriptor, 0, SEEK_CUR);
+    return position < 0 ? std::nullopt : std::optional<uint64_t>(static_cast<uint64_t>(position));
+}
+
+bool seekTo(int descriptor, uint64_t position) {
+    return lseek(descriptor, static_cast<off_t>(position), SEEK_SET) >= 0;
+}
+
+bool isFolder(int descriptor) {
+    struct stat status {};
+    return fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+ReadResult readOrWake(int descriptor, char* into, size_t size, int wakeDescriptor) {
+    ReadResult result;
+    pollfd watched[2] = {{descriptor, POLLIN, 0}, {wakeDescriptor, POLLIN, 0}};
+    for (;;) {
+        // A negative descriptor is skipped by poll, so without a wake descriptor this only waits.
+        if (poll(watched, 2, -1) < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            result.error = errno;
+            return result;
+        }
+        if ((watched[1].revents & POLLIN) != 0) {
+            result.woken = true;
+            return result;
+        }
+        const ssize_t got = read(descriptor, into, size);
+        if (got >= 0) {
+            result.count = static_cast<size_t>(got);
+            return result;
+        }
+        if (errno != EINTR && errno != EAGAIN) {
+            result.error = errno;
+            return result;
+        }
+    }
+}
+
+}  // namespace pmphost::platform

@@ -1,0 +1,147 @@
+// The platform layer on Windows; PlatformPosix.cpp is the same on Linux and the other POSIX systems.
+#include "system/Platform.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#define WIN32_LEAN_AND_MEAN
+#include <io.h>
+#include <windows.h>
+
+#include "system/FileError.h"
+
+namespace pmphost::platform {
+
+bool isTerminal(std::FILE* stream) {
+    return _isatty(_fileno(stream)) != 0;
+}
+
+void setBinaryMode(std::FILE* stream) {
+    _setmode(_fileno(stream), _O_BINARY);
+}
+
+std::optional<FilePath> executableDirectory() {
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length == 0) {
+            return std::nullopt;
+        }
+        if (length < buffer.size()) {
+            buffer.resize(length);
+            return std::filesystem::path(buffer).parent_path();
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+void keepFreedMemory() {}
+
+std::FILE* openForWriting(const FilePath& path, bool createNew) {
+    const int flags = _O_WRONLY | _O_CREAT | _O_BINARY | (createNew ? _O_EXCL : _O_TRUNC);
+    const int descriptor = _wopen(path.c_str(), flags, _S_IREAD | _S_IWRITE);
+    if (descriptor < 0) {
+        return nullptr;
+    }
+    std::FILE* file = _fdopen(descriptor, "wb");
+    if (file == nullptr) {
+        _close(descriptor);
+        return nullptr;
+    }
+    std::setvbuf(file, nullptr, _IONBF, 0);
+    return file;
+}
+
+FileKind fileKind(const FilePath& path) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        return FileKind::missing;
+    }
+    if (error) {
+        return FileKind::unknown;
+    }
+    if (std::filesystem::is_regular_file(status)) {
+        return FileKind::regular;
+    }
+    return std::filesystem::is_directory(status) ? FileKind::directory : FileKind::other;
+}
+
+FilePath weaklyCanonical(const FilePath& path, std::error_code& error) {
+    return std::filesystem::weakly_canonical(path, error);
+}
+
+FilePath absolutePath(const FilePath& path, std::error_code& error) {
+    return std::filesystem::absolute(path, error);
+}
+
+bool isSameFile(const FilePath& first, const FilePath& second) {
+    std::error_code error;
+    return std::filesystem::equivalent(first, second, error) && !error;
+}
+
+void removeFile(const FilePath& path) {
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+}
+
+std::error_code renameFile(const FilePath& from, const FilePath& to) {
+    std::error_code error;
+    std::filesystem::rename(from, to, error);
+    return error;
+}
+
+std::error_code createDirectories(const FilePath& path) {
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    return error;
+}
+
+int openForReading(const std::string& name) {
+    if (name == "-") {
+        _setmode(0, _O_BINARY);
+        return 0;
+    }
+    return _open(name.c_str(), _O_RDONLY | _O_BINARY);
+}
+
+void closeDescriptor(int descriptor) {
+    _close(descriptor);
+}
+
+std::optional<uint64_t> regularFilePosition(int descriptor) {
+    struct _stat64 status {};
+    if (_fstat64(descriptor, &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG) {
+        return std::nullopt;
+    }
+    const __int64 position = _lseeki64(descriptor, 0, SEEK_CUR);
+    return position < 0 ? std::nullopt : std::optional<uint64_t>(static_cast<uint64_t>(position));
+}
+
+bool seekTo(int descriptor, uint64_t position) {
+    return _lseeki64(descriptor, static_cast<__int64>(position), SEEK_SET) >= 0;
+}
+
+bool isFolder(int descriptor) {
+    struct _stat64 status {};
+    return _fstat64(descriptor, &status) == 0 && (status.st_mode & _S_IFMT) == _S_IFDIR;
+}
+
+ReadResult readOrWake(int descriptor, char* into, size_t size, int) {
+    ReadResult result;
+    const int got = _read(descriptor, into, static_cast<unsigned>(std::min<size_t>(size, 1u << 30)));
+    if (got < 0) {
+        result.error = errno;
+    } else {
+        result.count = static_cast<size_t>(got);
+    }
+    return result;
+}
+
+}  // namespace pmphost::platform

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+namespace dmx::values {
+
+// The values of the symbol options by name, as the plug-in's parameters "symbolShape" and
+// "encodation" and pmphost's --shape and --encodation take them, each list in the order of its
+// enum (SymbolShape, Encodation).
+constexpr std::array<std::string_view, 4> symbolShapes = {"square", "rectangle", "any", "dmre"};
+constexpr std::array<std::string_view, 8> encodations = {"auto", "minimal", "ascii",   "c40",
+                                                         "text", "x12",     "edifact", "base256"};
+// The encodations before this one choose among the schemes; from it on, each names the one scheme
+// of the whole message, in the order of Scheme.
+constexpr size_t firstOneSchemeEncodation = 2;
+
+}  // namespace dmx::values
