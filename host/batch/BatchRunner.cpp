@@ -15,6 +15,7 @@
 #include "image/MonoBitmap.h"
 #include "system/FileError.h"
 #include "system/Interruption.h"
+#include "system/Platform.h"
 
 namespace pmphost {
 
@@ -163,6 +164,14 @@ BatchSummary BatchRunner::run(BatchInput& input, size_t jobs, ProgressBar* progr
     if (input.count() == 0) {
         return {};
     }
+    // Opened once: each image is then made by its name in it, without a look-up of the folder.
+    std::error_code folderError;
+    const platform::OpenFolder openFolder(folder, folderError);
+    if (folderError) {
+        BatchSummary failed;
+        failed.stoppedBy = FileError("cannot open " + folder.string(), folderError).what();
+        return failed;
+    }
     const std::vector<std::unique_ptr<pmp::Encoder>> encoders =
         makeEncoders(plugin, std::clamp<size_t>(jobs, 1, input.count().value_or(jobs)));
     const size_t lastLine = input.count().value_or(0);
@@ -192,7 +201,7 @@ BatchSummary BatchRunner::run(BatchInput& input, size_t jobs, ProgressBar* progr
             if (!message) {
                 break;
             }
-            const BatchOutcome outcome = encodeOne(encoder, *message, lastLine);
+            const BatchOutcome outcome = encodeOne(encoder, openFolder, *message, lastLine);
             {
                 const std::lock_guard<std::mutex> counting(tallyLock);
                 if (!tally.record(message->line, outcome)) {
@@ -235,8 +244,8 @@ BatchSummary BatchRunner::run(BatchInput& input, size_t jobs, ProgressBar* progr
     return std::move(summary);
 }
 
-BatchOutcome BatchRunner::encodeOne(const pmp::Encoder& encoder, const BatchMessage& message,
-                                    size_t lastLine) const {
+BatchOutcome BatchRunner::encodeOne(const pmp::Encoder& encoder, const platform::OpenFolder& openFolder,
+                                    const BatchMessage& message, size_t lastLine) const {
     BatchOutcome outcome;
     try {
         if (message.tooLong) {
@@ -256,7 +265,7 @@ BatchOutcome BatchRunner::encodeOne(const pmp::Encoder& encoder, const BatchMess
                 outcome.status = BatchOutcome::Status::abandoned;
                 return;
             }
-            job.writeFile(bitmap, batchOutputPath(folder, message.line, lastLine, format),
+            job.writeFile(bitmap, openFolder, batchOutputPath({}, message.line, lastLine, format).string(),
                           EncodeJob::Interruption::callersWatch);
             outcome.status = BatchOutcome::Status::written;
         };

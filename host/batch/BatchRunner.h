@@ -14,6 +14,7 @@
 #include "request/EncodeJob.h"
 #include "request/EncodeRequest.h"
 #include "system/FilePath.h"
+#include "system/Platform.h"
 
 namespace pmphost {
 
@@ -57,7 +58,8 @@ class BatchRunner {
     BatchSummary run(BatchInput& input, size_t jobs, ProgressBar* progress) const;
 
   private:
-    BatchOutcome encodeOne(const pmp::Encoder& encoder, const BatchMessage& message, size_t lastLine) const;
+    BatchOutcome encodeOne(const pmp::Encoder& encoder, const platform::OpenFolder& openFolder,
+                           const BatchMessage& message, size_t lastLine) const;
 
     const pmp::Interface& plugin;
     EncodeJob job;

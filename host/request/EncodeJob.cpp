@@ -27,10 +27,20 @@ std::optional<EncodeFailure> EncodeJob::encode(const pmp::Encoder& encoder, cons
 }
 
 void EncodeJob::writeFile(const MonoBitmap& bitmap, const FilePath& path, Interruption interruption) const {
-    // A FIFO or a device is written in place, and a blocked write to it must stay interruptible.
-    // (The watch outlives the file, so the file is removed before the handlers are restored.)
-    std::optional<InterruptionWatch> watch;
     OutputFile file(path);
+    writeInto(file, bitmap, interruption);
+}
+
+void EncodeJob::writeFile(const MonoBitmap& bitmap, const platform::OpenFolder& folder,
+                          const std::string& name, Interruption interruption) const {
+    OutputFile file(folder, name, folder.path() / name);
+    writeInto(file, bitmap, interruption);
+}
+
+void EncodeJob::writeInto(OutputFile& file, const MonoBitmap& bitmap, Interruption interruption) const {
+    // A FIFO or a device is written in place, and a blocked write to it must stay interruptible.
+    // (The watch outlives the write; the file object, its caller's, is removed after.)
+    std::optional<InterruptionWatch> watch;
     if (interruption == Interruption::ownWatch && file.replacesTarget()) {
         watch.emplace();
     }

@@ -10,6 +10,8 @@
 #include "output/ImageWriter.h"
 #include "request/EncodeRequest.h"
 #include "system/FilePath.h"
+#include "system/OutputFile.h"
+#include "system/Platform.h"
 
 namespace pmphost {
 
@@ -32,9 +34,14 @@ class EncodeJob {
     enum class Interruption { ownWatch, callersWatch };
     // Writes the bitmap as the image file at path, which appears only when it is complete.
     void writeFile(const MonoBitmap& bitmap, const FilePath& path, Interruption interruption) const;
+    // The same as the file name in an open folder (a batch opens its folder once).
+    void writeFile(const MonoBitmap& bitmap, const platform::OpenFolder& folder, const std::string& name,
+                   Interruption interruption) const;
     void writeStandardOutput(const MonoBitmap& bitmap) const;
 
   private:
+    void writeInto(OutputFile& file, const MonoBitmap& bitmap, Interruption interruption) const;
+
     const EncodeRequest& request;
     const ImageWriter* writer;
     std::optional<double> pixelsPerInch;

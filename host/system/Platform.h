@@ -52,6 +52,44 @@ std::error_code renameFile(const FilePath& from, const FilePath& to);
 // the system's reason on failure, "not a directory" when a file has its name.
 std::error_code createDirectories(const FilePath& path);
 
+// A folder kept open while files are made in it by name (on POSIX systems a descriptor, so that
+// each file costs no look-up of the folder's path; elsewhere the path).
+class OpenFolder {
+  public:
+    // Opens the folder; the system's reason on failure (then every call below fails the same way).
+    OpenFolder(const FilePath& path, std::error_code& error);
+    OpenFolder(const OpenFolder&) = delete;
+    OpenFolder& operator=(const OpenFolder&) = delete;
+    ~OpenFolder();
+
+    const FilePath& path() const { return folderPath; }
+
+    // What a name in the folder is, a symlink not followed, with its permission bits and number of
+    // hard links (1 where the system does not tell).
+    struct Entry {
+        enum class Kind { missing, regular, symlink, other, unknown } kind = Kind::unknown;
+        uint32_t mode = 0;
+        uint64_t links = 1;
+    };
+    Entry lookUp(const std::string& name) const;
+    // A file with no name in the folder, where the system has them (Linux: O_TMPFILE); null when
+    // it does not, and the caller makes a named one.
+    std::FILE* createUnnamed() const;
+    // Gives the unnamed file a name; EEXIST when the name is taken.
+    std::error_code linkUnnamed(std::FILE* file, const std::string& name) const;
+    // Creates the name anew (failing with EEXIST when it exists) or truncates it, unbuffered as
+    // openForWriting; null with errno on failure.
+    std::FILE* createNamed(const std::string& name, bool createNew) const;
+    // Sets the permission bits of an open file (those of the image it replaces); false on failure.
+    static bool setMode(std::FILE* file, uint32_t mode);
+    std::error_code rename(const std::string& from, const std::string& to) const;
+    void remove(const std::string& name) const;
+
+  private:
+    FilePath folderPath;
+    int descriptor = -1;
+};
+
 // A file opened for reading by descriptor (standard input is 0); -1, with errno set, on failure.
 int openForReading(const std::string& name);
 void closeDescriptor(int descriptor);

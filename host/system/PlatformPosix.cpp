@@ -200,6 +200,103 @@ std::error_code renameFile(const FilePath& from, const FilePath& to) {
     return {};
 }
 
+OpenFolder::OpenFolder(const FilePath& path, std::error_code& error) : folderPath(path) {
+#if defined(O_PATH)
+    constexpr int searchOnly = O_PATH;
+#else
+    constexpr int searchOnly = O_RDONLY;
+#endif
+    descriptor = open(path.empty() ? "." : path.c_str(), searchOnly | O_DIRECTORY | O_CLOEXEC);
+    error = descriptor < 0 ? errnoCode(errno) : std::error_code();
+}
+
+OpenFolder::~OpenFolder() {
+    if (descriptor >= 0) {
+        close(descriptor);
+    }
+}
+
+OpenFolder::Entry OpenFolder::lookUp(const std::string& name) const {
+    struct stat status {};
+    Entry entry;
+    if (fstatat(descriptor, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+        entry.kind = errno == ENOENT ? Entry::Kind::missing : Entry::Kind::unknown;
+        return entry;
+    }
+    entry.kind = S_ISREG(status.st_mode)   ? Entry::Kind::regular
+                 : S_ISLNK(status.st_mode) ? Entry::Kind::symlink
+                 : S_ISDIR(status.st_mode) ? Entry::Kind::unknown
+                                           : Entry::Kind::other;
+    entry.mode = static_cast<uint32_t>(status.st_mode & 07777);
+    entry.links = static_cast<uint64_t>(status.st_nlink);
+    return entry;
+}
+
+namespace {
+
+std::FILE* unbuffered(int file) {
+    if (file < 0) {
+        return nullptr;
+    }
+    std::FILE* stream = fdopen(file, "wb");
+    if (stream == nullptr) {
+        const int reason = errno;
+        close(file);
+        errno = reason;
+        return nullptr;
+    }
+    std::setvbuf(stream, nullptr, _IONBF, 0);
+    return stream;
+}
+
+#if defined(O_TMPFILE)
+// An unnamed file is named through its /proc entry, which needs no privilege (AT_EMPTY_PATH does).
+bool canNameUnnamedFiles() {
+    static const bool procMounted = access("/proc/self/fd", X_OK) == 0;
+    return procMounted;
+}
+#endif
+
+}  // namespace
+
+std::FILE* OpenFolder::createUnnamed() const {
+#if defined(O_TMPFILE)
+    if (canNameUnnamedFiles()) {
+        // 0666 less the umask, as a named file gets.
+        return unbuffered(openat(descriptor, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+    }
+#endif
+    return nullptr;
+}
+
+std::error_code OpenFolder::linkUnnamed(std::FILE* file, const std::string& name) const {
+    const std::string procEntry = "/proc/self/fd/" + std::to_string(fileno(file));
+    if (linkat(AT_FDCWD, procEntry.c_str(), descriptor, name.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+        return errnoCode(errno);
+    }
+    return {};
+}
+
+std::FILE* OpenFolder::createNamed(const std::string& name, bool createNew) const {
+    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (createNew ? O_EXCL : O_TRUNC);
+    return unbuffered(openat(descriptor, name.c_str(), flags, 0666));
+}
+
+bool OpenFolder::setMode(std::FILE* file, uint32_t mode) {
+    return fchmod(fileno(file), static_cast<mode_t>(mode)) == 0;
+}
+
+std::error_code OpenFolder::rename(const std::string& from, const std::string& to) const {
+    if (renameat(descriptor, from.c_str(), descriptor, to.c_str()) != 0) {
+        return errnoCode(errno);
+    }
+    return {};
+}
+
+void OpenFolder::remove(const std::string& name) const {
+    unlinkat(descriptor, name.c_str(), 0);
+}
+
 std::error_code createDirectories(const FilePath& path) {
     if (path.empty()) {
         return std::make_error_code(std::errc::invalid_argument);

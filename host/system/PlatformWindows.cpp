@@ -97,6 +97,58 @@ std::error_code renameFile(const FilePath& from, const FilePath& to) {
     return error;
 }
 
+// Windows keeps the folder's path: its files are made by path, as before.
+OpenFolder::OpenFolder(const FilePath& path, std::error_code& error) : folderPath(path) {
+    const FileKind kind = fileKind(path.empty() ? FilePath(".") : path);
+    error =
+        kind == FileKind::directory ? std::error_code() : std::make_error_code(std::errc::not_a_directory);
+}
+
+OpenFolder::~OpenFolder() = default;
+
+OpenFolder::Entry OpenFolder::lookUp(const std::string& name) const {
+    Entry entry;
+    switch (fileKind(folderPath / name)) {
+        case FileKind::missing:
+            entry.kind = Entry::Kind::missing;
+            break;
+        case FileKind::regular:
+            entry.kind = Entry::Kind::regular;
+            break;
+        case FileKind::other:
+            entry.kind = Entry::Kind::other;
+            break;
+        default:
+            entry.kind = Entry::Kind::unknown;
+            break;
+    }
+    return entry;
+}
+
+std::FILE* OpenFolder::createUnnamed() const {
+    return nullptr;
+}
+
+std::error_code OpenFolder::linkUnnamed(std::FILE*, const std::string&) const {
+    return std::make_error_code(std::errc::operation_not_supported);
+}
+
+std::FILE* OpenFolder::createNamed(const std::string& name, bool createNew) const {
+    return openForWriting(folderPath / name, createNew);
+}
+
+bool OpenFolder::setMode(std::FILE*, uint32_t) {
+    return true;
+}
+
+std::error_code OpenFolder::rename(const std::string& from, const std::string& to) const {
+    return renameFile(folderPath / from, folderPath / to);
+}
+
+void OpenFolder::remove(const std::string& name) const {
+    removeFile(folderPath / name);
+}
+
 std::error_code createDirectories(const FilePath& path) {
     std::error_code error;
     std::filesystem::create_directories(path, error);
