@@ -70,7 +70,7 @@ void OutputFile::open(const platform::OpenFolder& in) {
     // would lose the others' share of the new image. A folder is left to the rename, which refuses it.
     if (entry.kind == Entry::Kind::other || (entry.kind == Entry::Kind::regular && entry.links > 1)) {
         openInPlace();
-    } else if (entry.kind == Entry::Kind::missing && (file = folder->createUnnamed()) != nullptr) {
+    } else if (entry.kind == Entry::Kind::missing && (file = folder->createUnnamed()) >= 0) {
         way = Way::unnamed;
     } else {
         openTemporary(entry);
@@ -81,7 +81,7 @@ void OutputFile::open(const platform::OpenFolder& in) {
 void OutputFile::openInPlace() {
     way = Way::inPlace;
     file = folder->createNamed(name, false);
-    if (file == nullptr) {
+    if (file < 0) {
         throw FileError("cannot open " + target.string(), errnoCode(errno));
     }
 }
@@ -90,12 +90,12 @@ void OutputFile::openTemporary(const Entry& replaced) {
     way = Way::temporary;
     // A random name that exists already is tried again; any other failure is the folder's.
     int reason = EEXIST;
-    for (int attempt = 0; attempt < 8 && file == nullptr && reason == EEXIST; ++attempt) {
+    for (int attempt = 0; attempt < 8 && file < 0 && reason == EEXIST; ++attempt) {
         temporaryName = temporaryNameBeside();
         file = folder->createNamed(temporaryName, true);
         reason = errno;
     }
-    if (file == nullptr) {
+    if (file < 0) {
         temporaryName.clear();
         throw FileError(
             "cannot create a file in " + folderOf(folder->path() / name) + " for " + target.string(),
@@ -108,8 +108,8 @@ void OutputFile::openTemporary(const Entry& replaced) {
 }
 
 OutputFile::~OutputFile() {
-    if (file != nullptr) {
-        std::fclose(file);
+    if (file >= 0) {
+        platform::closeWritten(file);
     }
     if (!committed && !temporaryName.empty()) {
         folder->remove(temporaryName);
@@ -145,10 +145,10 @@ void OutputFile::commit() {
     if (way == Way::unnamed) {
         nameUnnamed();
     }
-    std::FILE* closing = file;
-    file = nullptr;
-    if (std::fclose(closing) != 0) {
-        throw FileError("cannot write " + target.string(), errnoCode(errno));
+    const int closing = file;
+    file = -1;
+    if (const int reason = platform::closeWritten(closing); reason != 0) {
+        throw FileError("cannot write " + target.string(), errnoCode(reason));
     }
     if (way == Way::temporary) {
         if (const std::error_code error = folder->rename(temporaryName, name)) {

@@ -54,7 +54,7 @@ class OutputFile {
     std::string name;           // in folder
     std::string temporaryName;  // when way is temporary
     Way way = Way::unnamed;
-    std::FILE* file = nullptr;
+    int file = -1;
     std::optional<ByteSink> sink;
     bool committed = false;
 };

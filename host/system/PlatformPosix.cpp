@@ -42,15 +42,6 @@ std::optional<FilePath> executableDirectory() {
     }
 }
 
-std::FILE* openForWriting(const FilePath& path, bool createNew) {
-    // "x": O_EXCL, as C11 has it; "e": O_CLOEXEC.
-    std::FILE* file = std::fopen(path.c_str(), createNew ? "wbxe" : "wbe");
-    if (file != nullptr) {
-        std::setvbuf(file, nullptr, _IONBF, 0);
-    }
-    return file;
-}
-
 namespace {
 
 // What stat says of the path; unknown with the reason when it fails for another reason than a
@@ -189,17 +180,6 @@ bool isSameFile(const FilePath& first, const FilePath& second) {
            firstStatus.st_dev == secondStatus.st_dev && firstStatus.st_ino == secondStatus.st_ino;
 }
 
-void removeFile(const FilePath& path) {
-    std::remove(path.c_str());
-}
-
-std::error_code renameFile(const FilePath& from, const FilePath& to) {
-    if (std::rename(from.c_str(), to.c_str()) != 0) {
-        return errnoCode(errno);
-    }
-    return {};
-}
-
 OpenFolder::OpenFolder(const FilePath& path, std::error_code& error) : folderPath(path) {
 #if defined(O_PATH)
     constexpr int searchOnly = O_PATH;
@@ -234,21 +214,6 @@ OpenFolder::Entry OpenFolder::lookUp(const std::string& name) const {
 
 namespace {
 
-std::FILE* unbuffered(int file) {
-    if (file < 0) {
-        return nullptr;
-    }
-    std::FILE* stream = fdopen(file, "wb");
-    if (stream == nullptr) {
-        const int reason = errno;
-        close(file);
-        errno = reason;
-        return nullptr;
-    }
-    std::setvbuf(stream, nullptr, _IONBF, 0);
-    return stream;
-}
-
 #if defined(O_TMPFILE)
 // An unnamed file is named through its /proc entry, which needs no privilege (AT_EMPTY_PATH does).
 bool canNameUnnamedFiles() {
@@ -257,33 +222,62 @@ bool canNameUnnamedFiles() {
 }
 #endif
 
+// The permission bits of a new file: 0666 less the umask, read once (reading it sets it).
+uint32_t newFileMode() {
+    static const uint32_t mode = [] {
+        const mode_t mask = umask(0);
+        umask(mask);
+        return static_cast<uint32_t>(0666 & ~mask);
+    }();
+    return mode;
+}
+
 }  // namespace
 
-std::FILE* OpenFolder::createUnnamed() const {
+int OpenFolder::createUnnamed() const {
 #if defined(O_TMPFILE)
     if (canNameUnnamedFiles()) {
         // 0666 less the umask, as a named file gets.
-        return unbuffered(openat(descriptor, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+        return openat(descriptor, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     }
 #endif
-    return nullptr;
+    return -1;
 }
 
-std::error_code OpenFolder::linkUnnamed(std::FILE* file, const std::string& name) const {
-    const std::string procEntry = "/proc/self/fd/" + std::to_string(fileno(file));
+std::error_code OpenFolder::linkUnnamed(int file, const std::string& name) const {
+    const std::string procEntry = "/proc/self/fd/" + std::to_string(file);
     if (linkat(AT_FDCWD, procEntry.c_str(), descriptor, name.c_str(), AT_SYMLINK_FOLLOW) != 0) {
         return errnoCode(errno);
     }
     return {};
 }
 
-std::FILE* OpenFolder::createNamed(const std::string& name, bool createNew) const {
+int OpenFolder::createNamed(const std::string& name, bool createNew) const {
     const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (createNew ? O_EXCL : O_TRUNC);
-    return unbuffered(openat(descriptor, name.c_str(), flags, 0666));
+    return openat(descriptor, name.c_str(), flags, 0666);
 }
 
-bool OpenFolder::setMode(std::FILE* file, uint32_t mode) {
-    return fchmod(fileno(file), static_cast<mode_t>(mode)) == 0;
+bool OpenFolder::setMode(int file, uint32_t mode) {
+    return mode == newFileMode() || fchmod(file, static_cast<mode_t>(mode)) == 0;
+}
+
+int writeAll(int descriptor, const char* bytes, size_t count) {
+    while (count > 0) {
+        const ssize_t written = ::write(descriptor, bytes, count);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        bytes += written;
+        count -= static_cast<size_t>(written);
+    }
+    return 0;
+}
+
+int closeWritten(int descriptor) {
+    return close(descriptor) == 0 || errno == EINTR ? 0 : errno;
 }
 
 std::error_code OpenFolder::rename(const std::string& from, const std::string& to) const {
