@@ -9,6 +9,7 @@
 #include <system_error>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "abi/ResultText.h"
 #include "base/HostError.h"
@@ -172,6 +173,9 @@ BatchSummary BatchRunner::run(BatchInput& input, size_t jobs, ProgressBar* progr
         failed.stoppedBy = FileError("cannot open " + folder.string(), folderError).what();
         return failed;
     }
+    // The names already there, read once: only those are looked up before their image is written.
+    const std::vector<std::string> listed = openFolder.names();
+    const std::unordered_set<std::string> existing(listed.begin(), listed.end());
     const std::vector<std::unique_ptr<pmp::Encoder>> encoders =
         makeEncoders(plugin, std::clamp<size_t>(jobs, 1, input.count().value_or(jobs)));
     const size_t lastLine = input.count().value_or(0);
@@ -201,7 +205,7 @@ BatchSummary BatchRunner::run(BatchInput& input, size_t jobs, ProgressBar* progr
             if (!message) {
                 break;
             }
-            const BatchOutcome outcome = encodeOne(encoder, openFolder, *message, lastLine);
+            const BatchOutcome outcome = encodeOne(encoder, openFolder, existing, *message, lastLine);
             {
                 const std::lock_guard<std::mutex> counting(tallyLock);
                 if (!tally.record(message->line, outcome)) {
@@ -245,6 +249,7 @@ BatchSummary BatchRunner::run(BatchInput& input, size_t jobs, ProgressBar* progr
 }
 
 BatchOutcome BatchRunner::encodeOne(const pmp::Encoder& encoder, const platform::OpenFolder& openFolder,
+                                    const std::unordered_set<std::string>& existing,
                                     const BatchMessage& message, size_t lastLine) const {
     BatchOutcome outcome;
     try {
@@ -265,7 +270,8 @@ BatchOutcome BatchRunner::encodeOne(const pmp::Encoder& encoder, const platform:
                 outcome.status = BatchOutcome::Status::abandoned;
                 return;
             }
-            job.writeFile(bitmap, openFolder, batchOutputPath({}, message.line, lastLine, format).string(),
+            const std::string name = batchOutputPath({}, message.line, lastLine, format).string();
+            job.writeFile(bitmap, openFolder, name, !existing.contains(name),
                           EncodeJob::Interruption::callersWatch);
             outcome.status = BatchOutcome::Status::written;
         };

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -59,7 +60,8 @@ class BatchRunner {
 
   private:
     BatchOutcome encodeOne(const pmp::Encoder& encoder, const platform::OpenFolder& openFolder,
-                           const BatchMessage& message, size_t lastLine) const;
+                           const std::unordered_set<std::string>& existing, const BatchMessage& message,
+                           size_t lastLine) const;
 
     const pmp::Interface& plugin;
     EncodeJob job;

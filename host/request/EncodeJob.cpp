@@ -32,8 +32,8 @@ void EncodeJob::writeFile(const MonoBitmap& bitmap, const FilePath& path, Interr
 }
 
 void EncodeJob::writeFile(const MonoBitmap& bitmap, const platform::OpenFolder& folder,
-                          const std::string& name, Interruption interruption) const {
-    OutputFile file(folder, name, folder.path() / name);
+                          const std::string& name, bool knownNew, Interruption interruption) const {
+    OutputFile file(folder, name, folder.path() / name, knownNew);
     writeInto(file, bitmap, interruption);
 }
 

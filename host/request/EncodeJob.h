@@ -34,9 +34,10 @@ class EncodeJob {
     enum class Interruption { ownWatch, callersWatch };
     // Writes the bitmap as the image file at path, which appears only when it is complete.
     void writeFile(const MonoBitmap& bitmap, const FilePath& path, Interruption interruption) const;
-    // The same as the file name in an open folder (a batch opens its folder once).
+    // The same as the file name in an open folder (a batch opens its folder once); knownNew as
+    // OutputFile has it.
     void writeFile(const MonoBitmap& bitmap, const platform::OpenFolder& folder, const std::string& name,
-                   Interruption interruption) const;
+                   bool knownNew, Interruption interruption) const;
     void writeStandardOutput(const MonoBitmap& bitmap) const;
 
   private:

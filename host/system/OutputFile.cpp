@@ -41,18 +41,23 @@ OutputFile::OutputFile(const FilePath& path) : target(path), name(path.filename(
     if (error) {
         throw FileError("cannot create a file in " + folderOf(path) + " for " + target.string(), error);
     }
-    open(*ownFolder);
+    open(*ownFolder, false);
 }
 
-OutputFile::OutputFile(const platform::OpenFolder& in, std::string fileName, FilePath shownAs)
+OutputFile::OutputFile(const platform::OpenFolder& in, std::string fileName, FilePath shownAs, bool knownNew)
     : target(std::move(shownAs)), name(std::move(fileName)) {
-    open(in);
+    open(in, knownNew);
 }
 
-// One look-up of the name decides how the file is written.
-void OutputFile::open(const platform::OpenFolder& in) {
+// One look-up of the name, if any, decides how the file is written. (A look-up of a missing name
+// waits on the folder's lock, which every new name in it takes: avoided, threads create in parallel.)
+void OutputFile::open(const platform::OpenFolder& in, bool knownNew) {
     folder = &in;
-    Entry entry = folder->lookUp(name);
+    Entry entry;
+    entry.kind = Entry::Kind::missing;
+    if (!knownNew) {
+        entry = folder->lookUp(name);
+    }
     if (entry.kind == Entry::Kind::symlink) {
         const FilePath resolved = finalTarget(folder->path() / name);
         std::error_code error;

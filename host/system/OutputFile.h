@@ -26,8 +26,9 @@ class OutputFile {
     // Opens the folder of target. Throws FileError when the file cannot be created.
     explicit OutputFile(const FilePath& target);
     // The file name in folder, an open folder that outlives this object; shownAs names it in
-    // messages.
-    OutputFile(const platform::OpenFolder& folder, std::string name, FilePath shownAs);
+    // messages. knownNew: the caller knows that the folder had no such name (a batch lists its
+    // folder once), and the name is not looked up; one that appears meanwhile is replaced.
+    OutputFile(const platform::OpenFolder& folder, std::string name, FilePath shownAs, bool knownNew);
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
     ~OutputFile();
@@ -43,7 +44,7 @@ class OutputFile {
   private:
     enum class Way { unnamed, temporary, inPlace };
 
-    void open(const platform::OpenFolder& in);
+    void open(const platform::OpenFolder& in, bool knownNew);
     void openInPlace();
     void openTemporary(const platform::OpenFolder::Entry& replaced);
     void nameUnnamed();

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "system/FilePath.h"
 
@@ -63,6 +64,8 @@ class OpenFolder {
         uint64_t links = 1;
     };
     Entry lookUp(const std::string& name) const;
+    // The names in the folder now (without "." and ".."); empty when it cannot be read.
+    std::vector<std::string> names() const;
     // The descriptor of a file with no name in the folder, where the system has them (Linux:
     // O_TMPFILE); -1 when it does not, and the caller makes a named one.
     int createUnnamed() const;

@@ -2,12 +2,14 @@
 #include "system/Platform.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
@@ -212,6 +214,28 @@ OpenFolder::Entry OpenFolder::lookUp(const std::string& name) const {
     return entry;
 }
 
+std::vector<std::string> OpenFolder::names() const {
+    std::vector<std::string> found;
+    // A descriptor of its own that can be read (the folder's may be search-only), given to the
+    // listing, which closes it.
+    const int listed = openat(descriptor, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* const folder = listed < 0 ? nullptr : fdopendir(listed);
+    if (folder == nullptr) {
+        if (listed >= 0) {
+            close(listed);
+        }
+        return found;
+    }
+    while (const dirent* entry = readdir(folder)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") {
+            found.push_back(name);
+        }
+    }
+    closedir(folder);
+    return found;
+}
+
 namespace {
 
 #if defined(O_TMPFILE)
@@ -245,6 +269,21 @@ int OpenFolder::createUnnamed() const {
 }
 
 std::error_code OpenFolder::linkUnnamed(int file, const std::string& name) const {
+#if defined(AT_EMPTY_PATH)
+    // By the descriptor itself where the system lets this process (Linux 6.10 on, or with
+    // CAP_DAC_READ_SEARCH): no path to walk. Once refused, by the /proc entry for the rest of the
+    // run, which needs no privilege.
+    static std::atomic<bool> emptyPathRefused{false};
+    if (!emptyPathRefused.load(std::memory_order_relaxed)) {
+        if (linkat(file, "", descriptor, name.c_str(), AT_EMPTY_PATH) == 0) {
+            return {};
+        }
+        if (errno != ENOENT && errno != EPERM) {
+            return errnoCode(errno);
+        }
+        emptyPathRefused.store(true, std::memory_order_relaxed);
+    }
+#endif
     const std::string procEntry = "/proc/self/fd/" + std::to_string(file);
     if (linkat(AT_FDCWD, procEntry.c_str(), descriptor, name.c_str(), AT_SYMLINK_FOLLOW) != 0) {
         return errnoCode(errno);

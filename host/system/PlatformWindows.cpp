@@ -99,6 +99,15 @@ OpenFolder::Entry OpenFolder::lookUp(const std::string& name) const {
     return entry;
 }
 
+std::vector<std::string> OpenFolder::names() const {
+    std::vector<std::string> found;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folderPath, error)) {
+        found.push_back(entry.path().filename().string());
+    }
+    return found;
+}
+
 int OpenFolder::createUnnamed() const {
     return -1;
 }
