@@ -76,7 +76,7 @@ bool isFolderFailure(std::error_code code) {
     }
 }
 
-// The outcomes as the threads report them, under one lock.
+// The outcomes one thread reports, added up after the batch: the threads share no tally.
 class Tally {
   public:
     // False when the batch must stop: its folder failed for good.
@@ -95,18 +95,21 @@ class Tally {
                 summary.failures.emplace_back(line, indexOf(outcome.reason));
                 break;
             case BatchOutcome::Status::folderFailed:
-                stop(outcome.reason);
                 return false;
             case BatchOutcome::Status::abandoned:  // after a signal: neither written nor failed
                 break;
         }
         return true;
     }
-    // The first reason to stop is the one reported; the failures it causes on other threads at
-    // the same time are not listed one by one.
-    void stop(const std::string& reason) {
-        if (!summary.stoppedBy) {
-            summary.stoppedBy = reason;
+    // This thread's outcomes added to total's, their texts indexed among total's.
+    void addTo(Tally& total) const {
+        total.summary.written += summary.written;
+        total.summary.writeFailed = total.summary.writeFailed || summary.writeFailed;
+        for (const auto& [line, reason] : summary.failures) {
+            total.summary.failures.emplace_back(line, total.indexOf(summary.reasons[reason]));
+        }
+        for (const auto& [line, reason] : summary.warnings) {
+            total.summary.warnings.emplace_back(line, total.indexOf(summary.reasons[reason]));
         }
     }
     BatchSummary& result() { return summary; }
@@ -122,6 +125,26 @@ class Tally {
 
     BatchSummary summary;
     std::unordered_map<std::string, size_t> reasonIndex;
+};
+
+// Why the batch stops: the first reason any thread met is the one reported; the failures it causes
+// on other threads at the same time are not listed one by one. Taken only when the batch stops.
+class StopReason {
+  public:
+    void set(const std::string& reason) {
+        const std::lock_guard<std::mutex> guard(lock);
+        if (!first) {
+            first = reason;
+        }
+    }
+    std::optional<std::string> take() {
+        const std::lock_guard<std::mutex> guard(lock);
+        return std::move(first);
+    }
+
+  private:
+    std::mutex lock;
+    std::optional<std::string> first;
 };
 
 // One encoder object per thread, all made before any work starts.
@@ -180,13 +203,13 @@ BatchSummary BatchRunner::run(BatchInput& input, size_t jobs, ProgressBar* progr
         makeEncoders(plugin, std::clamp<size_t>(jobs, 1, input.count().value_or(jobs)));
     const size_t lastLine = input.count().value_or(0);
     std::mutex inputLock;
-    std::mutex tallyLock;
-    Tally tally;
+    std::vector<Tally> tallies(encoders.size());
+    StopReason stopReason;
     std::atomic<bool> stopping{false};
     std::atomic<size_t> done{0};
     std::atomic<size_t> working{0};
     auto shownAt = std::chrono::steady_clock::now();
-    const auto work = [&](const pmp::Encoder& encoder, ProgressBar* shows) {
+    const auto work = [&](const pmp::Encoder& encoder, Tally& tally, ProgressBar* shows) {
         for (;;) {
             std::optional<BatchMessage> message;
             {
@@ -198,19 +221,16 @@ BatchSummary BatchRunner::run(BatchInput& input, size_t jobs, ProgressBar* progr
                     message = input.next(InterruptionWatch::wakeDescriptor());
                 } catch (const FileError& error) {
                     stopping = true;
-                    const std::lock_guard<std::mutex> counting(tallyLock);
-                    tally.stop(error.what());
+                    stopReason.set(error.what());
                 }
             }
             if (!message) {
                 break;
             }
             const BatchOutcome outcome = encodeOne(encoder, openFolder, existing, *message, lastLine);
-            {
-                const std::lock_guard<std::mutex> counting(tallyLock);
-                if (!tally.record(message->line, outcome)) {
-                    stopping = true;
-                }
+            if (!tally.record(message->line, outcome)) {
+                stopping = true;
+                stopReason.set(outcome.reason);
             }
             ++done;
             if (shows != nullptr && std::chrono::steady_clock::now() - shownAt >= progressInterval) {
@@ -226,13 +246,13 @@ BatchSummary BatchRunner::run(BatchInput& input, size_t jobs, ProgressBar* progr
         ThreadGroup group(encoders.size() - 1);
         for (size_t index = 1; index < encoders.size(); ++index) {
             ++working;
-            if (!group.tryStart([&, current = encoders[index].get()] { work(*current, nullptr); })) {
+            if (!group.tryStart([&, index] { work(*encoders[index], tallies[index], nullptr); })) {
                 --working;
                 break;
             }
         }
         ++working;
-        work(*encoders.front(), progress);
+        work(*encoders.front(), tallies.front(), progress);
         if (progress != nullptr) {
             while (working.load() > 0) {
                 progress->show(done.load());
@@ -242,7 +262,12 @@ BatchSummary BatchRunner::run(BatchInput& input, size_t jobs, ProgressBar* progr
             progress->finish();
         }
     }
-    BatchSummary& summary = tally.result();
+    Tally total;
+    for (const Tally& tally : tallies) {
+        tally.addTo(total);
+    }
+    BatchSummary& summary = total.result();
+    summary.stoppedBy = stopReason.take();
     sortByLine(summary);
     summary.signal = InterruptionWatch::signalCaught();
     return std::move(summary);
