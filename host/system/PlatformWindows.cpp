@@ -82,6 +82,11 @@ OpenFolder::~OpenFolder() = default;
 
 OpenFolder::Entry OpenFolder::lookUp(const std::string& name) const {
     Entry entry;
+    std::error_code error;
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(folderPath / name, error))) {
+        entry.kind = Entry::Kind::symlink;
+        return entry;
+    }
     switch (fileKind(folderPath / name)) {
         case FileKind::missing:
             entry.kind = Entry::Kind::missing;
