@@ -20,6 +20,14 @@
 namespace clitest {
 namespace {
 
+// The PNG at path decodes to text.
+void expectPngDecodesTo(const std::filesystem::path& path, const std::string& text) {
+    std::string why;
+    const std::optional<RasterImage> image = readPng(path, why);
+    ASSERT_TRUE(image.has_value()) << path << ": " << why;
+    EXPECT_EQ(decodeImage(*image), text) << path;
+}
+
 TEST(OutputTarget, FifoReceivesTheImageAndStaysAFifo) {
     ScratchFolder folder;
     const std::filesystem::path fifo = folder / "out.pbm";
@@ -71,10 +79,7 @@ TEST(OutputTarget, SymlinkStaysALinkAndItsTargetGetsTheImage) {
         real.push_back(entry.path().filename().string());
     }
     EXPECT_EQ(real, std::vector<std::string>{"image.png"});
-    std::string why;
-    const std::optional<RasterImage> image = readPng(target, why);
-    ASSERT_TRUE(image.has_value()) << why;
-    EXPECT_EQ(decodeImage(*image), "through a link");
+    expectPngDecodesTo(target, "through a link");
 }
 
 // An image written over another keeps its permission bits, whatever the umask would give a new
@@ -103,10 +108,7 @@ TEST(OutputTarget, ReplacedImageKeepsItsPermissions) {
     const mode_t mask = umask(0);
     umask(mask);
     EXPECT_EQ(modeOf(images / "2.png"), 0666u & ~mask);
-    std::string why;
-    const std::optional<RasterImage> image = readPng(first, why);
-    ASSERT_TRUE(image.has_value()) << why;
-    EXPECT_EQ(decodeImage(*image), "one");
+    expectPngDecodesTo(first, "one");
 }
 
 // A target with several hard links is rewritten in place: every name shows the new image, the
@@ -125,12 +127,8 @@ TEST(OutputTarget, HardLinkedImageIsRewrittenForEveryName) {
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(after.st_nlink, 2u);
     EXPECT_EQ(folder.entries(), (std::vector<std::string>{"image.png", "other.png"}));
-    for (const std::filesystem::path& name : {image, other}) {
-        std::string why;
-        const std::optional<RasterImage> decoded = readPng(name, why);
-        ASSERT_TRUE(decoded.has_value()) << why;
-        EXPECT_EQ(decodeImage(*decoded), "both names");
-    }
+    expectPngDecodesTo(image, "both names");
+    expectPngDecodesTo(other, "both names");
     const std::filesystem::path single = folder.write("single.png", "earlier contents");
     ASSERT_EQ(stat(single.c_str(), &before), 0);
     ASSERT_EQ(runPmphost({"encode", "-o", single.string(), "new file"}).exitStatus, 0);
