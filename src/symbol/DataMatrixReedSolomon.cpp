@@ -162,7 +162,8 @@ void divideStep(uint8_t* remainder, size_t j, uint8_t codeword, const uint8_t* r
     }
 }
 
-// Divides the data of every block (codeword i belongs to block i mod blockCount) by a generator of
+// Divides the data of a symbol of several blocks (codeword i belongs to block i mod blockCount, an
+// even number) by a generator of
 // degree at most Width, given by its product rows, and leaves block b's remainder, highest
 // coefficient first, at scratch[b * scratchPerBlock + blockData(b)]. The blocks are divided in
 // lockstep, one step of each in turn: a step reads what the step before it in the same block
@@ -173,13 +174,6 @@ void divideBlocks(const uint8_t* data, size_t blockCount, size_t shortBlockData,
                   const uint8_t* rows, uint8_t* scratch) {
     for (size_t b = 0; b < blockCount; ++b) {
         std::memset(scratch + b * scratchPerBlock, 0, shortBlockData + Width + 2);
-    }
-    if (blockCount == 1) {
-        // One block: the same steps without the loop over the blocks.
-        for (size_t j = 0; j < shortBlockData; ++j) {
-            divideStep<Width>(scratch, j, data[j], rows);
-        }
-        return;
     }
     // Two blocks a turn: every symbol of several blocks has an even number.
     for (size_t j = 0; j < shortBlockData; ++j, data += blockCount) {
@@ -195,10 +189,10 @@ void divideBlocks(const uint8_t* data, size_t blockCount, size_t shortBlockData,
     }
 }
 
-// A symbol of one block: its remainder kept in registers, coefficient k in byte k of the Width
-// bytes (the lowest first), so that no step reads what a step before it stored. A step shifts the
-// remainder down one coefficient and XORs the product row in whole registers: in SSE2 vectors
-// where the processor has them, else in 64-bit words.
+// A symbol of one block: its remainder kept in registers (at most 80 bytes: five SSE2 registers),
+// coefficient k in byte k of the Width bytes (the lowest first), so that no step reads what a step
+// before it stored. A step shifts the remainder down one coefficient and XORs the product row in
+// whole registers: in SSE2 vectors where the processor has them, else in 64-bit words.
 #if defined(__SSE2__)
 template <size_t Width>
 void divideOneBlock(const uint8_t* data, size_t count, const uint8_t* rows, uint8_t* scratch) {
@@ -274,13 +268,10 @@ void divideOneBlock(const uint8_t* data, size_t count, const uint8_t* rows, uint
 }
 #endif
 
-// Up to this width the remainder of one block stays in registers.
-constexpr size_t maxRegisterWidth = 3 * chunk;
-
 template <size_t Width>
 void divide(const uint8_t* data, size_t blockCount, size_t shortBlockData, size_t longBlocks,
             const uint8_t* rows, uint8_t* scratch) {
-    if (Width <= maxRegisterWidth && blockCount == 1) {
+    if (blockCount == 1) {
         divideOneBlock<Width>(data, shortBlockData, rows, scratch);
     } else {
         divideBlocks<Width>(data, blockCount, shortBlockData, longBlocks, rows, scratch);
