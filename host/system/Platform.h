@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -83,6 +84,7 @@ class OpenFolder {
   private:
     FilePath folderPath;
     int descriptor = -1;
+    mutable std::atomic<bool> unnamedRefused{false};
 };
 
 // Writes all count bytes to a descriptor; 0, or the errno of the failed write.

@@ -209,7 +209,8 @@ OpenFolder::Entry OpenFolder::lookUp(const std::string& name) const {
                  : S_ISLNK(status.st_mode) ? Entry::Kind::symlink
                  : S_ISDIR(status.st_mode) ? Entry::Kind::unknown
                                            : Entry::Kind::other;
-    entry.mode = static_cast<uint32_t>(status.st_mode & 07777);
+    // The permission bits, not set-user-ID, set-group-ID or sticky, which a new image should not get.
+    entry.mode = static_cast<uint32_t>(status.st_mode & 0777);
     entry.links = static_cast<uint64_t>(status.st_nlink);
     return entry;
 }
@@ -260,9 +261,14 @@ uint32_t newFileMode() {
 
 int OpenFolder::createUnnamed() const {
 #if defined(O_TMPFILE)
-    if (canNameUnnamedFiles()) {
+    if (canNameUnnamedFiles() && !unnamedRefused.load(std::memory_order_relaxed)) {
         // 0666 less the umask, as a named file gets.
-        return openat(descriptor, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        const int file = openat(descriptor, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        // A kernel or file system without unnamed files: the folder's other files are named.
+        if (file < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+            unnamedRefused.store(true, std::memory_order_relaxed);
+        }
+        return file;
     }
 #endif
     return -1;
