@@ -163,12 +163,11 @@ void divideStep(uint8_t* remainder, size_t j, uint8_t codeword, const uint8_t* r
 }
 
 // Divides the data of a symbol of several blocks (codeword i belongs to block i mod blockCount, an
-// even number) by a generator of
-// degree at most Width, given by its product rows, and leaves block b's remainder, highest
-// coefficient first, at scratch[b * scratchPerBlock + blockData(b)]. The blocks are divided in
-// lockstep, one step of each in turn: a step reads what the step before it in the same block
-// stored, and the other blocks' steps in between give those stores time to complete instead of
-// stalling on them.
+// even number) by a generator of degree at most Width, given by its product rows, and leaves block
+// b's remainder, highest coefficient first, at scratch[b * scratchPerBlock + blockData(b)]. The
+// blocks are divided in lockstep, one step of each in turn: a step reads what the step before it
+// in the same block stored, and the other blocks' steps in between give those stores time to
+// complete instead of stalling on them.
 template <size_t Width>
 void divideBlocks(const uint8_t* data, size_t blockCount, size_t shortBlockData, size_t longBlocks,
                   const uint8_t* rows, uint8_t* scratch) {
