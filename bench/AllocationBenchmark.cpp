@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "MessageClasses.h"
 #include "ReplacedGlobalAllocator.h"
@@ -30,8 +31,9 @@ void replacedRelease(void* pointer) {
 namespace dmxbench {
 namespace {
 
-void countAllocations(benchmark::State& state, bool gs1Mode, const std::vector<uint8_t>& message) {
-    TableEncoder encoder(gs1Mode);
+void countAllocations(benchmark::State& state, bool gs1Mode, const std::vector<uint8_t>& message,
+                      const std::vector<TableEncoder::Option>& options = {}) {
+    TableEncoder encoder(gs1Mode, options);
     encoder.encodeAndFree(message);  // the one-time fills of the first encode are not counted
     uint64_t allocations = 0;
     for (auto _ : state) {
@@ -69,6 +71,18 @@ void registerAll() {
     }
     benchmark::RegisterBenchmark("Allocations/b_gs1mode", [](benchmark::State& state) {
         countAllocations(state, true, gs1ElementString());
+    });
+    // The minimal encodation of each class, which must stay within a few allocations too.
+    const std::vector<TableEncoder::Option> minimal = {{"encodation", "minimal"}};
+    for (const MessageClassInfo& info : messageClasses) {
+        const std::string name =
+            std::string("Allocations/minimal/") + info.letter + "_" + std::string(info.name);
+        benchmark::RegisterBenchmark(name.c_str(), [info, minimal](benchmark::State& state) {
+            countAllocations(state, false, makeMessage(info.id, info.standardLength), minimal);
+        });
+    }
+    benchmark::RegisterBenchmark("Allocations/minimal/b_gs1mode", [minimal](benchmark::State& state) {
+        countAllocations(state, true, gs1ElementString(), minimal);
     });
 }
 

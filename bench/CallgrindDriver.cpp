@@ -1,7 +1,8 @@
 // Runs one whole encode of a message class through the function table, after one warm-up encode,
 // with callgrind's instrumentation on only for the measured encode:
 //   valgrind --tool=callgrind --instr-atstart=no dmx_encode_once CLASS [ENCODATION]
-// CLASS is a letter a to f, or g for class b's element string in GS1 mode; ENCODATION, when given,
+// CLASS is a letter a to f, g for class b's element string in GS1 mode, or r for 3000 bytes of
+// class d, which must be refused as too long for any symbol; ENCODATION, when given,
 // is sent as the "encodation" parameter (e.g. minimal).
 #include <valgrind/callgrind.h>
 
@@ -13,14 +14,20 @@
 
 namespace {
 
+// Class r: random bytes that no symbol holds, refused with PMP_MESSAGE_TOO_BIG.
+constexpr size_t refusedLength = 3000;
+
 int run(char letter, const char* encodation) {
-    const dmxbench::MessageClassInfo* info = dmxbench::findClass(letter);
     const bool gs1Mode = letter == 'g';
+    const bool refused = letter == 'r';
+    const dmxbench::MessageClassInfo* info = dmxbench::findClass(refused ? 'd' : letter);
     if (info == nullptr && !gs1Mode) {
         return 2;
     }
     const std::vector<uint8_t> message =
-        gs1Mode ? dmxbench::gs1ElementString() : dmxbench::makeMessage(info->id, info->standardLength);
+        gs1Mode ? dmxbench::gs1ElementString()
+                : dmxbench::makeMessage(info->id, refused ? refusedLength : info->standardLength);
+    const int32_t expected = refused ? PMP_MESSAGE_TOO_BIG : PMP_OK;
     std::vector<dmxbench::TableEncoder::Option> options;
     if (encodation != nullptr) {
         options.emplace_back("encodation", encodation);
@@ -31,7 +38,7 @@ int run(char letter, const char* encodation) {
     CALLGRIND_START_INSTRUMENTATION;
     const int32_t status = encoder.encodeAndFree(message);
     CALLGRIND_STOP_INSTRUMENTATION;
-    if (warmUp != PMP_OK || status != PMP_OK) {
+    if (warmUp != expected || status != expected) {
         std::fprintf(stderr, "class %c: result %d\n", letter, static_cast<int>(status));
         return 1;
     }
@@ -42,7 +49,8 @@ int run(char letter, const char* encodation) {
 
 int main(int argc, char** argv) {
     if (argc < 2 || argc > 3 || std::strlen(argv[1]) != 1) {
-        std::fprintf(stderr, "usage: %s CLASS [ENCODATION] (CLASS a to f, or g: class b in GS1 mode)\n",
+        std::fprintf(stderr,
+                     "usage: %s CLASS [ENCODATION] (CLASS a to f, g: class b in GS1 mode, r: refused)\n",
                      argv[0]);
         return 2;
     }

@@ -1,26 +1,38 @@
 # cmake --install: the plug-in and the public headers always, with the files that let downstream
-# builds find them (a CMake package and a pkg-config file), README and LICENSE; pmphost and its man
-# page when the host is built. Components: runtime (plug-in, pmphost, man page), development
-# (headers, package files), documentation (README, LICENSE).
+# builds find them (a CMake package and a pkg-config file), the host reference with its man page,
+# README and LICENSE; pmphost and its man page when the host is built. The folders are those of
+# InstallDirs.cmake. Components, which the packages are made of (Packaging.cmake):
+#   runtime        the plug-in
+#   host           pmphost and its man page
+#   development    the headers, the CMake package, the pkg-config file, the man page of the header
+#   devdocs        the host reference
+#   documentation  README.md
+#   license        LICENSE (the Debian packages say it in their copyright files instead)
 include(CMakePackageConfigHelpers)
 
 set(DMX_CMAKE_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/datamatrix_pmp)
-# Windows looks for a program's DLLs beside it: the plug-in goes to bin/ with pmphost.exe there.
-if(WIN32)
-    set(DMX_PLUGIN_INSTALL_DIR ${CMAKE_INSTALL_BINDIR})
-    set(DMX_DOC_INSTALL_DIR .)
-    set(DMX_PLUGIN_FILE_NAME datamatrix_pmp${CMAKE_SHARED_LIBRARY_SUFFIX})
-else()
-    set(DMX_PLUGIN_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR})
-    set(DMX_DOC_INSTALL_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/${DMX_PACKAGE_NAME})
-    set(DMX_PLUGIN_FILE_NAME ${CMAKE_SHARED_LIBRARY_PREFIX}datamatrix_pmp${CMAKE_SHARED_LIBRARY_SUFFIX})
+
+# Man pages are made when the build is configured, not by a build target, so that cmake --install
+# needs nothing built beyond the programs (a build of only pmphost and the plug-in installs); gzip
+# -9n as Debian installs them, with no name or time stamp in the file.
+if(NOT WIN32)
+    find_program(DMX_GZIP gzip REQUIRED)
+    find_package(Python3 COMPONENTS Interpreter REQUIRED)
 endif()
+function(dmx_install_man_page page section component)
+    execute_process(COMMAND ${DMX_GZIP} -9n INPUT_FILE ${page} OUTPUT_FILE ${page}.gz RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "gzip ${page} failed (${status})")
+    endif()
+    install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section} COMPONENT ${component})
+endfunction()
 
 # Hosts load the plug-in at run time and never link it, so a Windows import library is installed
-# only when its own component is asked for.
+# only when its own component is asked for. A shared object is not a program: not executable.
 install(TARGETS datamatrix_pmp
         RUNTIME DESTINATION ${DMX_PLUGIN_INSTALL_DIR} COMPONENT runtime
         LIBRARY DESTINATION ${DMX_PLUGIN_INSTALL_DIR} COMPONENT runtime
+                PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT import_library EXCLUDE_FROM_ALL)
 install(FILES ${PROJECT_SOURCE_DIR}/include/corvane_pmp.h ${PROJECT_SOURCE_DIR}/include/corvane_pmp.hpp
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development)
@@ -50,23 +62,33 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/datamatrix_pmp.pc.in ${PROJECT_BINARY_D
 install(FILES ${PROJECT_BINARY_DIR}/package/datamatrix_pmp.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
         COMPONENT development)
 
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${DMX_DOC_INSTALL_DIR}
-        COMPONENT documentation)
+# The host reference, and the same text as the man page of the header, corvane_pmp(3).
+install(FILES ${PROJECT_SOURCE_DIR}/docs/host-reference.md DESTINATION ${DMX_DEV_DOC_INSTALL_DIR} COMPONENT devdocs)
+if(NOT WIN32)
+    set(DMX_TO_MAN ${CMAKE_CURRENT_LIST_DIR}/markdown-to-man.py)
+    set(DMX_REFERENCE ${PROJECT_SOURCE_DIR}/docs/host-reference.md)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${DMX_TO_MAN} ${DMX_REFERENCE})
+    set(DMX_REFERENCE_PAGE ${PROJECT_BINARY_DIR}/man/corvane_pmp.3)
+    file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/man)
+    execute_process(COMMAND ${Python3_EXECUTABLE} ${DMX_TO_MAN} ${DMX_REFERENCE} ${DMX_REFERENCE_PAGE}
+                            --name corvane_pmp --section 3
+                            --summary "the host interface of the Data Matrix barcode plug-in"
+                            --source "${DMX_PACKAGE_NAME} ${PROJECT_VERSION}" --manual "Library Functions Manual"
+                    RESULT_VARIABLE status ERROR_VARIABLE error)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "cannot make ${DMX_REFERENCE_PAGE}: ${error}")
+    endif()
+    dmx_install_man_page(${DMX_REFERENCE_PAGE} 3 development)
+endif()
+
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${DMX_DOC_INSTALL_DIR} COMPONENT documentation)
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${DMX_DOC_INSTALL_DIR} COMPONENT license)
 
 if(TARGET pmphost)
-    install(TARGETS pmphost RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
-    # The man page with the project's version, compressed as Debian installs man pages; Windows has
-    # no man.
+    install(TARGETS pmphost RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT host)
+    # The man page with the project's version; Windows has no man.
     if(NOT WIN32)
-        set(DMX_MAN_PAGE ${PROJECT_BINARY_DIR}/man/pmphost.1)
-        configure_file(${PROJECT_SOURCE_DIR}/man/pmphost.1 ${DMX_MAN_PAGE} @ONLY)
-        find_program(DMX_GZIP gzip)
-        if(DMX_GZIP)
-            add_custom_command(OUTPUT ${DMX_MAN_PAGE}.gz COMMAND ${DMX_GZIP} -9nfk ${DMX_MAN_PAGE}
-                               DEPENDS ${DMX_MAN_PAGE} VERBATIM)
-            add_custom_target(pmphost_man_page ALL DEPENDS ${DMX_MAN_PAGE}.gz)
-            set(DMX_MAN_PAGE ${DMX_MAN_PAGE}.gz)
-        endif()
-        install(FILES ${DMX_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT runtime)
+        configure_file(${PROJECT_SOURCE_DIR}/man/pmphost.1 ${PROJECT_BINARY_DIR}/man/pmphost.1 @ONLY)
+        dmx_install_man_page(${PROJECT_BINARY_DIR}/man/pmphost.1 1 host)
     endif()
 endif()

@@ -16,6 +16,11 @@
  *
  * Every table function returns a PMP result code (PMP_OK, 0, on success). No C++ exception ever
  * leaves the plug-in. The header compiles as C99 and as C++.
+ *
+ * The host reference, docs/host-reference.md (installed with the development files, and as the man
+ * page corvane_pmp(3)), gives the calling order of each function, the parameters a host must send
+ * in each parameter set with their kinds, units, defaults and the pixel rounding, each symbol
+ * option, and when each result code comes.
  */
 #ifndef CORVANE_PMP_H
 #define CORVANE_PMP_H
@@ -130,10 +135,11 @@ typedef struct GenParamRecord {
 
 /* ---- Symbol options ---------------------------------------------------------------------------
  *
- * Six generation parameters, read by these exact names in every parameter set (the first record of
+ * Eleven generation parameters, read by these exact names in every parameter set (the first record of
  * a name counts, as for every parameter). A request that names none of them gets the symbol it has
  * always got: the smallest square, the automatic choice of encodation. Naming one at the value that
- * means that choice ("square", "auto", readerProgramming 0) changes nothing either.
+ * means that choice ("square", "auto", readerProgramming 0, interleave144 "iso") changes nothing
+ * either.
  *
  * The options are checked after the other parameters (a bad resolution or module width is reported
  * first) and before the message is looked at (a bad option is reported even for a GS1 string that
@@ -186,6 +192,42 @@ typedef struct GenParamRecord {
  *   PMP_BAD_ARGUMENT.
  *   Example: name "readerProgramming", kind PMP_KIND_INT, intValue 1.
  *
+ * PMP_PARAM_GS1_SYNTAX, Bytes: how GS1 mode ("gs1" 1) checks and rewrites the element string.
+ *   "legacy"      the built-in AI table (the choice without this option)
+ *   "dictionary"  the GS1 Barcode Syntax Dictionary: every AI it defines, each component's
+ *                 character set and checks (check digits, dates, country and currency codes,
+ *                 IBAN, ...), mandatory associations ((02) needs (37)) and invalid pairings ((01)
+ *                 with (02)); FNC1 after each field of an AI without a predefined length that
+ *                 another element follows. "(" with two to four digits and ")" starts an element;
+ *                 "\(" is a "(" of the data. A string that fails, or an empty one: PMP_BAD_DATA.
+ *   Another value: PMP_BAD_ARGUMENT. Without GS1 mode the value is checked and has no effect.
+ *   Example: name "gs1Syntax", kind PMP_KIND_BYTES, bytes "dictionary", size 10.
+ *
+ * PMP_PARAM_ENCODATION_SCHEMES, Bytes: a comma list of "ascii", "c40", "text", "x12", "edifact",
+ *   "base256" (no spaces): the schemes the minimal encodation may use; ASCII is always allowed, since
+ *   every stream starts in it. The automatic choice becomes the minimal one under the list; a scheme
+ *   forced alone by "encodation" must be on it. A list other than all six also lets a C40 or Text
+ *   run end on two values closed by the padding value Shift 1. An unknown name, an empty list or an
+ *   empty name, or a forced scheme not on the list: PMP_BAD_ARGUMENT.
+ *   Example: name "encodationSchemes", kind PMP_KIND_BYTES, bytes "c40,base256", size 11.
+ *
+ * PMP_PARAM_SYMBOL_SIZE_MIN, PMP_PARAM_SYMBOL_SIZE_MAX, Bytes "RxC" as for symbolSize: within the
+ *   sizes of symbolShape, none that holds fewer data codewords than the minimum's, nor more than
+ *   the maximum's. A size that is not of the shape (a rectangle with "square"), a minimum that holds
+ *   more than the maximum, or a symbolSize outside the two: PMP_BAD_ARGUMENT. Data that needs more
+ *   than the maximum: PMP_MESSAGE_TOO_BIG.
+ *   Example: name "symbolSizeMin", kind PMP_KIND_BYTES, bytes "16x16", size 5.
+ *
+ * PMP_PARAM_INTERLEAVE_144, Bytes: the order of the error correction codewords of 144 x 144 (the
+ *   only size with blocks of two lengths). "iso" (the choice without this option): as ISO/IEC 16022
+ *   interleaves them. "compat": the order of early encoders, which many readers expect: in each
+ *   group of ten, those of blocks 9 and 10 first, then blocks 1 to 8; the data codewords as in
+ *   "iso". Every other size is the same either way. Another value: PMP_BAD_ARGUMENT.
+ *   Example: name "interleave144", kind PMP_KIND_BYTES, bytes "compat", size 6.
+ *
+ * A scheme forced alone ("encodation" "c40" and the others) is refused only where ASCII alone cannot
+ * fit the allowed sizes either: where the scheme cannot end the data, the bytes go in ASCII.
+ *
  * They combine with each other (within the rules above), with "gs1" (FNC1 first, after Structured
  * Append; field separators as FNC1) and with every image parameter: a rectangle is drawn with
  * square modules, centred in the image like any symbol. */
@@ -195,6 +237,11 @@ typedef struct GenParamRecord {
 #define PMP_PARAM_ECI "eci"
 #define PMP_PARAM_STRUCTURED_APPEND "structuredAppend"
 #define PMP_PARAM_READER_PROGRAMMING "readerProgramming"
+#define PMP_PARAM_GS1_SYNTAX "gs1Syntax"
+#define PMP_PARAM_ENCODATION_SCHEMES "encodationSchemes"
+#define PMP_PARAM_SYMBOL_SIZE_MIN "symbolSizeMin"
+#define PMP_PARAM_SYMBOL_SIZE_MAX "symbolSizeMax"
+#define PMP_PARAM_INTERLEAVE_144 "interleave144"
 
 /* ---- Message and result ----------------------------------------------------------------------- */
 

@@ -267,6 +267,13 @@ inline GenParamRecord readerProgramming(bool programsTheReader) noexcept {
     return intParam(PMP_PARAM_READER_PROGRAMMING, programsTheReader ? 1 : 0);
 }
 
+// The values of PMP_PARAM_GS1_SYNTAX.
+enum class Gs1Syntax { Legacy, Dictionary };
+
+inline GenParamRecord gs1Syntax(Gs1Syntax syntax) noexcept {
+    return bytesParam(PMP_PARAM_GS1_SYNTAX, syntax == Gs1Syntax::Dictionary ? "dictionary" : "legacy");
+}
+
 // The text of an option made of numbers, held in the object: a record made from it points into
 // it, so it must outlive the record's use.
 struct OptionText {

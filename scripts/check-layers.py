@@ -4,8 +4,8 @@
 A file's include of "folder/Header.h" is an edge from its folder to that folder. The check fails
 when the folder graph has a cycle, when an edge points up (or sideways, between two folders of one
 layer), when a folder is in no layer, when a source file lies outside every folder, or when a
-folder other than the plug-in boundary includes the host's header. The ground (header-only folders
-of src/ with the standard's facts) lies below every other folder of both trees; host/ may include
+folder other than the plug-in boundary includes the host's header. The ground (the folders of src/
+with the standard's facts and the GS1 syntax component) lies below every other folder of both trees; host/ may include
 it, but no other folder of src/.
 
 Usage: check-layers.py [TREE_ROOT]   (default: the src/ folder beside this script's folder; a root
@@ -16,8 +16,10 @@ import os
 import re
 import sys
 
-# The ground: header-only folders at the bottom of src/, including nothing of any other folder.
-GROUND = ["iso16022"]
+# The ground: folders at the bottom of src/ that include nothing of any other folder: the
+# standard's facts (iso16022, header-only) and the GS1 syntax component (gs1), which the plug-in
+# and pmphost both link.
+GROUND = ["iso16022", "gs1"]
 
 # One layer table per tree, from the bottom up. Folders of one layer know nothing of each other.
 TREES = {

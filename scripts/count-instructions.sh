@@ -3,7 +3,9 @@
 # with callgrind (repeatable on a busy machine, unlike times). Builds the driver in BUILD_DIR
 # (default build/release) with release flags first. Beside the total: the stages' inclusive counts,
 # and the rest (parameter lookups, the codeword buffer, the release of the buffers, the call
-# itself). With an ENCODATION (e.g. minimal) every request sends it as the "encodation" parameter.
+# itself). Class r is a message that must be refused (too long for any symbol): its total is the
+# cost of the refusal. With an ENCODATION (e.g. minimal) every request sends it as the
+# "encodation" parameter.
 #   scripts/count-instructions.sh [BUILD_DIR] [ENCODATION]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,7 +26,7 @@ stage() {
 }
 
 printf '%-6s %-42s %9s %11s %9s %9s %9s %7s\n' class message total compaction reed-sol placement render other
-for class in a b c d e f g; do
+for class in a b c d e f g r; do
     case $class in
         a) what='16 capitals, digits and spaces' ;;
         b) what='36 GS1-like characters, plain mode' ;;
@@ -33,6 +35,7 @@ for class in a b c d e f g; do
         e) what='1500 random digits' ;;
         f) what='1200 bytes of capital words' ;;
         g) what='class b as a GS1 element string, GS1 mode' ;;
+        r) what='3000 random bytes, refused: too long' ;;
     esac
     valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file="$out/$class.out" \
         "$driver" "$class" $encodation 2>"$out/$class.log" || { cat "$out/$class.log" >&2; exit 1; }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Windows zip: both MinGW-w64 builds (presets mingw64 and mingw32, built here unless they are
-# already), put together by CPack into build/packages/datamatrix-pmp-<version>-windows.zip: README
-# and LICENSE at the top, and x86-64/ and i686/ each an installed prefix (bin/ with
+# already), put together by CPack into build/packages/datamatrix-pmp-<version>-windows.zip: README,
+# LICENSE and the host reference at the top, and x86-64/ and i686/ each an installed prefix (bin/ with
 # datamatrix_pmp.dll and pmphost.exe, include/, lib/cmake/, lib/pkgconfig/). Its file list is
 # then checked against tests/package/windows-zip-files.txt.
 #   scripts/package-windows.sh
@@ -21,9 +21,12 @@ done
 
 # CPack installs each (build folder; project; component; folder in the zip) in turn.
 project=DataMatrixPlugin
-projects="$PWD/build/mingw64;$project;documentation;/"
+projects=""
+for component in documentation license devdocs; do
+    projects+="${projects:+;}$PWD/build/mingw64;$project;$component;/"
+done
 for pair in mingw64:x86-64 mingw32:i686; do
-    for component in runtime development; do
+    for component in runtime host development; do
         projects+=";$PWD/build/${pair%%:*};$project;$component;/${pair##*:}"
     done
 done

@@ -13,6 +13,8 @@ run_preset() {
 }
 
 run_preset release
+# The Python package, the npm package and the web page in Chromium; compares with build/release.
+scripts/test-bindings.sh
 # The host-level suite once under valgrind memcheck: no error, no leak.
 scripts/memcheck.sh build/release
 run_preset asan
@@ -22,6 +24,7 @@ run_preset tsan
 scripts/fuzz.sh 120
 # Windows DLLs (tests under wine) and the Linux 32-bit build; reuses build/release's symbol checker.
 scripts/test-cross.sh
-# The Debian package and the Windows zip (from the cross builds above), each file list checked.
+# The Debian packages (lintian too) and the Windows zip (from the cross builds above), each file list
+# checked.
 scripts/package-deb.sh
 scripts/package-windows.sh

@@ -23,10 +23,11 @@ CommandLine::CommandLine(const std::vector<OptionSpec>& optionSpecs,
                 throw UsageError("unrecognized option '--" + name + "'");
             }
             if (!option->takesValue) {
-                if (equals != std::string::npos) {
+                if (equals != std::string::npos && !option->optionalValue) {
                     throw UsageError("option '--" + name + "' doesn't allow an argument");
                 }
-                given.emplace_back(option->longName, std::string());
+                given.emplace_back(option->longName,
+                                   equals == std::string::npos ? std::string() : argument.substr(equals + 1));
             } else if (equals != std::string::npos) {
                 given.emplace_back(option->longName, argument.substr(equals + 1));
             } else if (index + 1 < arguments.size()) {

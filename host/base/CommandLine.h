@@ -12,6 +12,8 @@ struct OptionSpec {
     char shortName;  // 0 when there is none
     const char* longName;
     bool takesValue;
+    // A flag that may still be given a value, "--name=VALUE" only (its value is empty without).
+    bool optionalValue = false;
 };
 
 // A subcommand's arguments split into options and operands, in the usual conventions: short flags

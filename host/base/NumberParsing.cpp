@@ -1,5 +1,6 @@
 #include "base/NumberParsing.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -29,6 +30,17 @@ int64_t parseInteger(const std::string& text, int64_t minimum, int64_t maximum, 
                          std::to_string(minimum) + " to " + std::to_string(maximum));
     }
     return value;
+}
+
+int64_t parseOptionNumber(const std::string& text, int64_t minimum, int64_t maximum,
+                          const std::string& what) {
+    const bool plain = !text.empty() && text.size() <= 18 && (text[0] != '0' || text.size() == 1) &&
+                       std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!plain) {
+        throw UsageError("invalid " + what + " '" + text +
+                         "': expected decimal digits without sign or leading zero");
+    }
+    return parseInteger(text, minimum, maximum, what);
 }
 
 double parseReal(const std::string& text, bool allowNonFinite, const std::string& what) {

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
 #include "system/FileError.h"
 #include "system/Platform.h"
@@ -9,7 +10,8 @@
 namespace pmphost {
 namespace {
 constexpr size_t bufferSize = 65536;
-}
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+}  // namespace
 
 BatchInput::BatchInput(const std::string& name, bool nulSeparated)
     : label(name == "-" ? std::string("standard input") : name),
@@ -37,6 +39,7 @@ BatchInput::BatchInput(const std::string& name, bool nulSeparated)
         }
         begin = end = 0;
         finished = false;
+        atStart = true;
     }
 }
 
@@ -64,6 +67,13 @@ bool BatchInput::refill(int wakeDescriptor) {
     end = read.count;
     woken = read.woken;
     finished = read.woken || read.count == 0;
+    // The first read of a file holds its first bytes; a pipe whose first read brings fewer than
+    // three bytes keeps a mark split over reads, which no editor's file makes.
+    if (atStart && separator == '\n' &&
+        std::string_view(buffer.data(), end).substr(0, byteOrderMark.size()) == byteOrderMark) {
+        begin = byteOrderMark.size();
+    }
+    atStart = false;
     return !finished;
 }
 
@@ -89,13 +99,18 @@ std::optional<BatchMessage> BatchInput::next(int wakeDescriptor) {
     BatchMessage message;
     bool inMessage = false;
     for (;;) {
-        if (begin == end && !refill(wakeDescriptor)) {
-            // An interruption drops the message it cut short.
-            if (!inMessage || woken) {
-                return std::nullopt;
+        if (begin == end) {
+            if (!refill(wakeDescriptor)) {
+                // An interruption drops the message it cut short.
+                if (!inMessage || woken) {
+                    return std::nullopt;
+                }
+                // The last message has no separator; a CR at its end is its own byte.
+                break;
             }
-            // The last message has no separator; a CR at its end is its own byte.
-            break;
+            if (begin == end) {
+                continue;  // a first read that held only the byte order mark
+            }
         }
         inMessage = true;
         const char* from = buffer.data() + begin;

@@ -19,7 +19,9 @@ struct BatchMessage {
 // The messages of a batch input (a file, or standard input for "-"), read one at a time, so that
 // memory stays bounded whatever the size of the input. A message ends at each LF (a CR before it
 // belongs to the line break), or with nulSeparated at each NUL byte and nothing else. A separator
-// at the very end starts no further message; an empty line in between is an empty message.
+// at the very end starts no further message; an empty line in between is an empty message. A UTF-8
+// byte order mark at the start of line-separated input is not part of the first line (editors
+// write one); NUL-separated messages are bytes as they stand.
 class BatchInput {
   public:
     // Far more than any Data Matrix symbol holds: a longer message is reported, not kept.
@@ -55,6 +57,7 @@ class BatchInput {
     size_t lastLine = 0;
     bool finished = false;
     bool woken = false;
+    bool atStart = true;  // the next read is the first of a pass over the input
 };
 
 }  // namespace pmphost

@@ -170,17 +170,26 @@ void sortByLine(BatchSummary& summary) {
 
 }  // namespace
 
-FilePath batchOutputPath(const FilePath& folder, size_t line, size_t lastLine, ImageFormat format) {
+FilePath batchOutputPath(const FilePath& folder, size_t line, size_t lastLine, ImageFormat format,
+                         size_t part) {
     const std::string number = std::to_string(line);
     const size_t width = lastLine == 0 ? 0 : std::to_string(lastLine).size();
     const std::string padded = std::string(width > number.size() ? width - number.size() : 0, '0') + number;
-    return folder / (padded + extensionOf(format));
+    std::string name = padded;
+    if (part != 0) {
+        name += '-';
+        name += std::to_string(part);
+    }
+    return folder / (name + extensionOf(format));
 }
 
 BatchRunner::BatchRunner(const pmp::Interface& pluginInterface, const EncodeRequest& encodeRequest,
-                         const ImageWriter& imageWriter, ImageFormat imageFormat, FilePath outFolder)
+                         const ImageWriter& imageWriter, ImageFormat imageFormat, FilePath outFolder,
+                         const MessageSplit* messageSplit)
     : plugin(pluginInterface),
       job(encodeRequest, &imageWriter),
+      writer(imageWriter),
+      split(messageSplit),
       format(imageFormat),
       folder(std::move(outFolder)) {}
 
@@ -289,18 +298,26 @@ BatchOutcome BatchRunner::encodeOne(const pmp::Encoder& encoder, const platform:
             outcome.reason = *gs1Review.refusal;
             return outcome;
         }
-        const auto writeImage = [&](const MonoBitmap& bitmap) {
+        const auto writeImage = [&](const EncodeJob& imageJob, const MonoBitmap& bitmap, size_t part) {
             // After a signal the encodes under way finish, but no more images are started.
             if (InterruptionWatch::signalCaught() != 0) {
                 outcome.status = BatchOutcome::Status::abandoned;
                 return;
             }
-            const std::string name = batchOutputPath({}, message.line, lastLine, format).string();
-            job.writeFile(bitmap, openFolder, name, !existing.contains(name),
-                          EncodeJob::Interruption::callersWatch);
+            const std::string name = batchOutputPath({}, message.line, lastLine, format, part).string();
+            imageJob.writeFile(bitmap, openFolder, name, !existing.contains(name),
+                               EncodeJob::Interruption::callersWatch);
             outcome.status = BatchOutcome::Status::written;
         };
-        if (std::optional<EncodeFailure> failure = job.encode(encoder, message.bytes, writeImage)) {
+        const std::string& bytes = gs1Review.message.value_or(message.bytes);
+        std::optional<EncodeFailure> failure =
+            split != nullptr
+                ? split->encode(encoder, bytes, &writer,
+                                [&](size_t part, size_t, const EncodeJob& partJob, const MonoBitmap& bitmap) {
+                                    writeImage(partJob, bitmap, part);
+                                })
+                : job.encode(encoder, bytes, [&](const MonoBitmap& bitmap) { writeImage(job, bitmap, 0); });
+        if (failure) {
             outcome.reason = std::move(failure->reason);
             if (failure->gs1Refusal) {
                 outcome.reason += "; refused: " + *failure->gs1Refusal;

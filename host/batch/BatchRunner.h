@@ -14,6 +14,7 @@
 #include "output/ImageWriter.h"
 #include "request/EncodeJob.h"
 #include "request/EncodeRequest.h"
+#include "request/MessageSplit.h"
 #include "system/FilePath.h"
 #include "system/Platform.h"
 
@@ -43,16 +44,18 @@ struct BatchOutcome {
 };
 
 // The image file of a message: the line number, zero-padded to the width of the last one; a
-// lastLine of 0 (not known) pads nothing.
-FilePath batchOutputPath(const FilePath& folder, size_t line, size_t lastLine, ImageFormat format);
+// lastLine of 0 (not known) pads nothing. Part number part (from 1) of a --split: "7-2.png".
+FilePath batchOutputPath(const FilePath& folder, size_t line, size_t lastLine, ImageFormat format,
+                         size_t part = 0);
 
 // Encodes messages on several threads, each with its own encoder object of one plug-in, and
 // writes one image per message into a folder. The threads take the messages from the input one at
 // a time as they become free, so no more than one message per thread is held.
 class BatchRunner {
   public:
+    // split: each message over several symbols (--split), or null.
     BatchRunner(const pmp::Interface& plugin, const EncodeRequest& request, const ImageWriter& writer,
-                ImageFormat format, FilePath folder);
+                ImageFormat format, FilePath folder, const MessageSplit* split = nullptr);
 
     // Runs the batch until the input ends, the folder fails for good, or an InterruptionWatch
     // sees a signal. Throws PluginLoadError when an encoder cannot be made.
@@ -65,6 +68,8 @@ class BatchRunner {
 
     const pmp::Interface& plugin;
     EncodeJob job;
+    const ImageWriter& writer;
+    const MessageSplit* split;
     ImageFormat format;
     FilePath folder;
 };

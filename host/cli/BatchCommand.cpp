@@ -16,6 +16,7 @@
 #include "output/WriterFactory.h"
 #include "request/EncodeRequest.h"
 #include "request/EncodeSettings.h"
+#include "request/MessageSplit.h"
 #include "request/ParameterNames.h"
 #include "system/FileError.h"
 #include "system/Interruption.h"
@@ -34,7 +35,8 @@ end is not known in advance, the names are the plain line numbers (1.png ...
 10.png). Images are written while the input is still being read.
 
 A line ends at LF or CR LF; with -0 messages end at NUL bytes instead and may
-hold any other byte. A separator at the end of INPUT starts no message.
+hold any other byte. A separator at the end of INPUT starts no message. A UTF-8
+byte order mark at the start of a line-separated INPUT is not part of line 1.
 
 Options:
       --out-dir DIR      the folder for the images (created if missing)
@@ -48,12 +50,17 @@ Options:
   -h, --help             show this help and exit
 
 Generation parameters and image style: the options of 'pmphost encode' (--gs1,
---gs1-strict, --resolution, --width, --height, --module, --module-px, --param,
---raw-params, --fg, --bg, --quiet-zone, --rotate, --invert) and its symbol
-options (--shape, --size, --encodation, --eci, --utf8, --structured-append,
---reader-programming) apply to every message. The GS1 warnings are shown with
-their line numbers after the batch; a message that --gs1-strict refuses is a
-failed line; with --utf8 a line that is not valid UTF-8 fails.
+--gs1-syntax, --gs1-strict, --digital-link, --resolution, --width, --height,
+--module, --module-px, --param, --raw-params, --fg, --bg, --quiet-zone,
+--rotate, --invert) and its symbol options (--shape, --size, --encodation,
+--eci, --utf8, --structured-append, --reader-programming, --schemes,
+--min-size, --max-size, --interleave-144) apply to every message. With --split
+each message goes in the fewest symbols of one size, each a Structured Append
+part (--file-id N for all of them, else one derived from each message), named
+by line and part: 7-1.png, 7-2.png ... A message the GS1 checks refuse is a
+failed line with the reason; the warnings of --gs1-syntax legacy are shown with
+their line numbers after the batch, and a message that --gs1-strict refuses is
+a failed line; with --utf8 a line that is not valid UTF-8 fails.
 
 A progress bar is drawn on standard error when it is a terminal. The summary,
 on standard error, lists each message that failed with its line number and the
@@ -63,9 +70,11 @@ SIGINT or SIGTERM: the encodes under way finish, no temporary file is left, and
 the summary says how many images were written.
 
 Exit status: 0 every message written, 1 input or output error (or an image
-that could not be written), 2 usage error, 3 the plug-in cannot be loaded,
-4 the plug-in could not encode at least one message (or --gs1-strict refused
-it), 130 stopped by SIGINT, 143 stopped by SIGTERM.
+that could not be written), 2 usage error (generation parameters or symbol
+options that the plug-in refuses for any message too, found before the first
+line), 3 the plug-in cannot be loaded,
+4 the plug-in could not encode at least one message (or the GS1 checks or
+--gs1-strict refused it), 130 stopped by SIGINT, 143 stopped by SIGTERM.
 
 Example:
   pmphost batch -j 4 --gs1 labels.txt --out-dir labels
@@ -140,6 +149,7 @@ ExitStatus runBatch(const std::vector<std::string>& arguments) {
                                         {'q', "quiet", false}};
     accepted.insert(accepted.end(), EncodeSettings::options().begin(), EncodeSettings::options().end());
     accepted.insert(accepted.end(), OutputStyle::options().begin(), OutputStyle::options().end());
+    accepted.insert(accepted.end(), MessageSplit::options().begin(), MessageSplit::options().end());
     const CommandLine line(accepted, arguments);
     if (line.has("help")) {
         std::fputs(batchHelp, stdout);
@@ -165,7 +175,9 @@ ExitStatus runBatch(const std::vector<std::string>& arguments) {
     const size_t cores = std::max(1u, std::thread::hardware_concurrency());
     const auto jobs =
         line.value("jobs") ? static_cast<size_t>(parseInteger(*line.value("jobs"), 1, 1024, "jobs")) : cores;
-    const EncodeRequest request(EncodeSettings::fromCommandLine(line));
+    const EncodeSettings settings = EncodeSettings::fromCommandLine(line);
+    const std::optional<MessageSplit> split = MessageSplit::fromCommandLine(line, settings);
+    const EncodeRequest request(settings);
     const bool quiet = line.has("quiet");
     if (!quiet) {
         warnOfUnreadParameters(request.parameters(), stderr);
@@ -178,6 +190,10 @@ ExitStatus runBatch(const std::vector<std::string>& arguments) {
     const InterruptionWatch interruption;
     // Loaded before the folder is made, so a plug-in that cannot be used leaves nothing behind.
     const PluginSession session(locatePlugin(line.value("plugin")));
+    // Parameters the plug-in refuses fail every line alike: said once, as the usage error it is.
+    if (const std::optional<std::string> fault = request.parameterFault(pmp::Encoder(session.plugin()))) {
+        throw UsageError(*fault);
+    }
     if (const std::error_code error = platform::createDirectories(*outDir)) {
         throw FileError("cannot create the folder " + *outDir, error);
     }
@@ -193,7 +209,7 @@ ExitStatus runBatch(const std::vector<std::string>& arguments) {
     }
 
     platform::keepFreedMemory();
-    const BatchRunner runner(session.plugin(), request, *writer, *format, *outDir);
+    const BatchRunner runner(session.plugin(), request, *writer, *format, *outDir, split ? &*split : nullptr);
     std::optional<ProgressBar> progress;
     if (platform::isTerminal(stderr)) {
         progress.emplace(stderr, messages.count());

@@ -19,7 +19,9 @@
 #include "request/EncodeRequest.h"
 #include "request/EncodeSettings.h"
 #include "request/Gs1Refusal.h"
+#include "request/MessageSplit.h"
 #include "request/ParameterNames.h"
+#include "system/FileError.h"
 #include "system/InputReader.h"
 #include "system/Interruption.h"
 #include "system/OutputFile.h"
@@ -57,11 +59,22 @@ Image style (the symbol's pixels stay as the plug-in drew them):
       --invert           light modules on a dark ground
 
 Generation parameters (lengths in units, the inch for the image files):
-      --gs1              DATA is a GS1 element string: (01)09501101530003(10)AB1;
-                         a warning names each fault the GS1 checks find (check
-                         digits, dates, characters, lengths, unknown or
-                         repeated AIs)
-      --gs1-strict       with --gs1: a message with a warning is not encoded
+      --gs1              DATA is a GS1 element string: (01)09501101530003(10)AB1,
+                         [01]09501101530003[10]AB1, raw with GS (0x1D)
+                         separators, or a GS1 Digital Link URI; checked against
+                         the GS1 Barcode Syntax Dictionary (AIs, characters,
+                         lengths, check digits, dates, codes, associations):
+                         a string that fails is refused, naming the element,
+                         its AI and the rule
+      --gs1-syntax S     with --gs1: dictionary (the default), or legacy: the
+                         (AI) string as given, for the plug-in's built-in AI
+                         table, the checks' faults as warnings
+      --gs1-strict       with --gs1-syntax legacy: a message with a warning is
+                         not encoded
+      --digital-link[=STEM]
+                         encode the element string (any --gs1 form) as its
+                         GS1 Digital Link URI, plain data (default STEM
+                         https://id.gs1.org)
       --resolution R     pixels per unit (default 300)
       --width W          image width in units (default 0: the symbol with its
                          one-module quiet zone)
@@ -92,22 +105,38 @@ Symbol options (README, "Symbol options"):
       --reader-programming
                          a symbol that programs the reader (not with --gs1
                          or --structured-append)
+      --schemes LIST     the schemes minimal may use, a comma list of ascii,
+                         c40, text, x12, edifact, base256 (ASCII is always
+                         allowed); without --encodation, minimal under it
+      --min-size RxC     no size that holds fewer data codewords than RxC
+      --max-size RxC     no size that holds more data codewords than RxC
+      --interleave-144 I iso (default) or compat: 144 x 144 with its error
+                         correction in the order of early encoders, which
+                         older readers expect
+      --split            the message in the fewest symbols of one size (at most
+                         16), each a Structured Append part; -o names the files
+                         with %d for the part number, or --out-dir DIR
+      --file-id N        the file identifier of the parts (1 to 64516; default:
+                         one derived from the message)
+      --out-dir DIR      with --split: the folder of the parts, 1.png, 2.png ...
       --explain          print the symbol's size and its codewords, segment by
                          segment, as read back from the image (on standard
                          error when the image goes to standard output)
   -h, --help             show this help and exit
 
 Exit status: 0 success, 1 input or output error, 2 usage error, 3 the plug-in
-cannot be loaded, 4 the plug-in cannot encode the message (or --gs1-strict
-refuses it).
+cannot be loaded, 4 the plug-in cannot encode the message (or the GS1 checks
+or --gs1-strict refuse it).
 
 Examples:
   pmphost encode -o hello.png 'Hello, world'
   pmphost encode --gs1 -o label.svg '(01)09501101530003(17)251231(10)AB1'
+  pmphost encode --digital-link -o dl.png '(01)09501101530003(10)AB1'
   pmphost encode --module-px 2 --resolution 600 -i data.bin -o data.pbm
   printf 'Hello' | pmphost encode -i - --preview
   pmphost encode --fg '#003366' --bg ffffff00 --quiet-zone 4 -o label.pdf 'Hello'
   pmphost encode --shape rectangle --explain -o part.png 'PART 4711-0815'
+  pmphost encode --split --max-size 32x32 -i letter.txt -o 'letter-%d.png'
 )";
 
 std::string stripNewline(std::string bytes) {
@@ -128,10 +157,11 @@ void writeText(const std::string& text, std::FILE* terminal) {
 
 CommandLine encodeCommandLine(const std::vector<std::string>& arguments) {
     std::vector<OptionSpec> accepted = {
-        {'h', "help", false},  {'i', "input", true},  {'o', "output", true},
-        {'f', "format", true}, {0, "preview", false}, {0, "strip-newline", false},
-        {0, "plugin", true},   {0, "explain", false}, {'q', "quiet", false}};
+        {'h', "help", false},  {'i', "input", true},        {'o', "output", true}, {'f', "format", true},
+        {0, "preview", false}, {0, "strip-newline", false}, {0, "plugin", true},   {0, "explain", false},
+        {'q', "quiet", false}, {0, "out-dir", true}};
     accepted.insert(accepted.end(), EncodeSettings::options().begin(), EncodeSettings::options().end());
+    accepted.insert(accepted.end(), MessageSplit::options().begin(), MessageSplit::options().end());
     accepted.insert(accepted.end(), OutputStyle::options().begin(), OutputStyle::options().end());
     return CommandLine(accepted, arguments);
 }
@@ -143,7 +173,21 @@ struct EncodeTargets {
     bool preview = false;
     bool explain = false;
     bool toStandardOutput = false;
+    // --split: the folder of the parts' files, or -o with %d for the part number.
+    std::optional<std::string> outDir;
+    bool split = false;
 };
+
+// The file of part number part of a split: -o with its %d replaced, or the number in --out-dir.
+FilePath partPath(const EncodeTargets& targets, size_t part, ImageFormat format) {
+    const std::string number = std::to_string(part);
+    if (targets.outDir) {
+        return FilePath(*targets.outDir) / (number + extensionOf(format));
+    }
+    std::string path = *targets.output;
+    path.replace(path.find("%d"), 2, number);
+    return path;
+}
 
 EncodeTargets encodeTargets(const CommandLine& line) {
     EncodeTargets targets;
@@ -160,7 +204,17 @@ EncodeTargets encodeTargets(const CommandLine& line) {
     targets.output = line.value("output");
     targets.preview = line.has("preview");
     targets.explain = line.has("explain");
-    if (!targets.output && !targets.preview && !targets.explain) {
+    targets.outDir = line.value("out-dir");
+    targets.split = line.has("split");
+    if (targets.outDir && (!targets.split || targets.output)) {
+        throw UsageError(targets.split ? "give -o NAME with %d or --out-dir DIR, not both"
+                                       : "--out-dir is for the parts of --split: give -o FILE");
+    }
+    if (targets.split && targets.output &&
+        (targets.output->find("%d") == std::string::npos || *targets.output == "-")) {
+        throw UsageError("with --split, -o names each part's file with %d for its number (part%d.png)");
+    }
+    if (!targets.output && !targets.outDir && !targets.preview && !targets.explain) {
         throw UsageError("no output: give -o FILE, -o -, --preview or --explain");
     }
     targets.toStandardOutput = targets.output && *targets.output == "-";
@@ -175,13 +229,14 @@ EncodeTargets encodeTargets(const CommandLine& line) {
 
 // The writer of the output's format, from --format or the file's extension; none without -o (the
 // style is checked all the same).
-std::unique_ptr<ImageWriter> encodeWriter(const CommandLine& line, const EncodeTargets& targets) {
-    const OutputStyle style = OutputStyle::fromCommandLine(line);
-    if (!targets.output) {
-        return nullptr;
+std::optional<ImageFormat> encodeFormat(const CommandLine& line, const EncodeTargets& targets) {
+    if (!targets.output && !targets.outDir) {
+        return std::nullopt;
     }
     std::optional<ImageFormat> format;
-    if (auto name = line.value("format")) {
+    if (targets.outDir && !line.value("format")) {
+        format = ImageFormat::png;
+    } else if (auto name = line.value("format")) {
         format = formatNamed(*name);
         if (!format) {
             throw UsageError("unknown format '" + *name + "': use " + formatChoices());
@@ -195,7 +250,7 @@ std::unique_ptr<ImageWriter> encodeWriter(const CommandLine& line, const EncodeT
                              formatChoices(true, "--format"));
         }
     }
-    return makeImageWriter(*format, style);
+    return format;
 }
 
 std::string encodeMessage(const CommandLine& line, const EncodeTargets& targets) {
@@ -207,15 +262,17 @@ std::string encodeMessage(const CommandLine& line, const EncodeTargets& targets)
     return message;
 }
 
-// Writes the image, then the preview and the explanation, of a symbol encoded.
-void deliverSymbol(const EncodeJob& job, const EncodeTargets& targets, const MonoBitmap& bitmap) {
+// Writes the image (to path, when there is a file), then the preview and the explanation, of a
+// symbol encoded.
+void deliverSymbol(const EncodeJob& job, const EncodeTargets& targets, const std::optional<FilePath>& path,
+                   const MonoBitmap& bitmap) {
     // Read back before anything is written, so that an image pmphost cannot explain leaves no file.
     const std::string explanation = targets.explain ? explainSymbol(bitmap) : std::string();
     if (targets.toStandardOutput) {
         job.writeStandardOutput(bitmap);
-    } else if (targets.output) {
+    } else if (path) {
         // A signal while a temporary file is written removes it and leaves the target as it was.
-        job.writeFile(bitmap, *targets.output, EncodeJob::Interruption::ownWatch);
+        job.writeFile(bitmap, *path, EncodeJob::Interruption::ownWatch);
     }
     std::FILE* const terminal = targets.toStandardOutput ? stderr : stdout;
     if (targets.preview) {
@@ -237,8 +294,12 @@ ExitStatus runEncode(const std::vector<std::string>& arguments) {
 
     // Everything the command line decides is checked before the plug-in is loaded.
     const EncodeTargets targets = encodeTargets(line);
-    const std::unique_ptr<ImageWriter> writer = encodeWriter(line, targets);
-    const EncodeRequest request(EncodeSettings::fromCommandLine(line));
+    const OutputStyle style = OutputStyle::fromCommandLine(line);
+    const std::optional<ImageFormat> format = encodeFormat(line, targets);
+    const std::unique_ptr<ImageWriter> writer = format ? makeImageWriter(*format, style) : nullptr;
+    const EncodeSettings settings = EncodeSettings::fromCommandLine(line);
+    const std::optional<MessageSplit> split = MessageSplit::fromCommandLine(line, settings);
+    const EncodeRequest request(settings);
     const bool quiet = line.has("quiet");
     if (!quiet) {
         warnOfUnreadParameters(request.parameters(), stderr);
@@ -259,8 +320,27 @@ ExitStatus runEncode(const std::vector<std::string>& arguments) {
     if (encoder.result() != PMP_OK) {
         throw PluginLoadError("the plug-in could not create an encoder: " + describeResult(encoder.result()));
     }
-    const std::optional<EncodeFailure> failure =
-        job.encode(encoder, message, [&](const MonoBitmap& bitmap) { deliverSymbol(job, targets, bitmap); });
+    const std::string& sent = gs1Review.message.value_or(message);
+    std::optional<EncodeFailure> failure;
+    if (split) {
+        if (targets.outDir) {
+            if (const std::error_code error = platform::createDirectories(*targets.outDir)) {
+                throw FileError("cannot create the folder " + *targets.outDir, error);
+            }
+        }
+        failure =
+            split->encode(encoder, sent, writer.get(),
+                          [&](size_t part, size_t, const EncodeJob& partJob, const MonoBitmap& bitmap) {
+                              const std::optional<FilePath> path =
+                                  format ? std::optional(partPath(targets, part, *format)) : std::nullopt;
+                              deliverSymbol(partJob, targets, path, bitmap);
+                          });
+    } else {
+        const std::optional<FilePath> path =
+            targets.output ? std::optional<FilePath>(*targets.output) : std::nullopt;
+        failure = job.encode(encoder, sent,
+                             [&](const MonoBitmap& bitmap) { deliverSymbol(job, targets, path, bitmap); });
+    }
     if (failure) {
         if (failure->gs1Refusal) {
             std::fprintf(stderr, "pmphost: refused: %s\n", failure->gs1Refusal->c_str());

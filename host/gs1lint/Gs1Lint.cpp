@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "gs1lint/Gs1Ais.h"
+#include "gs1/AiTable.h"
+#include "gs1/ElementString.h"
+#include "gs1lint/Gs1Message.h"
 
 namespace pmphost {
 namespace {
@@ -17,6 +19,43 @@ struct Element {
     size_t dataEnd = 0;
     std::vector<size_t> groupsAsData;  // opening parentheses of AI-like groups taken as data
 };
+
+// The dictionary's AI with the value of the digits as written (the plug-in's built-in table takes
+// "(001)" as AI 01), or null; own receives its digits as GS1 writes them.
+const dmx::gs1::AiDefinition* definitionOf(unsigned value, std::string& own) {
+    for (size_t width = 2; width <= 4; ++width) {
+        std::string digits = std::to_string(value);
+        if (digits.size() > width) {
+            continue;
+        }
+        digits.insert(0, width - digits.size(), '0');
+        if (const dmx::gs1::AiDefinition* definition = dmx::gs1::findAi(digits)) {
+            own = std::move(digits);
+            return definition;
+        }
+    }
+    return nullptr;
+}
+
+const dmx::gs1::AiDefinition* definitionOf(unsigned value) {
+    std::string own;
+    return definitionOf(value, own);
+}
+
+// For a four-digit AI the dictionary does not have: the entry of the AIs that share its first three
+// digits (3100 to 3105 for 3109), or null.
+const dmx::gs1::AiDefinition* familyOf(std::string_view digits) {
+    if (digits.size() != 4) {
+        return nullptr;
+    }
+    for (const dmx::gs1::AiDefinition& definition : dmx::gs1::aiDefinitions) {
+        if (std::string_view(definition.first).size() == 4 &&
+            std::string_view(definition.first).substr(0, 3) == digits.substr(0, 3)) {
+            return &definition;
+        }
+    }
+    return nullptr;
+}
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
@@ -36,29 +75,6 @@ unsigned numberOf(std::string_view digits) {
         value = value * 10 + digitValue(c);
     }
     return value;
-}
-
-// GS1 character set 82 (the GS1 General Specifications' set for alphanumeric data): the digits,
-// the letters and ! " % & ' ( ) * + , - . / : ; < = > ? _
-bool isCset82(char c) {
-    if (isDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
-        return true;
-    }
-    return std::string_view("!\"%&'()*+,-./:;<=>?_").find(c) != std::string_view::npos;
-}
-
-// A byte as a reader of the warning would name it.
-std::string named(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte == ' ') {
-        return "a space";
-    }
-    if (byte > ' ' && byte < 127) {
-        return std::string("'") + c + "'";
-    }
-    char hex[16];
-    std::snprintf(hex, sizeof hex, "byte 0x%02X", byte);
-    return hex;
 }
 
 // The first bytes of the text, as they can be shown in one line: bytes that cannot as \xHH.
@@ -94,19 +110,13 @@ std::string inParentheses(std::string_view digits) {
     return text;
 }
 
-// The AI's digits as GS1 writes it: the value with the digit count of its table row.
-std::string ownDigits(unsigned value, unsigned digitCount) {
-    std::string digits = std::to_string(value);
-    return std::string(digitCount > digits.size() ? digitCount - digits.size() : 0, '0') + digits;
-}
-
 // Whether the current field may end at this length: the rule by which the plug-in tells an AI that
 // follows from a parenthesised group inside the data (with the lengths of the GS1 table; an AI the
 // checks do not know ends at any length).
 bool fieldMayEnd(unsigned value, size_t length) {
-    const Gs1AiFormat* format = findGs1Ai(value);
-    return length > 0 &&
-           (format == nullptr || (length >= format->minLength() && length <= format->maxLength()));
+    const dmx::gs1::AiDefinition* definition = definitionOf(value);
+    return length > 0 && (definition == nullptr ||
+                          (length >= definition->minDataLength() && length <= definition->maxDataLength()));
 }
 
 class Checker {
@@ -119,6 +129,7 @@ class Checker {
                 checkAi(index);
                 checkData(index);
             }
+            checkAssociations();
         }
         std::stable_sort(findings.begin(), findings.end(),
                          [](const Gs1Finding& a, const Gs1Finding& b) { return a.byte < b.byte; });
@@ -189,19 +200,25 @@ class Checker {
 
     void checkAi(size_t index) {
         const Element& element = elements[index];
-        const Gs1AiFormat* format = findGs1Ai(element.value);
-        if (format == nullptr) {
-            const Gs1AiFormat* family = findGs1AiFamily(element.value);
-            add(index, element.start,
-                family == nullptr ? "unknown AI"
-                                  : "unknown AI; AIs " + std::to_string(family->first) + " to " +
-                                        std::to_string(family->last) + ": " + family->title,
-                true);
-        } else if (element.digits.size() > format->aiDigits) {
+        std::string own;
+        const dmx::gs1::AiDefinition* definition = definitionOf(element.value, own);
+        if (definition == nullptr) {
+            const dmx::gs1::AiDefinition* family = familyOf(element.digits);
+            std::string fault = "unknown AI";
+            if (family != nullptr) {
+                fault += "; AIs ";
+                fault += family->first;
+                fault += " to ";
+                fault += family->last;
+                fault += ": ";
+                fault += family->title();
+            }
+            add(index, element.start, std::move(fault), true);
+        } else if (element.digits.size() > own.size()) {
             // The plug-in takes the AI by its value and encodes its digits as written.
             add(index, element.start,
-                "AI " + ownDigits(element.value, format->aiDigits) + " written with " +
-                    std::to_string(element.digits.size()) + " digits: " + readersSee(element),
+                "AI " + own + " written with " + std::to_string(element.digits.size()) +
+                    " digits: " + readersSee(element),
                 false);
         }
         size_t& first = firstElementWith[element.value];
@@ -224,8 +241,7 @@ class Checker {
             if (!std::all_of(prefix.begin(), prefix.end(), isDigit)) {
                 break;
             }
-            const Gs1AiFormat* format = findGs1Ai(numberOf(prefix));
-            if (format != nullptr && format->aiDigits == length) {
+            if (dmx::gs1::findAi(prefix) != nullptr) {
                 return "readers see " + inParentheses(prefix) +
                        shown(std::string_view(stream).substr(length));
             }
@@ -242,134 +258,56 @@ class Checker {
         return message.substr(element.dataStart, element.dataEnd - element.dataStart);
     }
 
+    // The dictionary's checks of the element's data: its length, each component's characters and
+    // the linters the dictionary names for it.
     void checkData(size_t index) {
         const Element& element = elements[index];
-        const Gs1AiFormat* format = findGs1Ai(element.value);
-        if (format == nullptr) {
+        std::string own;
+        const dmx::gs1::AiDefinition* definition = definitionOf(element.value, own);
+        if (definition == nullptr) {
             return;
         }
         const std::string_view field = data(element);
-        const bool lengthFits = field.size() >= format->minLength() && field.size() <= format->maxLength();
-        if (!lengthFits) {
-            add(index, element.dataStart, lengthFault(field.size(), *format, element.value), true);
+        const dmx::gs1::Problem problem =
+            dmx::gs1::checkElement({definition, std::move(own), std::string(field)}, index + 1);
+        if (!problem) {
+            return;
         }
-        // Each part takes what it can; its value is checked only where the whole length fits.
-        size_t offset = 0;
-        for (const Gs1DataPart& part : format->parts) {
-            const size_t length = std::min<size_t>(part.maxLength, field.size() - offset);
-            const size_t partStart = element.dataStart + offset;
-            if (checkCharacters(index, partStart, field.substr(offset, length), part.characters) &&
-                lengthFits && length > 0) {
-                checkValue(index, partStart, field.substr(offset, length), part.rule);
-            }
-            offset += length;
+        std::string fault = problem.reason;
+        if (fault.starts_with("'@'")) {
+            fault += "; the plug-in encodes it as FNC1, a field separator";
         }
-    }
-
-    // False, with a finding for the first character that does not belong.
-    bool checkCharacters(size_t index, size_t start, std::string_view text, Gs1Characters characters) {
-        for (size_t i = 0; i < text.size(); ++i) {
-            const char c = text[i];
-            if (characters == Gs1Characters::digits ? isDigit(c) : isCset82(c)) {
-                continue;
-            }
-            std::string fault =
-                named(c) + (characters == Gs1Characters::digits ? " is not a digit"
-                                                                : " is not in GS1's character set 82");
-            if (c == '@') {
-                fault += "; the plug-in encodes it as FNC1, a field separator";
-            }
-            // The plug-in refuses control bytes and bytes above 127 anywhere.
+        // The plug-in refuses control bytes and bytes above 127 anywhere, and lengths its table
+        // does not take.
+        const bool refusedBytes = std::any_of(field.begin(), field.end(), [](char c) {
             const auto byte = static_cast<unsigned char>(c);
-            add(index, start + i, std::move(fault), byte < ' ' || byte > 127);
-            return false;
-        }
-        return true;
+            return byte < ' ' || byte > 127;
+        });
+        add(index, element.dataStart + problem.offset, std::move(fault),
+            refusedBytes || problem.kind == dmx::gs1::Problem::Kind::Length);
     }
 
-    void checkValue(size_t index, size_t start, std::string_view digits, Gs1ValueRule rule) {
-        switch (rule) {
-            case Gs1ValueRule::none:
-                return;
-            case Gs1ValueRule::checkDigit:
-                return checkCheckDigit(index, start, digits);
-            case Gs1ValueRule::date:
-            case Gs1ValueRule::dateOrMonth:
-                return checkDate(index, start, digits, rule == Gs1ValueRule::dateOrMonth);
-            case Gs1ValueRule::time:
-                return checkTime(index, start, digits);
-        }
-    }
-
-    // The GS1 mod 10 check digit: weights 3 and 1 alternating from the digit before the check
-    // digit; the check digit brings the sum up to a multiple of 10.
-    void checkCheckDigit(size_t index, size_t start, std::string_view digits) {
-        unsigned sum = 0;
-        for (size_t i = 0; i + 1 < digits.size(); ++i) {
-            const size_t fromRight = digits.size() - 2 - i;
-            sum += digitValue(digits[i]) * (fromRight % 2 == 0 ? 3 : 1);
-        }
-        const unsigned expected = (10 - sum % 10) % 10;
-        if (digitValue(digits.back()) != expected) {
-            add(index, start + digits.size() - 1,
-                std::string("check digit ") + digits.back() + " should be " + std::to_string(expected),
-                false);
-        }
-    }
-
-    // YYMMDD. The year is taken as 20YY for the length of February; day 00 (the whole month) only
-    // where the AI allows it.
-    void checkDate(size_t index, size_t start, std::string_view digits, bool dayZeroAllowed) {
-        if (digits.size() != 6) {
-            add(index, start, "a date has 6 digits, YYMMDD", true);
-            return;
-        }
-        const unsigned year = 2000 + numberOf(digits.substr(0, 2));
-        const unsigned month = numberOf(digits.substr(2, 2));
-        const unsigned day = numberOf(digits.substr(4, 2));
-        if (month < 1 || month > 12) {
-            add(index, start + 2, "month " + std::string(digits.substr(2, 2)) + " is not 01 to 12", false);
-            return;
-        }
-        static constexpr unsigned monthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-        const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-        const unsigned lastDay = month == 2 && leap ? 29 : monthDays[month - 1];
-        if ((day == 0 && !dayZeroAllowed) || day > lastDay) {
-            add(index, start + 4,
-                "day " + std::string(digits.substr(4, 2)) + ": " + std::to_string(year) + "-" +
-                    std::string(digits.substr(2, 2)) + " has days 01 to " + std::to_string(lastDay),
-                false);
-        }
-    }
-
-    // HH, HHMM or HHMMSS.
-    void checkTime(size_t index, size_t start, std::string_view digits) {
-        if (digits.size() % 2 != 0) {
-            add(index, start, "a time is HH, HHMM or HHMMSS", true);
-            return;
-        }
-        static constexpr const char* names[] = {"hour", "minute", "second"};
-        for (size_t pair = 0; pair * 2 < digits.size(); ++pair) {
-            const unsigned limit = pair == 0 ? 23 : 59;
-            if (numberOf(digits.substr(pair * 2, 2)) > limit) {
-                add(index, start + pair * 2,
-                    std::string(names[pair]) + " " + std::string(digits.substr(pair * 2, 2)) +
-                        " is not 00 to " + std::to_string(limit),
-                    false);
-                return;
+    // The dictionary's mandatory associations and invalid pairings, over the elements it knows.
+    void checkAssociations() {
+        dmx::gs1::Elements known;
+        std::vector<size_t> indexes;
+        for (size_t index = 0; index < elements.size(); ++index) {
+            std::string own;
+            if (const dmx::gs1::AiDefinition* definition = definitionOf(elements[index].value, own)) {
+                known.push_back({definition, std::move(own), std::string(data(elements[index]))});
+                indexes.push_back(index);
             }
         }
-    }
-
-    static std::string lengthFault(size_t length, const Gs1AiFormat& format, unsigned value) {
-        const std::string unit = format.allDigits() ? " digit" : " character";
-        const std::string takes =
-            format.minLength() == format.maxLength()
-                ? std::to_string(format.minLength())
-                : std::to_string(format.minLength()) + " to " + std::to_string(format.maxLength());
-        const std::string found =
-            length == 0 ? "no data" : std::to_string(length) + unit + (length == 1 ? "" : "s");
-        return found + ", AI " + ownDigits(value, format.aiDigits) + " takes " + takes;
+        if (known.empty()) {
+            return;
+        }
+        for (const dmx::gs1::Problem& problem : dmx::gs1::findProblems(known, false)) {
+            using Kind = dmx::gs1::Problem::Kind;
+            if (problem.kind == Kind::Requires || problem.kind == Kind::Excludes) {
+                const size_t index = indexes[problem.element - 1];
+                add(index, elements[index].start, problem.reason, false);
+            }
+        }
     }
 
     std::string_view message;
@@ -390,9 +328,19 @@ std::vector<Gs1Finding> checkGs1ElementString(std::string_view message) {
     return Checker(message).run();
 }
 
-Gs1Review reviewGs1Message(std::string_view message, Gs1Checking checking) {
+Gs1Review reviewGs1Message(std::string_view message, Gs1Checking checking, std::string_view stem) {
     Gs1Review review;
     if (checking == Gs1Checking::off) {
+        return review;
+    }
+    if (checking == Gs1Checking::dictionary || checking == Gs1Checking::digitalLink) {
+        Gs1Message prepared = checking == Gs1Checking::dictionary ? prepareGs1Message(message)
+                                                                  : prepareDigitalLink(message, stem);
+        if (prepared.refusal) {
+            review.refusal = std::move(prepared.refusal);
+        } else {
+            review.message = std::move(prepared.text);
+        }
         return review;
     }
     const std::vector<Gs1Finding> findings = checkGs1ElementString(message);
@@ -404,6 +352,12 @@ Gs1Review reviewGs1Message(std::string_view message, Gs1Checking checking) {
             "the element string does not pass the GS1 checks (--gs1-strict): " + review.warnings.front();
     }
     return review;
+}
+
+std::vector<size_t> gs1ElementStarts(std::string_view message) {
+    Checker checker(message);
+    checker.run();
+    return checker.elementStarts();
 }
 
 std::string locateGs1Refusal(std::string_view message, const std::function<bool(std::string_view)>& refuses) {

@@ -20,30 +20,39 @@ struct Gs1Finding {
     bool structural = false;
 };
 
-// "(01) at byte 17 (element 1): check digit 4 should be 3".
+// "(01) at byte 4 (element 1): check digit 4 should be 3 (csum)".
 std::string describeGs1Finding(const Gs1Finding& finding);
 
-// Checks an element string against the GS1 General Specifications as far as pmphost knows them
-// (the AIs of Gs1Ais.h): the element syntax, known AIs, data lengths, digits and character set 82,
-// check digits, dates and times, repeated AIs and AIs written with extra leading zeros. The
-// elements are split as the plug-in splits them: an AI-like group in parentheses is data when the
-// field before it could not end there. Findings in the order of their bytes.
+// Checks an element string for the plug-in's built-in AI table (--gs1-syntax legacy) by the GS1
+// Barcode Syntax Dictionary (src/gs1): the element syntax, known AIs, each element's data by the
+// dictionary's checks, repeated AIs, mandatory associations and invalid pairings, and AIs written
+// with extra leading zeros. The elements are split as the plug-in's table splits them: an AI-like
+// group in parentheses is data when the field before it could not end there. Findings in the
+// order of their bytes.
 std::vector<Gs1Finding> checkGs1ElementString(std::string_view message);
 
 // What pmphost does with the findings of a message it sends in GS1 mode.
 enum class Gs1Checking {
-    off,     // not a GS1 message
-    warn,    // --gs1: show them
-    refuse,  // --gs1-strict: show them and send no message that has any
+    off,          // not a GS1 message
+    dictionary,   // --gs1: send a string that passes the dictionary, in (AI) form; refuse any other
+    digitalLink,  // --digital-link: as dictionary, and send its Digital Link URI instead
+    warn,         // --gs1 --gs1-syntax legacy: show the findings, send the message as given
+    refuse,       // and --gs1-strict: show them and send no message that has any
 };
 
 // The checks of one message, as pmphost reports them.
 struct Gs1Review {
     std::vector<std::string> warnings;   // each finding, described
-    std::optional<std::string> refusal;  // under --gs1-strict, why the message is not sent
+    std::optional<std::string> refusal;  // why the message is not sent
+    std::optional<std::string> message;  // what is sent in its place
 };
 
-Gs1Review reviewGs1Message(std::string_view message, Gs1Checking checking);
+// stem: the Digital Link stem, for Gs1Checking::digitalLink.
+Gs1Review reviewGs1Message(std::string_view message, Gs1Checking checking, std::string_view stem = {});
+
+// Where each element of an element string starts (its opening parenthesis), split as the plug-in
+// splits them; empty when the string cannot be split into elements.
+std::vector<size_t> gs1ElementStarts(std::string_view message);
 
 // For a string the plug-in has refused as a whole: the element it refuses, described with the
 // structural fault the checks find in it, or as one the plug-in does not take. refuses(prefix)

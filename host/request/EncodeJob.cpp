@@ -13,7 +13,7 @@ EncodeJob::EncodeJob(const EncodeRequest& encodeRequest, const ImageWriter* imag
       pixelsPerInch(encodeRequest.parameters().firstDouble("Resolution")) {}
 
 Gs1Review EncodeJob::review(const std::string& message) const {
-    return reviewGs1Message(message, request.gs1Checking());
+    return reviewGs1Message(message, request.gs1Checking(), request.digitalLinkStem());
 }
 
 std::optional<EncodeFailure> EncodeJob::encode(const pmp::Encoder& encoder, const std::string& message,

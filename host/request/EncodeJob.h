@@ -22,7 +22,7 @@ class EncodeJob {
     // writer may be null when no image file is written (encode with only --preview or --explain).
     EncodeJob(const EncodeRequest& request, const ImageWriter* writer);
 
-    // What the GS1 checks find in message and, under --gs1-strict, why it is not sent.
+    // What the GS1 checks find in message: why it is not sent, or what is sent in its place.
     Gs1Review review(const std::string& message) const;
     // Encodes message and hands its bitmap to use while the plug-in's image lives; on failure,
     // why, and use is not called.

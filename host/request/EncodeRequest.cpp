@@ -76,10 +76,24 @@ std::optional<EncodeFailure> EncodeRequest::encode(const pmp::Encoder& encoder, 
     if (result == PMP_MESSAGE_TOO_BIG) {
         return EncodeFailure{tooBigReason(), std::nullopt};
     }
-    if (result == PMP_BAD_DATA && settings.gs1) {
+    if (result == PMP_BAD_DATA && settings.gs1Mode() && settings.gs1Legacy) {
         return EncodeFailure{describeResult(result), describeGs1Refusal(encoder, records, message)};
     }
     return EncodeFailure{describeResult(result), std::nullopt};
+}
+
+std::optional<std::string> EncodeRequest::parameterFault(const pmp::Encoder& encoder) const {
+    pmp::Image ignored;
+    const int32_t result = encodeWith(encoder, records, std::string(), ignored);
+    switch (result) {
+        case PMP_BAD_ARGUMENT:
+            return refusalReason(encoder, std::string());
+        case PMP_BAD_RESOLUTION:
+        case PMP_BAD_MODULE_WIDTH:
+            return describeResult(result);
+        default:
+            return std::nullopt;
+    }
 }
 
 // The plug-in says only that it refuses the request; sending the symbol options one at a time on

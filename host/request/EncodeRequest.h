@@ -28,10 +28,18 @@ class EncodeRequest {
 
     const ParameterList& parameters() const { return records; }
     Gs1Checking gs1Checking() const { return settings.gs1Checking(); }
+    std::string_view digitalLinkStem() const {
+        return settings.digitalLinkStem ? std::string_view(*settings.digitalLinkStem) : std::string_view();
+    }
 
     // Encodes message into image; on failure, why (and image is left as it was).
     std::optional<EncodeFailure> encode(const pmp::Encoder& encoder, const std::string& message,
                                         pmp::Image& image) const;
+    // Why the plug-in refuses these parameters whatever the message, if it does: it checks the
+    // parameters and the symbol options before it reads the message, so an empty message shows
+    // what every message would meet (a resolution below 1, a module under one pixel, a parameter
+    // or option it does not take).
+    std::optional<std::string> parameterFault(const pmp::Encoder& encoder) const;
 
   private:
     std::string refusalReason(const pmp::Encoder& encoder, const std::string& message) const;

@@ -4,14 +4,18 @@
 
 #include "base/HostError.h"
 #include "base/NumberParsing.h"
+#include "gs1/DigitalLink.h"
 
 namespace pmphost {
 
 const std::vector<OptionSpec>& EncodeSettings::options() {
     static const std::vector<OptionSpec> accepted = {
-        {0, "gs1", false},      {0, "gs1-strict", false}, {0, "resolution", true},
-        {0, "width", true},     {0, "height", true},      {0, "module", true},
-        {0, "module-px", true}, {0, "param", true},       {0, "raw-params", false},
+        {0, "gs1", false},        {0, "gs1-strict", false},
+        {0, "gs1-syntax", true},  {0, "digital-link", false, true},
+        {0, "resolution", true},  {0, "width", true},
+        {0, "height", true},      {0, "module", true},
+        {0, "module-px", true},   {0, "param", true},
+        {0, "raw-params", false},
     };
     static const std::vector<OptionSpec> withSymbolOptions = [] {
         std::vector<OptionSpec> all = accepted;
@@ -28,6 +32,28 @@ EncodeSettings EncodeSettings::fromCommandLine(const CommandLine& line) {
     if (settings.gs1Strict && !settings.gs1) {
         throw UsageError("--gs1-strict checks GS1 element strings: give --gs1 too");
     }
+    if (const auto syntax = line.value("gs1-syntax")) {
+        if (*syntax != "dictionary" && *syntax != "legacy") {
+            throw UsageError("--gs1-syntax is dictionary or legacy, not '" + *syntax + "'");
+        }
+        if (!settings.gs1) {
+            throw UsageError("--gs1-syntax says how GS1 element strings are checked: give --gs1 too");
+        }
+        settings.gs1Legacy = *syntax == "legacy";
+    }
+    if (const auto stem = line.value("digital-link")) {
+        if (settings.gs1Legacy) {
+            throw UsageError(
+                "--digital-link reads the element string by the GS1 Barcode Syntax Dictionary, "
+                "not with --gs1-syntax legacy");
+        }
+        settings.digitalLinkStem = stem->empty() ? std::string(dmx::gs1::defaultDigitalLinkStem) : *stem;
+        if (!settings.digitalLinkStem->starts_with("http://") &&
+            !settings.digitalLinkStem->starts_with("https://")) {
+            throw UsageError("--digital-link=STEM: the stem is an http:// or https:// URI, not '" + *stem +
+                             "'");
+        }
+    }
     if (auto text = line.value("resolution")) {
         settings.resolution = parseReal(*text, false, "resolution");
     }
@@ -41,14 +67,15 @@ EncodeSettings EncodeSettings::fromCommandLine(const CommandLine& line) {
         settings.moduleWidth = parseReal(*text, false, "module width");
     }
     if (auto text = line.value("module-px")) {
-        settings.modulePixels =
-            static_cast<int32_t>(parseInteger(*text, std::numeric_limits<int32_t>::min(),
-                                              std::numeric_limits<int32_t>::max(), "module size in pixels"));
+        // A module is at least one pixel: a smaller one is a usage error here, not a failure of
+        // every message at the plug-in.
+        settings.modulePixels = static_cast<int32_t>(
+            parseInteger(*text, 1, std::numeric_limits<int32_t>::max(), "module size in pixels"));
     }
     if (settings.moduleWidth && settings.modulePixels) {
         throw UsageError("--module and --module-px choose different parameter sets; give one of them");
     }
-    settings.symbol = SymbolParameters::fromCommandLine(line, settings.gs1);
+    settings.symbol = SymbolParameters::fromCommandLine(line, settings.gs1Mode());
     settings.rawParameters = line.values("param");
     settings.rawOnly = line.has("raw-params");
     if (settings.rawOnly) {

@@ -14,7 +14,10 @@ namespace pmphost {
 // The options that become generation parameters, shared by encode and batch.
 struct EncodeSettings {
     bool gs1 = false;
-    bool gs1Strict = false;     // refuse a GS1 message that the GS1 checks warn about
+    bool gs1Legacy = false;  // --gs1-syntax legacy: the plug-in's built-in AI table, warnings only
+    bool gs1Strict = false;  // with gs1Legacy: refuse a GS1 message that the GS1 checks warn about
+    // --digital-link: the element string's canonical GS1 Digital Link URI under this stem, as plain data.
+    std::optional<std::string> digitalLinkStem;
     double resolution = 300.0;  // pixels per unit (the unit is the inch for the image files)
     double width = 0.0;         // units; 0: the symbol with its one-module quiet zone
     double height = 0.0;
@@ -25,8 +28,16 @@ struct EncodeSettings {
     SymbolParameters symbol;                 // size, shape, encodation, ECI, Structured Append, ...
 
     Gs1Checking gs1Checking() const {
-        return !gs1 ? Gs1Checking::off : gs1Strict ? Gs1Checking::refuse : Gs1Checking::warn;
+        if (digitalLinkStem) {
+            return Gs1Checking::digitalLink;
+        }
+        if (!gs1) {
+            return Gs1Checking::off;
+        }
+        return !gs1Legacy ? Gs1Checking::dictionary : gs1Strict ? Gs1Checking::refuse : Gs1Checking::warn;
     }
+    // Whether the plug-in is sent "gs1" 1: not for a Digital Link URI, which is plain data.
+    bool gs1Mode() const { return gs1 && !digitalLinkStem; }
 
     // The options above, for a subcommand's option table.
     static const std::vector<OptionSpec>& options();

@@ -112,8 +112,11 @@ ParameterList buildParameters(const EncodeSettings& settings) {
         } else if (settings.moduleWidth && mapped("moduleWidth")) {
             list.addDouble("moduleWidth", *settings.moduleWidth);
         }
-        if (settings.gs1 && mapped("gs1")) {
+        if (settings.gs1Mode() && mapped("gs1")) {
             list.addInt("gs1", 1);
+        }
+        if (settings.gs1Mode() && !settings.gs1Legacy && mapped(PMP_PARAM_GS1_SYNTAX)) {
+            list.addBytes(PMP_PARAM_GS1_SYNTAX, "dictionary");
         }
         for (const SymbolParameter& parameter : settings.symbol.parameters) {
             if (mapped(parameter.name.c_str())) {

@@ -10,7 +10,7 @@ namespace {
 
 // Every host name of the plug-in's three parameter sets (paper metadata, standard, codeword counts),
 // and the names of the symbol options, which every set reads.
-constexpr std::array<std::string_view, 25> readNames = {
+constexpr std::array<std::string_view, 30> readNames = {
     "Symbology",
     "Type",
     "type",
@@ -36,6 +36,11 @@ constexpr std::array<std::string_view, 25> readNames = {
     "eci",
     "structuredAppend",
     "readerProgramming",
+    "gs1Syntax",
+    "encodationSchemes",
+    "symbolSizeMin",
+    "symbolSizeMax",
+    "interleave144",
 };
 
 }  // namespace

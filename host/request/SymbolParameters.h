@@ -27,6 +27,10 @@ struct SymbolParameter {
 //   --eci N, --utf8                        "eci" Int (N, or 26 for UTF-8)
 //   --structured-append P/T/ID             "structuredAppend" Bytes
 //   --reader-programming                   "readerProgramming" Int 1
+//   --schemes ascii,c40,...                "encodationSchemes" Bytes
+//   --min-size RxC, --max-size RxC         "symbolSizeMin", "symbolSizeMax" Bytes
+//   --interleave-144 iso|compat            "interleave144" Bytes
+// Each value is passed as written, in the plug-in's syntax, which pmphost takes as it is.
 // Their values are checked here as far as a clear message needs; the plug-in has the last word.
 struct SymbolParameters {
     std::vector<SymbolParameter> parameters;  // in the order above

@@ -104,7 +104,14 @@ void DataMatrixCompactorManager::compactGs1(ByteView message, ByteVector& codewo
     if (parsed.length > buffer.size()) {
         throw DataMatrixEncoderException(DataMatrixEncoderException::MESSAGE_TOO_BIG);
     }
-    const ByteView elementString(buffer.data(), parsed.length);
+    compactGs1Rewritten(ByteView(buffer.data(), parsed.length), codewords, symbolIndex);
+}
+
+void DataMatrixCompactorManager::compactGs1Rewritten(ByteView elementString, ByteVector& codewords,
+                                                     int32_t& symbolIndex) {
+    if (elementString.size() > MessageTally::longestCounted) {
+        throw DataMatrixEncoderException(DataMatrixEncoderException::MESSAGE_TOO_BIG);
+    }
     DataMatrixAsciiCompactor ascii;
     frameCompactor(ascii);
     ascii.gs1Mode = true;

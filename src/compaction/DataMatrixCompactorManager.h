@@ -23,6 +23,9 @@ class DataMatrixCompactorManager {
     virtual void compactAuto(ByteView message, ByteVector& codewords, int32_t& symbolIndex);
     // A GS1 element string in ASCII with FNC1 (BAD_DATA if rejected, MESSAGE_TOO_BIG if too long).
     virtual void compactGs1(ByteView message, ByteVector& codewords, int32_t& symbolIndex);
+    // As compactGs1 for an element string already rewritten (AI digits and data, gs1Separator
+    // where FNC1 stands), as parseGs1ElementString or the dictionary path writes it.
+    void compactGs1Rewritten(ByteView elementString, ByteVector& codewords, int32_t& symbolIndex);
 
   private:
     // Hands the frame to the compactor unless it is the default one, which the compactor already has.

@@ -2,169 +2,29 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
-#include <limits>
+#include <stdexcept>
 #include <tuple>
 
+#include "compaction/EncodationStates.h"
+#include "compaction/EndOfData.h"
+#include "compaction/OneSchemeRuns.h"
+#include "compaction/PlanWalk.h"
 #include "iso16022/DataMatrixSymbolTable.h"
 
 namespace dmx {
 
 namespace {
 
-// The encodation states a position can be in. ASCII has three: the EDIFACT rule that a group of
-// three codewords only begins when three remain needs to know, for an unlatch from EDIFACT
-// shortly before the end, how many codewords ago that group began.
-enum State : uint8_t {
-    AsciiPlain,            // no EDIFACT group began in the last two codewords
-    AsciiOneAfterEdifact,  // an EDIFACT group began one codeword ago (its unlatch)
-    AsciiTwoAfterEdifact,  // two codewords ago
-    C40Pending0,           // C40 with 0, 1 or 2 values of an unfinished triplet
-    C40Pending1,
-    C40Pending2,
-    TextPending0,
-    TextPending1,
-    TextPending2,
-    X12Pending0,
-    X12Pending1,
-    X12Pending2,
-    EdifactPending0,  // EDIFACT with 0 to 3 values of an unfinished group of four
-    EdifactPending1,
-    EdifactPending2,
-    EdifactPending3,
-    Base256Run,
-    stateCount
-};
+using namespace encodation;
 
-// How an ASCII state was reached, with the state it came from, in one byte.
-enum Edge : uint8_t { start = 0, oneByte = 1, digitPair = 2, samePosition = 3 };
-constexpr int edgeShift = 6;
-constexpr uint8_t predecessorMask = 0x1F;
-static_assert(stateCount <= predecessorMask + 1);
-
-constexpr uint8_t edgeFrom(uint8_t state, Edge edge) {
-    return static_cast<uint8_t>(state | edge << edgeShift);
-}
-
-// What the search decided at one position, for the way back. The states of C40, Text, X12,
-// EDIFACT and Base 256 continue from the previous position (their predecessor follows from the
-// byte) unless they were entered here by a latch.
-struct Decisions {
-    uint8_t asciiPlainFrom = edgeFrom(AsciiPlain, start);
-    uint8_t asciiTwoAfterFrom = edgeFrom(AsciiPlain, start);
-    uint8_t latchSource = AsciiPlain;  // the ASCII state the latches here came from
-    uint8_t latched = 0;               // bitOf each scheme whose first state was entered here
-};
-
-constexpr int32_t unreachable = std::numeric_limits<int32_t>::max() / 4;
-// A Base 256 field of this many bytes or more needs a length field of two bytes.
-constexpr int32_t longBase256Run = 250;
 // The cheapest scheme, ASCII digit pairs, takes half a codeword a byte.
 constexpr size_t mostBytesPerCodeword = 2;
+// How many positions apart the search tests whether the message can still fit.
+constexpr size_t boundInterval = 32;
 
-struct Row {
-    std::array<int32_t, stateCount> cost;
-    // The bytes in the Base 256 field so far. Of two ways to the Base 256 state at the same cost
-    // a field that has paid its second length byte (250 bytes or more) is kept, since the field
-    // 0 to the end of the symbol can give that byte back; of two fields that have not, the
-    // shorter, which reaches the second length byte later if at all.
-    int32_t run;
-};
-
-constexpr uint8_t bitOf(Scheme scheme) {
-    return static_cast<uint8_t>(1U << static_cast<unsigned>(scheme));
-}
-constexpr uint8_t everyScheme = 0x3F;
-constexpr uint8_t asciiBit = bitOf(Scheme::Ascii);
-
-constexpr Scheme schemeOf(uint8_t state) {
-    if (state <= AsciiTwoAfterEdifact) {
-        return Scheme::Ascii;
-    }
-    if (state <= C40Pending2) {
-        return Scheme::C40;
-    }
-    if (state <= TextPending2) {
-        return Scheme::Text;
-    }
-    if (state <= X12Pending2) {
-        return Scheme::X12;
-    }
-    return state <= EdifactPending3 ? Scheme::Edifact : Scheme::Base256;
-}
-
-// What the search needs to know of one byte value, looked up once a byte.
-struct ByteProfile {
-    uint8_t asciiLength;
-    std::array<uint8_t, 3> tripletValues;  // C40, Text, X12; 0: not carried
-    bool edifact;
-    bool base256;
-    bool digit;
-};
-using ByteProfiles = std::array<ByteProfile, 256>;
-
-ByteProfiles profilesOf(const SchemeCharacters& characters) {
-    ByteProfiles profiles{};
-    for (size_t value = 0; value < profiles.size(); ++value) {
-        const auto byte = static_cast<uint8_t>(value);
-        profiles[value] = {characters.asciiLength(byte),
-                           {characters.tripletValues(Scheme::C40, byte).size,
-                            characters.tripletValues(Scheme::Text, byte).size,
-                            characters.tripletValues(Scheme::X12, byte).size},
-                           characters.carries(Scheme::Edifact, byte),
-                           characters.carries(Scheme::Base256, byte),
-                           SchemeCharacters::isDigit(byte)};
-    }
-    return profiles;
-}
-
-// The profiles outside and in GS1 mode, built on first use.
-const ByteProfiles& profilesFor(const SchemeCharacters& characters) {
-    static const ByteProfiles plain = profilesOf(SchemeCharacters{false});
-    static const ByteProfiles gs1 = profilesOf(SchemeCharacters{true});
-    return characters.gs1 ? gs1 : plain;
-}
-
-// The pending count of a triplet before a byte of 1 to 4 values that left the given one.
-constexpr std::array<std::array<uint8_t, 3>, 5> pendingBefore = [] {
-    std::array<std::array<uint8_t, 3>, 5> before{};
-    for (size_t values = 1; values < before.size(); ++values) {
-        for (size_t pending = 0; pending < 3; ++pending) {
-            before[values][pending] = static_cast<uint8_t>((pending + 3 - values % 3) % 3);
-        }
-    }
-    return before;
-}();
-
-// The state a scheme is entered in by its latch.
-constexpr uint8_t firstStateOf(Scheme scheme) {
-    switch (scheme) {
-        case Scheme::C40:
-            return C40Pending0;
-        case Scheme::Text:
-            return TextPending0;
-        case Scheme::X12:
-            return X12Pending0;
-        case Scheme::Edifact:
-            return EdifactPending0;
-        case Scheme::Base256:
-            return Base256Run;
-        case Scheme::Ascii:
-            break;
-    }
-    return AsciiPlain;
-}
-
-// Where the search may end: a state at the end of the message, or a C40, Text, X12 or EDIFACT
-// state before its last bytes, which follow in ASCII (asciiTail), with or without an unlatch.
-struct Ending {
-    size_t position = 0;
-    uint8_t state = AsciiPlain;
-    bool asciiTail = false;
-    bool impliedUnlatch = false;
-    int32_t dataLength = 0;
-};
-
+// The shortest path over the states, one row of costs per position, of which three are kept.
 class Search {
   public:
     explicit Search(const SearchInput& input)
@@ -172,27 +32,49 @@ class Search {
           message(input.message),
           n(input.message.size()),
           profiles(profilesFor(input.characters)),
-          decisions(n + 1) {
-        restrictToOneScheme();
+          restriction(restrictionOf(input.message, input.characters, input.only, input.schemes)) {
         for (size_t k = 0; k < latchCosts.size(); ++k) {
-            latchCosts[k] = (latchable & bitOf(schemeOf(latchEntries[k]))) != 0 ? 1 : unreachable;
+            latchCosts[k] = (restriction.latchable & bitOf(schemeOf(latchEntries[k]))) != 0 ? 1 : unreachable;
         }
+        end.length = n;
     }
 
-    std::optional<EncodationPlan> run() {
-        // The search is compiled twice, so that the minimal one tests no per-byte restriction.
-        std::optional<EncodationPlan> plan = in.only ? search<true>() : search<false>();
-        if (!plan && mustLatchAt != SIZE_MAX) {
-            // A chosen scheme whose first run cannot end in the allowed symbols: ASCII there.
-            mustLatchAt = SIZE_MAX;
-            plan = search<true>();
+    bool run(EncodationPlan& plan) {
+        if (!in.only) {
+            // The search is compiled for each case, so that the minimal one tests no per-byte
+            // restriction and no padded ending.
+            return in.schemes == everyScheme ? search<false, false>(plan) : search<false, true>(plan);
         }
-        return plan;
+        if (searchOneScheme<false>(plan)) {
+            return true;
+        }
+        // The end of data in a pending state: the triplet closed by a padding value.
+        restriction = restrictionOf(message, in.characters, in.only, everyScheme);
+        if (searchOneScheme<true>(plan)) {
+            return true;
+        }
+        // The chosen scheme wherever it pays, ASCII elsewhere: refuses only what ASCII cannot hold.
+        restriction = restrictionOf(message, in.characters, std::nullopt, bitOf(*in.only));
+        return search<false, true>(plan);
     }
 
   private:
-    template <bool restricted>
-    std::optional<EncodationPlan> search() {
+    template <bool pads>
+    bool searchOneScheme(EncodationPlan& plan) {
+        if (search<true, pads>(plan)) {
+            return true;
+        }
+        if (restriction.mustLatchAt == SIZE_MAX) {
+            return false;
+        }
+        // A chosen scheme whose first run cannot end in the allowed symbols: ASCII there.
+        restriction.mustLatchAt = SIZE_MAX;
+        return search<true, pads>(plan);
+    }
+
+    template <bool restricted, bool pads>
+    bool search(EncodationPlan& plan) {
+        const int32_t largest = in.sizes.largestCapacity();
         for (size_t i = 0; i <= n; ++i) {
             // The rows of i - 2, i - 1 and i take turns.
             Row* const oldest = ring[0];
@@ -205,83 +87,64 @@ class Search {
                 row.cost.fill(unreachable);
                 row.cost[AsciiPlain] = static_cast<int32_t>(in.prefixLength);
                 row.run = 0;
-                decided = Decisions{};
+                decided = startDecisions;
             } else {
                 arrive<restricted>(i, row, decided);
             }
-            leaveAndEnter(i, row, decided);
-            if (i == mustLatchAt) {
+            leaveAndEnter<!restricted && !pads, pads>(i, row, decided);
+            if (i == restriction.mustLatchAt) {
                 for (uint8_t s = AsciiPlain; s <= AsciiTwoAfterEdifact; ++s) {
                     row.cost[s] = unreachable;
                 }
             }
-            if (n - i < lastRows.size()) {
-                lastRows[n - i] = row;
+            if (n - i < end.rows.size()) {
+                end.rows[n - i] = row;
+                end.latched[n - i] = decided.latched;
+            }
+            if (i % boundInterval == 0 && cannotFit(i, largest)) {
+                return false;
             }
         }
-        for (size_t fromEnd = 1; fromEnd < lastRows.size(); ++fromEnd) {
-            tails[fromEnd] = fromEnd <= n ? asciiTail(n - fromEnd) : std::nullopt;
+        for (size_t fromEnd = 1; fromEnd < end.rows.size(); ++fromEnd) {
+            end.asciiTails[fromEnd] =
+                fromEnd <= n ? asciiTail(message, in.characters, restriction, n - fromEnd) : std::nullopt;
         }
-        // No ending is shorter than the cheapest of these states, less the length byte that a
-        // Base 256 field to the end of the symbol saves: smaller symbols need no look.
-        int32_t shortest = unreachable;
-        for (size_t fromEnd = 0; fromEnd < lastRows.size() && fromEnd <= n; ++fromEnd) {
-            const std::array<int32_t, stateCount>& cost = lastRows[fromEnd].cost;
-            shortest = std::min(shortest, *std::min_element(cost.begin(), cost.end()) - 1);
-        }
+        const int32_t shortest = shortestEnding(end);
         const std::span<const int32_t> candidates = in.sizes.candidates();
         for (size_t rank = 0; rank < candidates.size(); ++rank) {
             const int32_t capacity =
                 DataMatrixSymbolTable::dataCodewords[static_cast<size_t>(candidates[rank])];
-            if (capacity < shortest) {
+            if (capacity < shortest || !in.sizes.admits(candidates[rank])) {
                 continue;
             }
-            const std::optional<Ending> ending = bestEnding(capacity);
+            const std::optional<Ending> ending = bestEnding(end, capacity, pads);
             if (ending) {
-                return planOf(*ending, candidates[rank], rank);
+                planOf(*ending, std::span(decisions).first(n + 1), message, profiles, candidates[rank], rank,
+                       plan);
+                return true;
             }
         }
-        return std::nullopt;
+        return false;
     }
 
-    uint8_t allowedAt(size_t i) const { return allowed.empty() ? everyScheme : allowed[i]; }
+    // Whether no ending can fit the largest allowed symbol: every way to the end passes a state of
+    // position i - 1 or i (a digit pair steps over i), and each byte after that takes half a
+    // codeword at least. Less two: a triplet or EDIFACT group pending at i may still charge a
+    // byte less, and a Base 256 field to the end of the symbol drops a length byte.
+    bool cannotFit(size_t i, int32_t largest) const {
+        const std::array<int32_t, stateCount>& now = ring[2]->cost;
+        const std::array<int32_t, stateCount>& before = ring[1]->cost;
+        int32_t cheapest = *std::min_element(now.begin(), now.end());
+        if (i > 0) {
+            cheapest = std::min(cheapest, *std::min_element(before.begin(), before.end()));
+        }
+        const auto rest = static_cast<int32_t>((n - i) / mostBytesPerCodeword);
+        return cheapest + rest - 2 > largest;
+    }
+
     template <bool restricted>
     uint8_t allowedAt(size_t i) const {
-        return restricted ? allowed[i] : everyScheme;
-    }
-
-    // With one scheme chosen: each byte it carries is in it, except that the last bytes before
-    // the end or before a byte it cannot carry may go in ASCII (where the end of data or the
-    // unlatch is shorter so); the stream latches before the first byte that can begin a run.
-    void restrictToOneScheme() {
-        if (!in.only) {
-            latchable = static_cast<uint8_t>(everyScheme & ~asciiBit);
-            return;
-        }
-        const Scheme scheme = *in.only;
-        allowed.assign(n, asciiBit);
-        if (scheme == Scheme::Ascii) {
-            return;
-        }
-        latchable = bitOf(scheme);
-        // How close to such a place a byte may still go in ASCII: a partial triplet, or the at
-        // most two ASCII codewords (two digit pairs) after EDIFACT; Base 256 ends anywhere.
-        const size_t asciiZone = scheme == Scheme::Edifact ? 4 : scheme == Scheme::Base256 ? 0 : 2;
-        // X12 has no padding value: a run shorter than a triplet cannot be left again.
-        const size_t shortestRun = scheme == Scheme::X12 ? 3 : 1;
-        size_t nextStop = n;
-        size_t firstRun = n;
-        for (size_t i = n; i-- > 0;) {
-            if (!in.characters.carries(scheme, message[i])) {
-                nextStop = i;
-                continue;
-            }
-            allowed[i] = static_cast<uint8_t>(bitOf(scheme) | (nextStop - i <= asciiZone ? asciiBit : 0));
-            if (nextStop - i >= shortestRun) {
-                firstRun = i;
-            }
-        }
-        mustLatchAt = firstRun;
+        return restricted ? restriction.allowed[i] : everyScheme;
     }
 
     static void take(int32_t& best, uint8_t& from, int32_t cost, uint8_t edge) {
@@ -291,8 +154,6 @@ class Search {
         }
     }
 
-    // The states at i from those at i - 1 (and i - 2 for a digit pair) by encoding byte i - 1.
-    // Outside ASCII each state has one predecessor: the byte's values move the pending count on.
     template <bool restricted>
     void arrive(size_t i, Row& row, Decisions& decided) const {
         const Row& previous = *ring[1];
@@ -392,11 +253,19 @@ class Search {
     }
 
     // Unlatches to ASCII, then latches from the cheapest ASCII state, at the same position.
+    // everyLatch: the minimal search over all six schemes, which latches to each for one codeword.
+    template <bool everyLatch, bool pads>
     void leaveAndEnter(size_t i, Row& row, Decisions& decided) const {
         std::array<int32_t, stateCount>& cost = row.cost;
         int32_t plain = cost[AsciiPlain];
         for (const uint8_t first : {C40Pending0, TextPending0, X12Pending0}) {
             take(plain, decided.asciiPlainFrom, cost[first] + 1, edgeFrom(first, samePosition));
+        }
+        if constexpr (pads) {
+            // Two values, the padding value Shift 1 and the unlatch.
+            for (const uint8_t twoPending : {C40Pending2, TextPending2}) {
+                take(plain, decided.asciiPlainFrom, cost[twoPending] + 3, edgeFrom(twoPending, samePosition));
+            }
         }
         // The unlatch value 31 takes a codeword of its own after a full group of four, shares the
         // last codeword of three values.
@@ -427,15 +296,16 @@ class Search {
         uint8_t latched = 0;
         for (size_t k = 0; k < latchCosts.size(); ++k) {
             const size_t entry = latchEntries[k];
-            if (ascii + latchCosts[k] < cost[entry]) {
-                cost[entry] = ascii + latchCosts[k];
+            const int32_t latch = everyLatch ? 1 : latchCosts[k];
+            if (ascii + latch < cost[entry]) {
+                cost[entry] = ascii + latch;
                 latched |= bitOf(schemeOf(latchEntries[k]));
             }
         }
         decided.latched = latched;
         // Latch and a length field of one byte.
         const int32_t base256 = ascii + 2;
-        if ((latchable & bitOf(Scheme::Base256)) != 0 &&
+        if ((everyLatch || (restriction.latchable & bitOf(Scheme::Base256)) != 0) &&
             (base256 < cost[Base256Run] ||
              (base256 == cost[Base256Run] && row.run > 0 && row.run < longBase256Run))) {
             cost[Base256Run] = base256;
@@ -444,222 +314,43 @@ class Search {
         }
     }
 
-    // The data length when the message ends in the state with that cost, in a symbol of that
-    // capacity; nothing when it does not fit.
-    static std::optional<int32_t> endIn(uint8_t state, int32_t cost, int32_t run, int32_t capacity) {
-        const auto fits = [capacity](int32_t length) { return length <= capacity; };
-        switch (state) {
-            case AsciiPlain:
-                return fits(cost) ? std::optional(cost) : std::nullopt;
-            // The unlatch began an EDIFACT group: legal only with three codewords left at the time.
-            case AsciiOneAfterEdifact:
-                return fits(cost + 2) ? std::optional(cost) : std::nullopt;
-            case AsciiTwoAfterEdifact:
-                return fits(cost + 1) ? std::optional(cost) : std::nullopt;
-            case C40Pending2:
-            case TextPending2:
-                // The last triplet completed with a Shift 1 that nothing follows, when it fills
-                // the symbol (libdmtx misreads it before an unlatch). Two of them would be a
-                // character (NUL), so one pending value ends only as ASCII.
-                return cost + 2 == capacity ? std::optional(capacity) : std::nullopt;
-            case C40Pending0:
-            case TextPending0:
-            case X12Pending0:
-                return endInTriplet(cost, capacity);
-            case EdifactPending0:
-                // With at most two codewords left the decoder returns to ASCII by itself.
-                return fits(cost) ? std::optional(capacity - cost <= 2 ? cost : cost + 1) : std::nullopt;
-            case EdifactPending1:
-                // Value and unlatch in two codewords of a group that needs three left.
-                return fits(cost + 2) ? std::optional(cost + 1) : std::nullopt;
-            case EdifactPending2:
-                return fits(cost + 1) ? std::optional(cost + 1) : std::nullopt;
-            case EdifactPending3:
-                return fits(cost) ? std::optional(cost) : std::nullopt;
-            case Base256Run:
-                if (run == 0) {
-                    return std::nullopt;
-                }
-                if (fits(cost)) {
-                    return cost;
-                }
-                // Length field 0, "to the end of the symbol", saves the second length byte.
-                return run >= longBase256Run && cost - 1 == capacity ? std::optional(capacity) : std::nullopt;
-            default:  // one value pending, or X12 in a partial triplet (no padding value): the bytes
-                      // go in ASCII after a triplet boundary instead
-                return std::nullopt;
-        }
-    }
-
-    // A complete triplet ends the data; the unlatch is needed only with two or more codewords left.
-    static std::optional<int32_t> endInTriplet(int32_t length, int32_t capacity) {
-        if (length > capacity) {
-            return std::nullopt;
-        }
-        return capacity - length <= 1 ? length : length + 1;
-    }
-
-    // ASCII codewords of the last bytes from position on, when all of them may be ASCII.
-    std::optional<int32_t> asciiTail(size_t position) const {
-        int32_t length = 0;
-        for (size_t i = position; i < n; ++i) {
-            if ((allowedAt(i) & asciiBit) == 0) {
-                return std::nullopt;
-            }
-            if (i + 1 < n && SchemeCharacters::isDigit(message[i]) &&
-                SchemeCharacters::isDigit(message[i + 1]) && (allowedAt(i + 1) & asciiBit) != 0) {
-                ++i;
-                ++length;
-            } else {
-                length += in.characters.asciiLength(message[i]);
-            }
-        }
-        return length;
-    }
-
-    std::optional<Ending> bestEnding(int32_t capacity) const {
-        std::optional<Ending> best;
-        const auto consider = [&best](const Ending& ending) {
-            if (!best || ending.dataLength < best->dataLength) {
-                best = ending;
-            }
-        };
-        const Row& last = lastRows[0];
-        for (uint8_t s = 0; s < stateCount; ++s) {
-            if (const auto length = endIn(s, last.cost[s], last.run, capacity)) {
-                consider({n, s, false, false, *length});
-            }
-        }
-        for (size_t fromEnd = 1; fromEnd < lastRows.size() && fromEnd <= n; ++fromEnd) {
-            const size_t position = n - fromEnd;
-            const std::optional<int32_t>& tail = tails[fromEnd];
-            if (!tail) {
-                continue;
-            }
-            const Row& row = lastRows[fromEnd];
-            for (const uint8_t first : {C40Pending0, TextPending0, X12Pending0}) {
-                const int32_t cost = row.cost[first];
-                // One codeword left after whole triplets: it is read as ASCII.
-                if (*tail == 1 && cost + 1 == capacity) {
-                    consider({position, first, true, true, capacity});
-                }
-                // The unlatch and the bytes in ASCII; the only ending for a chosen scheme's run
-                // that latched before them. Not right after the latch: libdmtx misreads that.
-                const bool latchedHere = (decisions[position].latched & bitOf(schemeOf(first))) != 0;
-                if (!latchedHere && cost + 1 + *tail <= capacity) {
-                    consider({position, first, true, false, cost + 1 + *tail});
-                }
-            }
-            // One or two codewords left at the start of an EDIFACT group: read as ASCII.
-            const int32_t edifact = row.cost[EdifactPending0];
-            if (*tail <= 2 && capacity - edifact <= 2 && edifact + *tail <= capacity) {
-                consider({position, EdifactPending0, true, true, edifact + *tail});
-            }
-        }
-        return best;
-    }
-
-    // Walks back from the ending and collects the segments, last first.
-    EncodationPlan planOf(const Ending& ending, int32_t symbolIndex, size_t rank) const {
-        EncodationPlan plan;
-        std::vector<Segment>& segments = plan.segments;
-        if (ending.asciiTail) {
-            segments.push_back({Scheme::Ascii, ending.position, n});
-        }
-        size_t position = ending.position;
-        uint8_t state = ending.state;
-        Segment current = {schemeOf(state), position, position};
-        // A latch or unlatch here: the segment walked so far begins at this position.
-        const auto beginHere = [&segments, &current, &position](uint8_t earlierState) {
-            if (current.scheme != Scheme::Ascii || current.end > current.begin) {
-                segments.push_back(current);
-            }
-            current = {schemeOf(earlierState), position, position};
-        };
-        for (;;) {
-            const Decisions& decided = decisions[position];
-            const Scheme scheme = schemeOf(state);
-            if (scheme == Scheme::Ascii) {
-                const uint8_t entry = state == AsciiPlain ? decided.asciiPlainFrom
-                                      : state == AsciiTwoAfterEdifact
-                                          ? decided.asciiTwoAfterFrom
-                                          : edgeFrom(EdifactPending0, samePosition);
-                const auto edge = static_cast<Edge>(entry >> edgeShift);
-                if (edge == start) {
-                    break;
-                }
-                state = static_cast<uint8_t>(entry & predecessorMask);
-                if (edge == samePosition) {
-                    beginHere(state);
-                } else {
-                    position -= edge == digitPair ? 2 : 1;
-                }
-            } else if ((decided.latched & bitOf(scheme)) != 0 && state == firstStateOf(scheme)) {
-                state = decided.latchSource;
-                beginHere(state);
-            } else {
-                --position;
-                state = predecessorOf(state, message[position]);
-            }
-            current.begin = position;
-        }
-        beginHere(AsciiPlain);
-        std::reverse(segments.begin(), segments.end());
-        plan.impliedUnlatch = ending.impliedUnlatch;
-        plan.symbolIndex = symbolIndex;
-        plan.candidateRank = rank;
-        plan.dataLength = static_cast<size_t>(ending.dataLength);
-        return plan;
-    }
-
-    // The state before a C40, Text, X12, EDIFACT or Base 256 state that encoded byte on arrival.
-    uint8_t predecessorOf(uint8_t state, uint8_t byte) const {
-        const Scheme scheme = schemeOf(state);
-        const uint8_t first = firstStateOf(scheme);
-        const auto pending = static_cast<size_t>(state - first);
-        switch (scheme) {
-            case Scheme::Edifact:
-                return static_cast<uint8_t>(first + (pending + 3) % 4);
-            case Scheme::Base256:
-                return state;
-            default: {
-                const size_t k = scheme == Scheme::C40 ? 0 : scheme == Scheme::Text ? 1 : 2;
-                return static_cast<uint8_t>(first + pendingBefore[profiles[byte].tripletValues[k]][pending]);
-            }
-        }
-    }
-
     const SearchInput& in;
     std::span<const uint8_t> message;
     size_t n;
     const ByteProfiles& profiles;
-    // For each position: how the cheapest ways to its states came there.
-    std::vector<Decisions> decisions;
-    // Which schemes may carry each byte when one scheme is chosen; empty: all of them.
-    std::vector<uint8_t> allowed;
-    uint8_t latchable = 0;
+    // For each position: how the cheapest ways to its states came there. Fixed storage, not
+    // initialised: the search writes each position before the walk reads it.
+    std::array<Decisions, longestSearchedMessage + 1> decisions;
+    SchemeRestriction restriction;
     // The latch into the first state of C40, Text, X12 and EDIFACT: one codeword, or never.
     static constexpr std::array<uint8_t, 4> latchEntries = {C40Pending0, TextPending0, X12Pending0,
                                                             EdifactPending0};
     std::array<int32_t, 4> latchCosts{};
-    // With one scheme chosen, the position where the stream must be in it (n: nowhere).
-    size_t mustLatchAt = SIZE_MAX;
     std::array<Row, 3> rows{};
     std::array<Row*, 3> ring = {&rows[0], &rows[1], &rows[2]};
-    // The rows of the last positions, lastRows[k] for position n - k, for the endings, and the
-    // ASCII codewords of the bytes from n - k on where all of them may be ASCII.
-    std::array<Row, 5> lastRows{};
-    std::array<std::optional<int32_t>, 5> tails{};
+    MessageEnd end;
 };
 
 }  // namespace
 
-std::optional<EncodationPlan> searchEncodation(const SearchInput& input) {
+void SegmentList::push_back(const Segment& segment) {
+    if (count == capacity) {
+        throw std::logic_error("more segments than codewords");
+    }
+    items[count++] = segment;
+}
+
+void SegmentList::reverse() {
+    std::reverse(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+bool searchEncodation(const SearchInput& input, EncodationPlan& plan) {
+    // Also keeps the message within the decisions' fixed storage.
     const size_t cheapest = (input.message.size() + mostBytesPerCodeword - 1) / mostBytesPerCodeword;
     if (input.prefixLength + cheapest > static_cast<size_t>(input.sizes.largestCapacity())) {
-        return std::nullopt;
+        return false;
     }
-    return Search(input).run();
+    return Search(input).run(plan);
 }
 
 }  // namespace dmx

@@ -104,11 +104,11 @@ class StreamWriter {
                 push(values.value[j]);
             }
         }
+        // Two values: the padding value closes their triplet, before the unlatch or at the end.
+        if (filled == 2) {
+            push(tripletPad);
+        }
         if (last) {
-            // Two values in the last two codewords of the symbol.
-            if (filled == 2) {
-                push(tripletPad);
-            }
             // With one codeword left the decoder returns to ASCII by itself.
             if (remaining() >= 2) {
                 out.push_back(unlatch);

@@ -4,7 +4,11 @@
 #include <array>
 #include <cstddef>
 #include <limits>
+#include <string>
+#include <string_view>
 #include <utility>
+
+#include "gs1/ElementString.h"
 
 namespace dmx {
 
@@ -266,6 +270,17 @@ bool parseGs1ElementString(ByteView message, ByteVector& out) {
     }
     result.resize(parsed.length);
     out = std::move(result);
+    return true;
+}
+
+bool parseGs1ElementStringByDictionary(ByteView message, ByteVector& out) {
+    const std::string_view text(reinterpret_cast<const char*>(message.data()), message.size());
+    gs1::Elements elements;
+    if (gs1::parseBracketed(text, elements) || gs1::validate(elements)) {
+        return false;
+    }
+    const std::string rewritten = gs1::unbracketed(elements, static_cast<char>(gs1Separator));
+    out.assign(rewritten.begin(), rewritten.end());
     return true;
 }
 

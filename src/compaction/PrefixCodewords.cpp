@@ -6,14 +6,14 @@ namespace dmx {
 namespace {
 
 // The file identifier as two codewords of 1 to 254 each, the more significant first.
-void appendFileId(ByteVector& out, int32_t fileId) {
+void appendFileId(PrefixCodewords& out, int32_t fileId) {
     out.push_back(static_cast<uint8_t>((fileId - 1) / 254 + 1));
     out.push_back(static_cast<uint8_t>((fileId - 1) % 254 + 1));
 }
 
 // As ISO/IEC 16022 writes an ECI designator: one codeword up to 126, two up to 16382, three up to
 // 999999.
-void appendEciDesignator(ByteVector& out, int32_t designator) {
+void appendEciDesignator(PrefixCodewords& out, int32_t designator) {
     if (designator <= 126) {
         out.push_back(static_cast<uint8_t>(designator + 1));
     } else if (designator <= 16382) {
@@ -30,8 +30,8 @@ void appendEciDesignator(ByteVector& out, int32_t designator) {
 
 }  // namespace
 
-ByteVector prefixCodewords(const PrefixFields& fields) {
-    ByteVector out;
+PrefixCodewords prefixCodewords(const PrefixFields& fields) {
+    PrefixCodewords out;
     if (const auto& sequence = fields.structuredAppend) {
         out.push_back(codeword::structuredAppend);
         out.push_back(static_cast<uint8_t>((sequence->position - 1) * 16 + (17 - sequence->total)));

@@ -1,9 +1,10 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
-
-#include "core/ByteVector.h"
+#include <span>
 
 namespace dmx {
 
@@ -25,9 +26,27 @@ struct PrefixFields {
     std::optional<int32_t> eci;
 };
 
+// The prefix codewords in fixed storage: a request builds them without allocating.
+class PrefixCodewords {
+  public:
+    // Structured Append 4, Reader Programming 1, FNC1 1, ECI 4.
+    static constexpr size_t capacity = 10;
+
+    void push_back(uint8_t codeword) { codewords[count++] = codeword; }
+    const uint8_t* begin() const { return codewords.data(); }
+    const uint8_t* end() const { return codewords.data() + count; }
+    size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    operator std::span<const uint8_t>() const { return {codewords.data(), count}; }
+
+  private:
+    std::array<uint8_t, capacity> codewords{};
+    size_t count = 0;
+};
+
 // In this order: Structured Append (233 and three codewords), Reader Programming (234), FNC1 (232),
 // ECI (241 and one to three codewords). The fields must be in their ranges; the combinations the
 // standard forbids are the caller's to refuse.
-ByteVector prefixCodewords(const PrefixFields& fields);
+PrefixCodewords prefixCodewords(const PrefixFields& fields);
 
 }  // namespace dmx

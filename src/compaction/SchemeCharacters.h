@@ -8,6 +8,13 @@
 
 namespace dmx {
 
+// A set of schemes, bit s for Scheme s.
+using SchemeSet = uint8_t;
+constexpr SchemeSet schemeBit(Scheme scheme) {
+    return static_cast<SchemeSet>(1U << static_cast<unsigned>(scheme));
+}
+constexpr SchemeSet everyScheme = 0x3F;
+
 // How each scheme carries one message byte. In GS1 mode the separator byte stands for FNC1: ASCII
 // writes it as 232, C40 and Text as Shift 2 and value 27, and X12, EDIFACT and Base 256, which
 // have no FNC1, cannot carry it.

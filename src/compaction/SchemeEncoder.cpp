@@ -71,9 +71,25 @@ const Macro* macroFraming(std::span<const uint8_t> message) {
 }
 
 // The earlier symbol of the allowed order wins, then the fewer codewords.
-bool better(const EncodationPlan& a, const std::optional<EncodationPlan>& b) {
-    return !b || a.candidateRank < b->candidateRank ||
-           (a.candidateRank == b->candidateRank && a.dataLength < b->dataLength);
+bool better(const EncodationPlan& a, bool haveB, const EncodationPlan& b) {
+    return !haveB || a.candidateRank < b.candidateRank ||
+           (a.candidateRank == b.candidateRank && a.dataLength < b.dataLength);
+}
+
+// The message inside a macro's header and trailer after the macro codeword, where that plan is
+// better than the plain one (found says whether there is one); a plan of its own, on the stack
+// only for a framed message.
+const Macro* takeFramedPlan(const Macro& macro, const SearchInput& plain, bool found, EncodationPlan& plan) {
+    SearchInput framed = plain;
+    framed.message = plain.message.subspan(macro.header.size(),
+                                           plain.message.size() - macro.header.size() - macroTrailer.size());
+    framed.prefixLength = 1;
+    EncodationPlan framedPlan;
+    if (searchEncodation(framed, framedPlan) && better(framedPlan, found, plan)) {
+        plan = framedPlan;
+        return &macro;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -82,39 +98,36 @@ void encodeInScheme(Encodation scheme, const SchemeInput& input, ByteVector& cod
                     int32_t& symbolIndex) {
     const std::optional<Scheme> only = onlySchemeOf(scheme);
     const SchemeCharacters characters{input.gs1};
-    std::span<const uint8_t> message(input.message);
-    std::span<const uint8_t> prefix = input.prefix;
-    std::optional<EncodationPlan> plan =
-        searchEncodation({message, characters, input.prefix.size(), input.sizes, only});
+    const SearchInput search{input.message, characters, input.prefix.size(),
+                             input.sizes,   only,       input.schemes};
+    EncodationPlan plan;
+    bool found = searchEncodation(search, plan);
 
     // A macro codeword must be the first codeword: only without prefix codewords, and not in GS1.
+    std::span<const uint8_t> message(input.message);
+    std::span<const uint8_t> prefix = input.prefix;
     const Macro* macro = !only && prefix.empty() && !input.gs1 ? macroFraming(message) : nullptr;
-    if (macro != nullptr) {
-        const std::span<const uint8_t> inner = message.subspan(
-            macro->header.size(), message.size() - macro->header.size() - macroTrailer.size());
-        std::optional<EncodationPlan> framed = searchEncodation({inner, characters, 1, input.sizes, only});
-        if (framed && better(*framed, plan)) {
-            plan = std::move(framed);
-            message = inner;
-            prefix = std::span<const uint8_t>(&macro->codeword, 1);
-        }
+    if (macro != nullptr && takeFramedPlan(*macro, search, found, plan) != nullptr) {
+        found = true;
+        message = message.subspan(macro->header.size(),
+                                  message.size() - macro->header.size() - macroTrailer.size());
+        prefix = std::span<const uint8_t>(&macro->codeword, 1);
     }
-    if (!plan) {
+    if (!found) {
         throw DataMatrixEncoderException(DataMatrixEncoderException::MESSAGE_TOO_BIG);
     }
 
-    const auto row = static_cast<size_t>(plan->symbolIndex);
-    ByteVector stream;
-    // Room for the error correction too, so that it appends without reallocating.
-    stream.reserve(static_cast<size_t>(DataMatrixSymbolTable::totalCodewords[row]));
-    stream.assign(prefix.begin(), prefix.end());
-    writeEncodation(*plan, message, characters, stream);
-    if (stream.size() != plan->dataLength) {
+    // Written straight into codewords, which the caller may have made room for already, with
+    // room for the error correction too, so that it appends without reallocating.
+    const auto row = static_cast<size_t>(plan.symbolIndex);
+    codewords.reserve(static_cast<size_t>(DataMatrixSymbolTable::totalCodewords[row]));
+    codewords.assign(prefix.begin(), prefix.end());
+    writeEncodation(plan, message, characters, codewords);
+    if (codewords.size() != plan.dataLength) {
         throw std::logic_error("the written codewords differ from the planned length");
     }
-    DataMatrixPadder().pad(stream, plan->symbolIndex);
-    codewords.swap(stream);
-    symbolIndex = plan->symbolIndex;
+    DataMatrixPadder().pad(codewords, plan.symbolIndex);
+    symbolIndex = plan.symbolIndex;
 }
 
 }  // namespace dmx

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "compaction/Encodation.h"
+#include "compaction/SchemeCharacters.h"
 #include "core/ByteVector.h"
 #include "core/SymbolSizeChoice.h"
 
@@ -19,6 +20,8 @@ struct SchemeInput {
     // Programming, FNC1 first, ECI, as the request builds them.
     std::span<const uint8_t> prefix;
     SymbolSizeChoice sizes;
+    // The schemes Encodation::Minimal may use; ASCII is always among them.
+    SchemeSet schemes = everyScheme;
 };
 
 // Encodes the input in one scheme (a byte that scheme cannot carry in ASCII, the scheme resumed

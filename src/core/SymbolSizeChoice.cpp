@@ -96,13 +96,20 @@ SymbolSizeChoice SymbolSizeChoice::fixed(int32_t symbolIndex) {
     return SymbolSizeChoice(std::span<const int32_t>(identity).subspan(static_cast<size_t>(symbolIndex), 1));
 }
 
+SymbolSizeChoice SymbolSizeChoice::bounded(int32_t fewest, int32_t most) const {
+    SymbolSizeChoice choice = *this;
+    choice.fewestData = fewest;
+    choice.mostData = most;
+    return choice;
+}
+
 bool SymbolSizeChoice::allows(int32_t symbolIndex) const {
-    return std::find(allowed.begin(), allowed.end(), symbolIndex) != allowed.end();
+    return std::find(allowed.begin(), allowed.end(), symbolIndex) != allowed.end() && admits(symbolIndex);
 }
 
 int32_t SymbolSizeChoice::select(int64_t count) const {
     for (const int32_t index : allowed) {
-        if (count <= Table::dataCodewords[static_cast<size_t>(index)]) {
+        if (count <= Table::dataCodewords[static_cast<size_t>(index)] && admits(index)) {
             return index;
         }
     }
@@ -112,7 +119,9 @@ int32_t SymbolSizeChoice::select(int64_t count) const {
 int32_t SymbolSizeChoice::largestCapacity() const {
     int32_t largest = 0;
     for (const int32_t index : allowed) {
-        largest = std::max(largest, Table::dataCodewords[static_cast<size_t>(index)]);
+        if (admits(index)) {
+            largest = std::max(largest, Table::dataCodewords[static_cast<size_t>(index)]);
+        }
     }
     return largest;
 }
@@ -122,7 +131,8 @@ int32_t SymbolSizeChoice::largestTotalCodewords() const {
 }
 
 bool SymbolSizeChoice::isSquaresOnly() const {
-    return allowed.data() == squares.data();
+    return allowed.data() == squares.data() && fewestData == 0 &&
+           mostData == std::numeric_limits<int32_t>::max();
 }
 
 }  // namespace dmx

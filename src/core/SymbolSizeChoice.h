@@ -1,7 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <span>
+
+#include "iso16022/DataMatrixSymbolTable.h"
 
 namespace dmx {
 
@@ -23,8 +27,17 @@ class SymbolSizeChoice {
     // Exactly one size; the index must be 0 to 47.
     static SymbolSizeChoice fixed(int32_t symbolIndex);
 
-    // The allowed symbol indices, most preferred first.
+    // The same sizes less those that hold fewer than fewestData or more than mostData data
+    // codewords.
+    SymbolSizeChoice bounded(int32_t fewestData, int32_t mostData) const;
+
+    // The symbol indices of the shape or the fixed size, most preferred first; of them, a bounded
+    // choice allows only those it admits.
     std::span<const int32_t> candidates() const { return allowed; }
+    bool admits(int32_t symbolIndex) const {
+        const int32_t capacity = DataMatrixSymbolTable::dataCodewords[static_cast<size_t>(symbolIndex)];
+        return capacity >= fewestData && capacity <= mostData;
+    }
     bool allows(int32_t symbolIndex) const;
     // The first candidate whose data capacity is at least count codewords; -1 when none is.
     int32_t select(int64_t count) const;
@@ -33,12 +46,15 @@ class SymbolSizeChoice {
     // The most codewords, data and error correction, of any candidate: a buffer this long holds
     // the whole stream of whichever is chosen.
     int32_t largestTotalCodewords() const;
+    // The 24 squares, unbounded: the choice of every request without symbol options.
     bool isSquaresOnly() const;
 
   private:
     explicit SymbolSizeChoice(std::span<const int32_t> sizes) : allowed(sizes) {}
 
     std::span<const int32_t> allowed = squareOrder();
+    int32_t fewestData = 0;
+    int32_t mostData = std::numeric_limits<int32_t>::max();
     static std::span<const int32_t> squareOrder();
 };
 

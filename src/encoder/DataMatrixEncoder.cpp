@@ -1,16 +1,19 @@
 #include "encoder/DataMatrixEncoder.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
 #include "compaction/DataMatrixCompactorManager.h"
+#include "compaction/EncodationSearch.h"
 #include "compaction/Gs1ElementString.h"
 #include "compaction/SchemeEncoder.h"
 #include "core/DataMatrixEncoderException.h"
 #include "encoder/SymbolOptions.h"
 #include "iso16022/DataMatrixSymbolTable.h"
 #include "params/DefaultEncoderGenParams.h"
+#include "symbol/CompatInterleaving.h"
 #include "symbol/DataMatrixImageBuilder.h"
 #include "symbol/DataMatrixMatrix.h"
 #include "symbol/DataMatrixMatrixBuilder.h"
@@ -26,26 +29,45 @@ namespace {
 // prefix codewords first in both.
 void compactWithOptions(ByteView message, bool gs1Mode, const SymbolOptions& options, ByteVector& codewords,
                         int32_t& symbolIndex) {
+    // The dictionary path rewrites the element string here; the built-in table's path leaves the
+    // rewrite to the GS1 compaction of "auto", which writes it into a buffer of its own.
+    ByteVector elementString;
+    const bool dictionary = gs1Mode && options.gs1Dictionary;
+    if (dictionary && !parseGs1ElementStringByDictionary(message, elementString)) {
+        throw DataMatrixEncoderException(DataMatrixEncoderException::BAD_DATA);
+    }
     if (options.encodation == Encodation::Auto) {
         // The ASCII compactor of the GS1 path writes FNC1 itself, after this prefix.
-        const ByteVector prefix = prefixCodewords(options.prefix);
+        const PrefixCodewords prefix = prefixCodewords(options.prefix);
         DataMatrixCompactorManager manager({prefix, options.sizes});
-        if (gs1Mode) {
+        if (dictionary) {
+            manager.compactGs1Rewritten(elementString, codewords, symbolIndex);
+        } else if (gs1Mode) {
             manager.compactGs1(message, codewords, symbolIndex);
         } else {
             manager.compactAuto(message, codewords, symbolIndex);
         }
         return;
     }
-    ByteVector elementString;
-    if (gs1Mode && !parseGs1ElementString(message, elementString)) {
-        throw DataMatrixEncoderException(DataMatrixEncoderException::BAD_DATA);
+    // The built-in table's rewrite in fixed storage: one longer than the search takes cannot fit any
+    // symbol.
+    std::array<uint8_t, longestSearchedMessage> rewritten;
+    ByteView data = dictionary ? ByteView(elementString) : message;
+    if (gs1Mode && !dictionary) {
+        const Gs1Parse parsed = parseGs1ElementString(message, rewritten);
+        if (!parsed.accepted) {
+            throw DataMatrixEncoderException(DataMatrixEncoderException::BAD_DATA);
+        }
+        if (parsed.length > rewritten.size()) {
+            throw DataMatrixEncoderException(DataMatrixEncoderException::MESSAGE_TOO_BIG);
+        }
+        data = ByteView(rewritten.data(), parsed.length);
     }
     // As on the GS1 path of "auto": an empty element string gives a symbol without FNC1.
     PrefixFields fields = options.prefix;
-    fields.fnc1First = gs1Mode && !elementString.empty();
-    const ByteVector prefix = prefixCodewords(fields);
-    const SchemeInput input{gs1Mode ? elementString : message, gs1Mode, prefix, options.sizes};
+    fields.fnc1First = gs1Mode && !data.empty();
+    const PrefixCodewords prefix = prefixCodewords(fields);
+    const SchemeInput input{data, gs1Mode, prefix, options.sizes, options.schemes};
     encodeInScheme(options.encodation, input, codewords, symbolIndex);
 }
 
@@ -119,6 +141,9 @@ PmpImage DataMatrixEncoder::encode(ByteView message, const GenParamList& params)
 
     DataMatrixReedSolomon reedSolomon;
     reedSolomon.addErrorCorrection(codewords, symbolIndex);
+    if (options.compatInterleave144) {
+        rotateErrorCorrectionBlocks144(codewords, symbolIndex);
+    }
 
     DataMatrixMatrix matrix;
     DataMatrixMatrixBuilder matrixBuilder;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <limits>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -26,6 +27,11 @@ constexpr std::array<NamedValue<SymbolShape>, 4> shapes = {{
     {values::symbolShapes[3], SymbolShape::Dmre},
 }};
 
+constexpr std::array<NamedValue<bool>, 2> gs1Syntaxes = {{
+    {"legacy", false},
+    {"dictionary", true},
+}};
+
 constexpr std::array<NamedValue<Encodation>, 8> encodations = {{
     {values::encodations[0], Encodation::Auto},
     {values::encodations[1], Encodation::Minimal},
@@ -39,6 +45,22 @@ constexpr std::array<NamedValue<Encodation>, 8> encodations = {{
 static_assert(values::encodations.size() == encodations.size() &&
               values::symbolShapes.size() == shapes.size());
 
+// The names of "encodationSchemes" are those of the one-scheme encodations, in the order of Scheme.
+constexpr std::array<NamedValue<Scheme>, 6> schemeNames = {{
+    {values::encodations[values::firstOneSchemeEncodation + 0], Scheme::Ascii},
+    {values::encodations[values::firstOneSchemeEncodation + 1], Scheme::C40},
+    {values::encodations[values::firstOneSchemeEncodation + 2], Scheme::Text},
+    {values::encodations[values::firstOneSchemeEncodation + 3], Scheme::X12},
+    {values::encodations[values::firstOneSchemeEncodation + 4], Scheme::Edifact},
+    {values::encodations[values::firstOneSchemeEncodation + 5], Scheme::Base256},
+}};
+
+constexpr std::array<NamedValue<bool>, 2> interleavings = {{
+    {values::interleavings144[0], false},
+    {values::interleavings144[1], true},
+}};
+static_assert(values::interleavings144.size() == interleavings.size());
+
 using limits::fewestSymbolsInSequence;
 using limits::largestEci;
 using limits::largestFileId;
@@ -51,9 +73,23 @@ constexpr size_t longestNumber = 6;
 }
 
 // The option names, in the order in which they are checked.
-enum Option : size_t { Shape, Size, Scheme, Eci, Sequence, Programming, optionCount };
-constexpr NameSet optionNames = {"symbolShape", "symbolSize",       "encodation",
-                                 "eci",         "structuredAppend", "readerProgramming"};
+enum Option : size_t {
+    Shape,
+    Size,
+    Encoding,
+    Eci,
+    Sequence,
+    Programming,
+    Gs1Syntax,
+    Schemes,
+    SizeMin,
+    SizeMax,
+    Interleave,
+    optionCount
+};
+constexpr NameSet optionNames = {"symbolShape",      "symbolSize",        "encodation",   "eci",
+                                 "structuredAppend", "readerProgramming", "gs1Syntax",    "encodationSchemes",
+                                 "symbolSizeMin",    "symbolSizeMax",     "interleave144"};
 static_assert(optionNames.size() == optionCount);
 
 // The value of a Bytes option as text; another kind throws PMPGenParamException.
@@ -109,6 +145,29 @@ int32_t symbolIndexOf(std::string_view text) {
     refuse();
 }
 
+// "ascii,c40": one or more scheme names, ASCII always among them.
+SchemeSet schemeSetOf(std::string_view text) {
+    SchemeSet schemes = schemeBit(Scheme::Ascii);
+    for (;;) {
+        // Every name before a comma and after the last one: an empty one is refused.
+        const size_t comma = text.find(',');
+        schemes |= schemeBit(valueNamed(schemeNames, text.substr(0, comma)));
+        if (comma == std::string_view::npos) {
+            return schemes;
+        }
+        text.remove_prefix(comma + 1);
+    }
+}
+
+// The forced scheme of an encodation, or nothing for the automatic and the minimal one.
+std::optional<Scheme> forcedSchemeOf(Encodation encodation) {
+    const auto index = static_cast<size_t>(encodation);
+    if (index < values::firstOneSchemeEncodation) {
+        return std::nullopt;
+    }
+    return static_cast<Scheme>(index - values::firstOneSchemeEncodation);
+}
+
 // "P/T/ID".
 StructuredAppend structuredAppendOf(std::string_view text) {
     StructuredAppend sequence;
@@ -120,6 +179,32 @@ StructuredAppend structuredAppendOf(std::string_view text) {
         refuse();
     }
     return sequence;
+}
+
+// The sizes of the shape between the data capacities of the smallest and the largest size, both
+// of the shape; a fixed size must lie between them.
+SymbolSizeChoice boundedSizes(SymbolShape shape, std::optional<int32_t> smallest,
+                              std::optional<int32_t> largest, std::optional<int32_t> fixedSize) {
+    const SymbolSizeChoice family = SymbolSizeChoice::ofShape(shape);
+    const auto capacityOf = [&family](std::optional<int32_t> index, int32_t otherwise) {
+        if (!index) {
+            return otherwise;
+        }
+        if (!family.allows(*index)) {
+            refuse();
+        }
+        return DataMatrixSymbolTable::dataCodewords[static_cast<size_t>(*index)];
+    };
+    const int32_t fewest = capacityOf(smallest, 0);
+    const int32_t most = capacityOf(largest, std::numeric_limits<int32_t>::max());
+    if (fewest > most) {
+        refuse();
+    }
+    const SymbolSizeChoice sizes = fixedSize ? SymbolSizeChoice::fixed(*fixedSize) : family;
+    if (fixedSize && !sizes.bounded(fewest, most).admits(*fixedSize)) {
+        refuse();
+    }
+    return sizes.bounded(fewest, most);
 }
 
 }  // namespace
@@ -143,7 +228,7 @@ SymbolOptions readSymbolOptions(const EncoderGenParams& params, bool gs1Mode) {
     };
     read(Shape, [&shape](const GenParam& option) { shape = valueNamed(shapes, textOf(option)); });
     read(Size, [&fixedSize](const GenParam& option) { fixedSize = symbolIndexOf(textOf(option)); });
-    read(Scheme, [&options](const GenParam& option) {
+    read(Encoding, [&options](const GenParam& option) {
         options.encodation = valueNamed(encodations, textOf(option));
     });
     read(Eci, [&options](const GenParam& option) {
@@ -163,6 +248,18 @@ SymbolOptions readSymbolOptions(const EncoderGenParams& params, bool gs1Mode) {
         }
         options.prefix.readerProgramming = flag == 1;
     });
+    read(Gs1Syntax, [&options](const GenParam& option) {
+        options.gs1Dictionary = valueNamed(gs1Syntaxes, textOf(option));
+    });
+    std::optional<SchemeSet> schemes;
+    std::optional<int32_t> smallest;
+    std::optional<int32_t> largest;
+    read(Schemes, [&schemes](const GenParam& option) { schemes = schemeSetOf(textOf(option)); });
+    read(SizeMin, [&smallest](const GenParam& option) { smallest = symbolIndexOf(textOf(option)); });
+    read(SizeMax, [&largest](const GenParam& option) { largest = symbolIndexOf(textOf(option)); });
+    read(Interleave, [&options](const GenParam& option) {
+        options.compatInterleave144 = valueNamed(interleavings, textOf(option));
+    });
 
     // ISO/IEC 16022: Reader Programming stands first and alone, so neither FNC1 in first position
     // nor Structured Append goes with it. GS1: element strings are read in the default character
@@ -173,10 +270,20 @@ SymbolOptions readSymbolOptions(const EncoderGenParams& params, bool gs1Mode) {
     if (options.prefix.eci && gs1Mode) {
         refuse();
     }
-    if (fixedSize) {
-        options.sizes = SymbolSizeChoice::fixed(*fixedSize);
-    } else if (shape != SymbolShape::Square) {
-        options.sizes = SymbolSizeChoice::ofShape(shape);
+    if (schemes) {
+        // A scheme list is a rule for the minimal search; a scheme forced alone must be on it.
+        const std::optional<Scheme> forced = forcedSchemeOf(options.encodation);
+        if (forced && (schemeBit(*forced) & *schemes) == 0) {
+            refuse();
+        }
+        if (options.encodation == Encodation::Auto) {
+            options.encodation = Encodation::Minimal;
+        }
+        options.schemes = *schemes;
+    }
+    options.sizes = fixedSize ? SymbolSizeChoice::fixed(*fixedSize) : SymbolSizeChoice::ofShape(shape);
+    if (smallest || largest) {
+        options.sizes = boundedSizes(shape, smallest, largest, fixedSize);
     }
     return options;
 }

@@ -2,22 +2,33 @@
 
 #include "compaction/Encodation.h"
 #include "compaction/PrefixCodewords.h"
+#include "compaction/SchemeCharacters.h"
 #include "core/SymbolSizeChoice.h"
 #include "params/EncoderGenParams.h"
 
 namespace dmx {
 
 // The symbol options of one request: "symbolShape", "symbolSize", "encodation", "eci",
-// "structuredAppend" and "readerProgramming", read by exact name in every parameter set (the first
-// record of a name counts, as for every parameter). They belong to no registry: a request that
-// names none of them is served exactly as before they existed.
+// "structuredAppend", "readerProgramming", "gs1Syntax", "encodationSchemes", "symbolSizeMin",
+// "symbolSizeMax" and "interleave144", read by exact name in every parameter set (the first record
+// of a name counts, as for every parameter). They belong to no registry: a request that names none
+// of them is served exactly as before they existed.
 struct SymbolOptions {
     // Whether the request names at least one option, whatever its value.
     bool named = false;
     SymbolSizeChoice sizes;
     Encodation encodation = Encodation::Auto;
+    // The schemes the minimal encodation may use ("encodationSchemes"; naming it makes the
+    // automatic choice minimal).
+    SchemeSet schemes = everyScheme;
     // Everything but FNC1, which follows from the GS1 mode and the message.
     PrefixFields prefix;
+    // 144 x 144 with its error correction codewords in the order of early encoders
+    // ("interleave144" "compat").
+    bool compatInterleave144 = false;
+    // "gs1Syntax" "dictionary": GS1 element strings are checked against the GS1 Barcode Syntax
+    // Dictionary instead of the built-in AI table ("legacy", the choice without the option).
+    bool gs1Dictionary = false;
 };
 
 // Reads and checks the options; called after the checks of the other parameters, before any

@@ -15,5 +15,8 @@ constexpr std::array<std::string_view, 8> encodations = {"auto", "minimal", "asc
 // The encodations before this one choose among the schemes; from it on, each names the one scheme
 // of the whole message, in the order of Scheme.
 constexpr size_t firstOneSchemeEncodation = 2;
+// The orders of the 144 x 144 error correction codewords ("interleave144", --interleave-144): as
+// ISO/IEC 16022 has them, and as early encoders wrote them.
+constexpr std::array<std::string_view, 2> interleavings144 = {"iso", "compat"};
 
 }  // namespace dmx::values

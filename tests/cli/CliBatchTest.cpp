@@ -46,7 +46,7 @@ std::vector<BatchCase> batchCases() {
          {{1, "two\nlines"}, {3, "ends with CR\r"}},
          {{2, tooBigReason}}},
         {"Gs1LinesInPixelModules",
-         {"--gs1", "--module-px", "2", "--format", "pbm", "-j", "1"},
+         {"--gs1", "--gs1-syntax", "legacy", "--module-px", "2", "--format", "pbm", "-j", "1"},
          "(01)09501101530003\n(01)123\n(17)251231(10)LOT7\n(99\n",
          ".pbm",
          {{1,
@@ -64,22 +64,57 @@ std::vector<BatchCase> batchCases() {
          {{1, "turned"}, {3, "and coloured"}},
          {{2, tooBigReason}}},
         {"Gs1StrictFailsTheLinesWithWarnings",
-         {"--gs1", "--gs1-strict", "--format", "pbm", "-j", "2"},
-         "(01)09501101530003\n(01)09501101530004\n(17)251231(10)LOT7\n(10)A~\n",
+         {"--gs1", "--gs1-syntax", "legacy", "--gs1-strict", "--format", "pbm", "-j", "2"},
+         "(01)09501101530003\n(01)09501101530004\n(01)09501101530003(17)251231(10)LOT7\n(01)09501101530003("
+         "10)A~\n",
          ".pbm",
          {{1,
            "]d2"
            "0109501101530003"},
           {3,
            "]d2"
+           "0109501101530003"
            "17251231"
            "10LOT7"}},
          {{2,
-           "does not pass the GS1 checks (--gs1-strict): (01) at byte 17 (element 1): check digit 4 should "
-           "be "
-           "3"},
+           "does not pass the GS1 checks (--gs1-strict): (01) at byte 4 (element 1): check digit 4 should "
+           "be 3 (csum)"},
           {4,
-           "does not pass the GS1 checks (--gs1-strict): (10) at byte 5 (element 1): '~' is not in GS1's"}}},
+           "does not pass the GS1 checks (--gs1-strict): (10) at byte 22 (element 2): '~' is not in CSET "
+           "82"}}},
+        // Only the file's first bytes can be its byte order mark: on line 2 the same bytes are the
+        // character U+FEFF, sent as UTF-8 like any other.
+        {"ByteOrderMarkIsNotPartOfTheFirstLine",
+         {"--utf8", "--format", "pbm", "-j", "2"},
+         "\xEF\xBB\xBF"
+         "first\n\xEF\xBB\xBF"
+         "second\n\xE9\n",
+         ".pbm",
+         {{1, "first"},
+          {2,
+           "\xEF\xBB\xBF"
+           "second"}},
+         {{3, "at byte offset 0 (0xE9)"}}},
+        // Under the dictionary, a line in any of the forms; a refused line gets the element, AI and rule.
+        {"Gs1LinesInEachFormByTheDictionary",
+         {"--gs1", "--format", "pbm", "-j", "2"},
+         "[01]09501101530003[10]LOT7\n(02)09501101530003\n"
+         "https://id.gs1.org/01/09501101530003?17=251231\n0109501101530003\x1d"
+         "10A\n",
+         ".pbm",
+         {{1,
+           "]d2"
+           "0109501101530003"
+           "10LOT7"},
+          {3,
+           "]d2"
+           "0109501101530003"
+           "17251231"},
+          {4,
+           "]d2"
+           "0109501101530003"
+           "10A"}},
+         {{2, "not a valid GS1 element string: element 1: (02) requires (37)"}}},
         {"Utf8LinesMarkedAndTheOthersRefused",
          {"--utf8", "--shape", "any", "-j", "2"},
          "caf\xC3\xA9\ncaf\xE9\nplain\n\xC3\n\xF0\x9F\x98\x80\n\x80x\n",
@@ -178,6 +213,18 @@ TEST(BatchFailure, OutputProblemsStopBeforeAnyImage) {
          {"batch", "@/messages", "--out-dir", "@/images", "--plugin", "/nonexistent/plugin.so"},
          3,
          "cannot load the plug-in"},
+        {"a module of no pixels",
+         {"batch", "@/messages", "--out-dir", "@/images", "--module-px", "0"},
+         2,
+         "invalid module size in pixels '0'"},
+        {"a module under one pixel at the resolution, refused by the plug-in for every message",
+         {"batch", "@/messages", "--out-dir", "@/images", "--module", "0.001"},
+         2,
+         "the module width is less than one pixel at this resolution [result 19"},
+        {"an option the plug-in refuses for every message",
+         {"batch", "@/messages", "--out-dir", "@/images", "--gs1", "--eci", "26"},
+         2,
+         "the plug-in refuses --eci 26"},
     };
     for (const Case& failure : cases) {
         SCOPED_TRACE(failure.name);
@@ -190,7 +237,10 @@ TEST(BatchFailure, OutputProblemsStopBeforeAnyImage) {
         }
         const ProcessResult run = runPmphost(arguments);
         EXPECT_EQ(run.exitStatus, failure.status) << run.err;
-        EXPECT_NE(run.err.find(failure.errorPart), std::string::npos) << run.err;
+        // Said once, not once a line.
+        const size_t said = run.err.find(failure.errorPart);
+        EXPECT_NE(said, std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find(failure.errorPart, said + 1), std::string::npos) << run.err;
         EXPECT_EQ(folder.entries(), (std::vector<std::string>{"1.png", "messages"}));
         EXPECT_EQ(readFileBytes(folder / "1.png"), "a message file with an image's name\n");
     }
@@ -246,11 +296,19 @@ TEST(BatchInput, StandardInputAndAnEmptyInput) {
     ASSERT_TRUE(image.has_value()) << why;
     EXPECT_EQ(decodeImage(*image), "from stdin");
 
-    process.standardInput = "";
-    const ProcessResult empty = runPmphost({"batch", "-", "--out-dir", (folder / "b").string()}, process);
-    EXPECT_EQ(empty.exitStatus, 0) << empty.err;
-    EXPECT_EQ(empty.err, "encoded 0 of 0 messages into " + (folder / "b").string() + "\n");
-    EXPECT_TRUE(std::filesystem::is_empty(folder / "b"));
+    // A file of nothing but a byte order mark is as empty as one of no bytes.
+    for (const char* nothing : {"", "\xEF\xBB\xBF"}) {
+        SCOPED_TRACE(std::string(nothing).size());
+        std::filesystem::remove_all(folder / "b");
+        process.standardInput = nothing;
+        const ProcessResult empty = runPmphost({"batch", "-", "--out-dir", (folder / "b").string()}, process);
+        EXPECT_EQ(empty.exitStatus, 0) << empty.err;
+        EXPECT_EQ(empty.err, "encoded 0 of 0 messages into " + (folder / "b").string() + "\n");
+        EXPECT_TRUE(std::filesystem::is_empty(folder / "b"));
+        const ProcessResult emptyFile = runPmphost(
+            {"batch", folder.write("nothing", nothing).string(), "--out-dir", (folder / "b").string()});
+        EXPECT_EQ(emptyFile.err, "encoded 0 of 0 messages into " + (folder / "b").string() + "\n");
+    }
 }
 
 }  // namespace

@@ -118,33 +118,65 @@ std::vector<FailureCase> failureCases() {
          encodeFailed,
          "pmphost: cannot encode: the module width is less than one pixel at this resolution [result 19, "
          "PMP_BAD_MODULE_WIDTH]\n"},
-        {"ModulePixelsZero", {"encode", "-o", "@OUT", "--module-px", "0", "x"}, encodeFailed, "[result 19, "},
+        // A module of no pixels is the command line's fault, found before the plug-in is asked.
+        {"ModulePixelsZero",
+         {"encode", "-o", "@OUT", "--module-px", "0", "x"},
+         usage,
+         "invalid module size in pixels '0': expected a whole number from 1"},
         {"InvalidGs1",
-         {"encode", "-o", "@OUT", "--gs1", "(99"},
+         {"encode", "-o", "@OUT", "--gs1", "--gs1-syntax", "legacy", "(99"},
          encodeFailed,
          "pmphost: cannot encode: not a valid GS1 element string: check the Application Identifiers and "
          "their "
          "data [result 3, PMP_BAD_DATA]\n"},
-        {"Gs1RefusedWithTheFaultTheChecksFind",
-         {"encode", "-o", "@OUT", "--gs1", "(01)123"},
+        {"InvalidGs1ByTheDictionary",
+         {"encode", "-o", "@OUT", "--gs1", "(99"},
          encodeFailed,
-         "pmphost: warning: (01) at byte 4 (element 1): 3 digits, AI 01 takes 14\n"
-         "pmphost: refused: (01) at byte 4 (element 1): 3 digits, AI 01 takes 14\n"
+         "pmphost: cannot encode: not a valid GS1 element string: an element string of this form starts with "
+         "(AI)\n"},
+        {"Gs1RefusedByTheDictionaryNamesElementAiAndRule",
+         {"encode", "-o", "@OUT", "--gs1", "(01)09501101530003(17)251232"},
+         encodeFailed,
+         "pmphost: cannot encode: not a valid GS1 element string: element 2: (17)251232: day 32 does not "
+         "exist in "
+         "month 12 (yymmd0)\n"},
+        {"DigitalLinkWithoutPrimaryKey",
+         {"encode", "-o", "@OUT", "--digital-link", "(10)AB1"},
+         encodeFailed,
+         "pmphost: cannot encode: not a valid GS1 element string: element 1: (10) requires (01), (02), (03), "
+         "(8006) or (8026)\n"},
+        {"DigitalLinkUriQualifiersOutOfOrder",
+         {"encode", "-o", "@OUT", "--gs1", "https://id.gs1.org/01/09501101530003/21/S1/10/L1"},
+         encodeFailed,
+         "pmphost: cannot encode: not a valid GS1 Digital Link URI: the key qualifiers of (01) are out of "
+         "order\n"},
+        {"Gs1SyntaxUnknown",
+         {"encode", "-o", "@OUT", "--gs1", "--gs1-syntax", "strict", "(01)09501101530003"},
+         usage,
+         "pmphost: --gs1-syntax is dictionary or legacy, not 'strict'"},
+        {"DigitalLinkWithLegacy",
+         {"encode", "-o", "@OUT", "--gs1", "--gs1-syntax", "legacy", "--digital-link", "(01)09501101530003"},
+         usage,
+         "pmphost: --digital-link reads the element string by the GS1 Barcode Syntax Dictionary"},
+        {"Gs1RefusedWithTheFaultTheChecksFind",
+         {"encode", "-o", "@OUT", "--gs1", "--gs1-syntax", "legacy", "(01)123"},
+         encodeFailed,
+         "pmphost: warning: (01) at byte 4 (element 1): (01) takes 14 characters, not 3\n"
+         "pmphost: refused: (01) at byte 4 (element 1): (01) takes 14 characters, not 3\n"
          "pmphost: cannot encode: not a valid GS1 element string"},
         // Found by encoding the string up to the end of an element: the GS1 checks find no fault.
         {"Gs1RefusedAtTheElementThePluginDoesNotTake",
-         {"encode", "-o", "@OUT", "--gs1",
+         {"encode", "-o", "@OUT", "--gs1", "--gs1-syntax", "legacy",
           "(10)A(21)B(240)C(241)D(250)E(251)F(7006)250101(254)G(400)H(401)I(403)J(420)K"},
          encodeFailed,
          "pmphost: refused: (7006) at byte 34 (element 7): the plug-in does not take this element\n"
          "pmphost: cannot encode: not a valid GS1 element string"},
         {"Gs1StrictRefusesAStringWithAWarning",
-         {"encode", "-o", "@OUT", "--gs1", "--gs1-strict", "(01)09501101530004"},
+         {"encode", "-o", "@OUT", "--gs1", "--gs1-syntax", "legacy", "--gs1-strict", "(01)09501101530004"},
          encodeFailed,
-         "pmphost: warning: (01) at byte 17 (element 1): check digit 4 should be 3\n"
+         "pmphost: warning: (01) at byte 4 (element 1): check digit 4 should be 3 (csum)\n"
          "pmphost: cannot encode: the element string does not pass the GS1 checks (--gs1-strict): (01) at "
-         "byte 17 "
-         "(element 1): check digit 4 should be 3\n"},
+         "byte 4 (element 1): check digit 4 should be 3 (csum)\n"},
         {"ParameterOfTheWrongKind",
          {"encode", "-o", "@OUT", "--param", "Resolution:int=300", "x"},
          encodeFailed,

@@ -342,7 +342,7 @@ std::vector<ExplainCase> explainCases() {
          {"1 ASCII latch to Base 256", "2 Base 256 length field: 10 bytes",
           "3-12 Base 256 \"\\x80\\x81\\x82\\x83\\x84\\x85\\x86\\x87\\x88\\x89\" (10 characters)"}},
         {"Gs1",
-         {"--gs1"},
+         {"--gs1", "--gs1-syntax", "legacy"},
          "(10)AB1(21)7",
          "14 x 14",
          {"1 ASCII FNC1 in first position: GS1 data", "2-5 ASCII \"10AB1\" (5 characters, 1 digit pair)",

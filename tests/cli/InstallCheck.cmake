@@ -1,5 +1,5 @@
-# cmake --install puts pmphost, the plug-in and the headers in the usual places, and the installed
-# pmphost finds the installed plug-in by itself.
+# cmake --install puts pmphost, the plug-in (in LIBDIR, its own folder) and the headers in their
+# places, and the installed pmphost finds the installed plug-in by itself.
 #   cmake -DBUILD_DIR=... -DPREFIX=... -DBINDIR=... -DLIBDIR=... -DINCLUDEDIR=... -DPLUGIN=... -P InstallCheck.cmake
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}

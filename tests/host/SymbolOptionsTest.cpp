@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,25 +21,12 @@
 using dmxtest::codewordCountSet;
 using dmxtest::EncodeCall;
 using dmxtest::EncoderObject;
+using dmxtest::failedEncodeResult;
 using dmxtest::paperMetaDataSet;
 using dmxtest::ParamRecords;
 using dmxtest::standardSet;
 
 namespace {
-
-// The result code of an encode that must fail; the host's record must come back as it was.
-int32_t failedEncodeResult(const ParamRecords& params, std::string_view message) {
-    const EncoderObject encoder;
-    ImageResultRecord record;
-    std::memset(&record, 0xA5, sizeof record);
-    const ImageResultRecord before = record;
-    const MessageRecord request{reinterpret_cast<const uint8_t*>(message.data()),
-                                static_cast<uint32_t>(message.size())};
-    const int32_t code = dmxtest::LoadedPlugin::instance().table().PMPEncode(
-        encoder.get(), params.data(), params.count(), &request, &record);
-    EXPECT_EQ(std::memcmp(&record, &before, sizeof record), 0) << "a failed encode wrote the result record";
-    return code;
-}
 
 std::string digits(size_t count) {
     std::string text;
@@ -132,6 +118,52 @@ TEST(SymbolOptions, BadValuesAndForbiddenCombinationsAreRefused) {
          PMP_MESSAGE_TOO_BIG},
         {"rectangles hold 49 codewords", standardSet(300.0).addBytes("symbolShape", "rectangle"),
          std::string(50, '\xB7'), PMP_MESSAGE_TOO_BIG},
+        {"unknown scheme", standardSet(300.0).addBytes("encodationSchemes", "ascii,latin"), "A",
+         PMP_BAD_ARGUMENT},
+        {"scheme in capitals", standardSet(300.0).addBytes("encodationSchemes", "C40"), "A",
+         PMP_BAD_ARGUMENT},
+        {"empty scheme list", standardSet(300.0).addBytes("encodationSchemes", ""), "A", PMP_BAD_ARGUMENT},
+        {"empty scheme in the list", standardSet(300.0).addBytes("encodationSchemes", "c40,,text"), "A",
+         PMP_BAD_ARGUMENT},
+        {"trailing comma", standardSet(300.0).addBytes("encodationSchemes", "c40,"), "A", PMP_BAD_ARGUMENT},
+        {"scheme with a space", standardSet(300.0).addBytes("encodationSchemes", "c40, text"), "A",
+         PMP_BAD_ARGUMENT},
+        {"scheme list of another kind", standardSet(300.0).addInt("encodationSchemes", 1), "A",
+         PMP_BAD_ARGUMENT},
+        {"forced scheme not in the list",
+         standardSet(300.0).addBytes("encodation", "x12").addBytes("encodationSchemes", "c40"), "A",
+         PMP_BAD_ARGUMENT},
+        {"minimum above the maximum",
+         standardSet(300.0).addBytes("symbolSizeMin", "20x20").addBytes("symbolSizeMax", "16x16"), "A",
+         PMP_BAD_ARGUMENT},
+        {"minimum not a square", standardSet(300.0).addBytes("symbolSizeMin", "8x18"), "A", PMP_BAD_ARGUMENT},
+        {"maximum not a rectangle",
+         standardSet(300.0).addBytes("symbolShape", "rectangle").addBytes("symbolSizeMax", "20x20"), "A",
+         PMP_BAD_ARGUMENT},
+        {"maximum DMRE outside dmre",
+         standardSet(300.0).addBytes("symbolShape", "any").addBytes("symbolSizeMax", "8x48"), "A",
+         PMP_BAD_ARGUMENT},
+        {"minimum not in the tables", standardSet(300.0).addBytes("symbolSizeMin", "11x11"), "A",
+         PMP_BAD_ARGUMENT},
+        {"minimum with a leading zero", standardSet(300.0).addBytes("symbolSizeMin", "010x010"), "A",
+         PMP_BAD_ARGUMENT},
+        {"maximum of another kind", standardSet(300.0).addInt("symbolSizeMax", 20), "A", PMP_BAD_ARGUMENT},
+        {"fixed size below the minimum",
+         standardSet(300.0).addBytes("symbolSize", "10x10").addBytes("symbolSizeMin", "12x12"), "A",
+         PMP_BAD_ARGUMENT},
+        {"interleaving in capitals", standardSet(300.0).addBytes("interleave144", "ISO"), "A",
+         PMP_BAD_ARGUMENT},
+        {"empty interleaving", standardSet(300.0).addBytes("interleave144", ""), "A", PMP_BAD_ARGUMENT},
+        {"interleaving of another kind", standardSet(300.0).addInt("interleave144", 1), "A",
+         PMP_BAD_ARGUMENT},
+        {"bad list before the length", standardSet(300.0).addBytes("encodationSchemes", "none"),
+         std::string(5000, 'x'), PMP_BAD_ARGUMENT},
+        // 16 x 16 holds 12 codewords.
+        {"more than the maximum", standardSet(300.0).addBytes("symbolSizeMax", "16x16"), digits(26),
+         PMP_MESSAGE_TOO_BIG},
+        {"more than the maximum, minimal",
+         standardSet(300.0).addBytes("symbolSizeMax", "16x16").addBytes("encodationSchemes", "ascii,c40"),
+         std::string(19, 'A'), PMP_MESSAGE_TOO_BIG},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(failedEncodeResult(c.params, c.message), c.result) << c.label;
@@ -162,6 +194,7 @@ TEST(SymbolOptions, OptionsAtTheirDefaultsGiveTheImageOfARequestWithoutThem) {
             ParamRecords(base.params).addBytes("encodation", "auto"),
             ParamRecords(base.params).addInt("readerProgramming", 0),
             ParamRecords(base.params).addBytes("encodation", "auto").addBytes("symbolShape", "square"),
+            ParamRecords(base.params).addBytes("interleave144", "iso"),
         };
         for (const ParamRecords& params : defaults) {
             const EncodeCall named(encoder.get(), params, base.message);
@@ -255,6 +288,30 @@ TEST(SymbolOptions, ShapesAndSizesChooseTheSymbolAndDecode) {
          withOption("symbolShape", "rectangle").addBytes("symbolShape", "square"),
          "Hello",
          "8x18",
+         {}},
+        // A minimum holds the symbol at its size; a maximum of the shape family leaves the smaller.
+        {"minimum size", withOption("symbolSizeMin", "20x20"), "Hello", "20x20", {}},
+        {"minimum rectangle among any",
+         withOption("symbolShape", "any").addBytes("symbolSizeMin", "12x26"),
+         "Hello",
+         "12x26",
+         {}},
+        // 12 x 26 (312 modules) holds 16 codewords, fewer than 18 x 18's 18.
+        {"minimum square among any",
+         withOption("symbolShape", "any").addBytes("symbolSizeMin", "18x18"),
+         "Hello",
+         "18x18",
+         {}},
+        {"maximum above the need", withOption("symbolSizeMax", "26x26"), "Hello", "12x12", {}},
+        {"minimum and maximum alike",
+         withOption("symbolSizeMin", "24x24").addBytes("symbolSizeMax", "24x24"),
+         digits(10),
+         "24x24",
+         {}},
+        {"maximum rectangle",
+         withOption("symbolShape", "rectangle").addBytes("symbolSizeMax", "12x36"),
+         digits(44),
+         "12x36",
          {}},
         // C40 with its end of data in a rectangle: 1 + 2 x 8 codewords for 24 capitals, then 2 in ASCII
         // after the unlatch: 20, in 12 x 36 (22).

@@ -52,7 +52,7 @@ function(constant_of header name result)
 endfunction()
 
 set(expected "")
-foreach(list_and_option symbolShapes:shape encodations:encodation)
+foreach(list_and_option symbolShapes:shape encodations:encodation interleavings144:interleave-144)
     string(REPLACE ":" ";" pair ${list_and_option})
     list(GET pair 0 list_name)
     list(GET pair 1 option)

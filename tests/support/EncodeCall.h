@@ -29,4 +29,8 @@ class EncodeCall {
     int32_t code;
 };
 
+// The result code of an encode that must fail, on an encoder of its own; a GoogleTest failure when
+// the host's result record does not come back as it was.
+int32_t failedEncodeResult(const ParamRecords& params, std::string_view message);
+
 }  // namespace dmxtest

@@ -177,17 +177,21 @@ TEST(CompactionFrame, SizesAreChosenByPreferenceAmongTheAllowedOnes) {
     }
 }
 
+ByteVector codewordsOf(const dmx::PrefixCodewords& prefix) {
+    return ByteVector(prefix.begin(), prefix.end());
+}
+
 TEST(PrefixCodewords, EachFieldInItsPlace) {
     dmx::PrefixFields all;
     all.structuredAppend = dmx::StructuredAppend{3, 7, 255};
     all.fnc1First = true;
     all.eci = 16382;
-    EXPECT_EQ(dmx::prefixCodewords(all), (ByteVector{233, 42, 2, 1, 232, 241, 191, 254}));
+    EXPECT_EQ(codewordsOf(dmx::prefixCodewords(all)), (ByteVector{233, 42, 2, 1, 232, 241, 191, 254}));
     dmx::PrefixFields programming;
     programming.readerProgramming = true;
     programming.eci = 26;
-    EXPECT_EQ(dmx::prefixCodewords(programming), (ByteVector{234, 241, 27}));
-    EXPECT_EQ(dmx::prefixCodewords(dmx::PrefixFields{}), ByteVector{});
+    EXPECT_EQ(codewordsOf(dmx::prefixCodewords(programming)), (ByteVector{234, 241, 27}));
+    EXPECT_EQ(codewordsOf(dmx::prefixCodewords(dmx::PrefixFields{})), ByteVector{});
 }
 
 }  // namespace

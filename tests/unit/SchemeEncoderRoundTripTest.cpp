@@ -14,6 +14,7 @@
 
 #include "CodewordReadBack.h"
 #include "MessageCorpus.h"
+#include "SearchPlan.h"
 #include "SymbolPipeline.h"
 #include "TestBytes.h"
 #include "compaction/EncodationSearch.h"
@@ -132,7 +133,7 @@ TEST(SchemeEncoderRoundTrip, ForcedSchemeLatchesAndCarriesEveryByte) {
         EXPECT_EQ(encoded->codewords.front(), latchOf(c.encodation)) << label;
         expectDecodes(*encoded, c.message, label);
 
-        const auto plan = dmx::searchEncodation({c.message, {}, 0, {}, schemeOf(c.encodation)});
+        const auto plan = dmxtest::searchPlan({c.message, {}, 0, {}, schemeOf(c.encodation)});
         ASSERT_TRUE(plan.has_value()) << label;
         const auto afterAscii = std::adjacent_find(
             plan->segments.begin(), plan->segments.end(), [&c](const dmx::Segment& a, const dmx::Segment& b) {
@@ -204,9 +205,16 @@ TEST(SchemeEncoderRoundTrip, EveryEndOfDataAtRemainingCapacityZeroToThree) {
                                                   std::to_string(index);
                         const auto encoded =
                             encode(source.encodation, message, SymbolSizeChoice::fixed(index));
-                        ASSERT_EQ(encoded.has_value(), endFits(source.encodation, left, pending)) << label;
+                        // Where the scheme cannot end there, ASCII takes over as far as needed:
+                        // refused only what ASCII alone cannot hold either.
+                        const bool inScheme = endFits(source.encodation, left, pending);
+                        const bool inAscii =
+                            encode(Encodation::Ascii, message, SymbolSizeChoice::fixed(index)).has_value();
+                        ASSERT_EQ(encoded.has_value(), inScheme || inAscii) << label;
                         if (encoded) {
-                            EXPECT_EQ(encoded->codewords.front(), latchOf(source.encodation)) << label;
+                            if (inScheme) {
+                                EXPECT_EQ(encoded->codewords.front(), latchOf(source.encodation)) << label;
+                            }
                             expectDecodes(*encoded, message, label);
                         }
                     }
@@ -215,6 +223,42 @@ TEST(SchemeEncoderRoundTrip, EveryEndOfDataAtRemainingCapacityZeroToThree) {
                                    << " pending";
             }
         }
+    }
+}
+
+// A triplet that closes on a shift whose character would fall into the next triplet: the two
+// values before it are closed by the padding value and the unlatch, the character goes in ASCII.
+TEST(SchemeEncoderRoundTrip, ForcedTripletsEndInEveryPendingState) {
+    struct Case {
+        Encodation encodation;
+        const char* message;
+        int32_t rows;  // of the smallest square that holds it in ASCII as the scheme ends there
+    };
+    const Case cases[] = {
+        {Encodation::C40, "W6x", 12},
+        {Encodation::C40, "AAx", 12},
+        {Encodation::C40, "AB.", 12},
+        // 8 triplets, YZ closed by the padding value, unlatch, a: 21 codewords.
+        {Encodation::C40, "ABCDEFGHIJKLMNOPQRSTUVWXYZa", 20},
+        {Encodation::Text, "heZ", 12},
+        {Encodation::Text, "aaA", 12},
+        // Four values of an upper byte after one: the last two are closed by the padding value.
+        {Encodation::C40, "A\xA1", 12},
+        {Encodation::Text, "a\xC1", 12},
+    };
+    for (const Case& c : cases) {
+        const ByteVector message = bytes(c.message);
+        const std::string label = std::string(nameOf(c.encodation)) + " " + ::testing::PrintToString(message);
+        const auto encoded = encode(c.encodation, message);
+        ASSERT_TRUE(encoded.has_value()) << label;
+        EXPECT_EQ(dmx::DataMatrixSymbolTable::rows[static_cast<size_t>(encoded->symbolIndex)], c.rows)
+            << label;
+        EXPECT_EQ(encoded->codewords.front(), latchOf(c.encodation)) << label;
+        expectDecodes(*encoded, message, label);
+        // The same ending with room to spare: the unlatch is written, then the pads.
+        const auto roomy = encode(c.encodation, message, SymbolSizeChoice::fixed(encoded->symbolIndex + 2));
+        ASSERT_TRUE(roomy.has_value()) << label;
+        expectDecodes(*roomy, message, label + ", two sizes larger");
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include "MessageCorpus.h"
 #include "RandomMessages.h"
+#include "SearchPlan.h"
 #include "TestBytes.h"
 #include "compaction/DataMatrixAsciiCompactor.h"
 #include "compaction/DataMatrixCompactorManager.h"
@@ -200,9 +201,14 @@ struct Run {
     size_t end;
 };
 
+// Every assignment of the allowed schemes to the bytes, measured by the rules of ISO/IEC 16022. With
+// pads, two values left in a C40 or Text triplet may be closed by the padding value Shift 1 before
+// an unlatch or the end of data.
 class ExhaustiveSearch {
   public:
-    ExhaustiveSearch(const std::vector<size_t>& letters, int32_t prefix) : letters(letters), prefix(prefix) {}
+    ExhaustiveSearch(const std::vector<size_t>& letters, int32_t prefix,
+                     dmx::SchemeSet schemes = dmx::everyScheme, bool pads = false)
+        : letters(letters), prefix(prefix), schemes(schemes), pads(pads) {}
 
     // The first allowed symbol some encodation fits, and the fewest codewords in it.
     std::pair<int32_t, int32_t> best(SymbolSizeChoice sizes) {
@@ -237,8 +243,8 @@ class ExhaustiveSearch {
             return;
         }
         for (const S scheme : {S::Ascii, S::C40, S::Text, S::X12, S::Edifact, S::Base256}) {
-            if (carries(scheme, at(i))) {
-                schemes[i] = scheme;
+            if (carries(scheme, at(i)) && (schemes & (1U << static_cast<unsigned>(scheme))) != 0) {
+                assigned[i] = scheme;
                 assign(i + 1);
             }
         }
@@ -260,8 +266,8 @@ class ExhaustiveSearch {
     void evaluate() {
         std::vector<Run> runs;
         for (size_t i = 0; i < letters.size(); ++i) {
-            if (runs.empty() || runs.back().scheme != schemes[i]) {
-                runs.push_back({schemes[i], i, i + 1});
+            if (runs.empty() || runs.back().scheme != assigned[i]) {
+                runs.push_back({assigned[i], i, i + 1});
             } else {
                 runs.back().end = i + 1;
             }
@@ -300,7 +306,10 @@ class ExhaustiveSearch {
                 case S::Text:
                 case S::X12:
                     length += 1 + 2 * (values / 3);
-                    if (!last) {
+                    if (pads && values % 3 == 2 && run.scheme != S::X12 && !unlatchImplied) {
+                        length += 2;  // Shift 1 closes the triplet
+                        length += !last || capacity - length > 1 ? 1 : 0;
+                    } else if (!last) {
                         if (values % 3 != 0 || (unlatchImplied && (tail != 1 || length + 1 != capacity))) {
                             return std::nullopt;
                         }
@@ -347,7 +356,9 @@ class ExhaustiveSearch {
 
     const std::vector<size_t>& letters;
     int32_t prefix;
-    std::array<S, 8> schemes{};
+    dmx::SchemeSet schemes;
+    bool pads;
+    std::array<S, 8> assigned{};
     int32_t capacity = 0;
     int32_t fewest = -1;
 };
@@ -370,7 +381,7 @@ TEST(SchemeEncoder, MinimalMatchesAnExhaustiveSearchOnShortMessages) {
                                            : SymbolSizeChoice();
         const auto [symbol, fewest] = ExhaustiveSearch(letters, prefix).best(sizes);
         const std::optional<dmx::EncodationPlan> plan =
-            dmx::searchEncodation({message, {}, static_cast<size_t>(prefix), sizes, std::nullopt});
+            dmxtest::searchPlan({message, {}, static_cast<size_t>(prefix), sizes, std::nullopt});
         ASSERT_EQ(plan.has_value(), symbol >= 0) << ::testing::PrintToString(message);
         if (!plan) {
             continue;
@@ -378,6 +389,80 @@ TEST(SchemeEncoder, MinimalMatchesAnExhaustiveSearchOnShortMessages) {
         EXPECT_EQ(plan->symbolIndex, symbol) << ::testing::PrintToString(message) << ", prefix " << prefix;
         EXPECT_EQ(static_cast<int32_t>(plan->dataLength), fewest)
             << ::testing::PrintToString(message) << ", prefix " << prefix;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A short message of the alphabet, as letters and as bytes.
+struct ShortMessage {
+    std::vector<size_t> letters;
+    ByteVector bytes;
+};
+
+ShortMessage shortMessage(dmxtest::RandomMessages& random, size_t length) {
+    ShortMessage out{std::vector<size_t>(length), ByteVector(length)};
+    for (size_t i = 0; i < length; ++i) {
+        out.letters[i] = static_cast<size_t>(random.uniform(0, static_cast<int>(alphabet.size()) - 1));
+        out.bytes[i] = alphabet[out.letters[i]].byte;
+    }
+    return out;
+}
+
+bool usesOnly(const dmx::EncodationPlan& plan, dmx::SchemeSet schemes) {
+    return std::all_of(plan.segments.begin(), plan.segments.end(), [schemes](const dmx::Segment& segment) {
+        return (dmx::schemeBit(segment.scheme) & schemes) != 0;
+    });
+}
+
+// Minimal under a list of schemes is the exhaustive minimum over those schemes, with the padded
+// endings unless the list has all six; a scheme forced alone is one of those encodations (never shorter than
+// the minimum over ASCII and it) and is refused only where no encodation of ASCII and it fits.
+TEST(SchemeEncoder, ConstrainedAndForcedSearchesAgainstAnExhaustiveSearch) {
+    constexpr dmx::Scheme forcedAlone[] = {dmx::Scheme::C40, dmx::Scheme::Text, dmx::Scheme::X12,
+                                           dmx::Scheme::Edifact, dmx::Scheme::Base256};
+    constexpr dmx::SchemeSet ascii = dmx::schemeBit(dmx::Scheme::Ascii);
+    dmxtest::RandomMessages random(19);
+    for (int round = 0; round < 400; ++round) {
+        const ShortMessage message =
+            shortMessage(random, static_cast<size_t>(round < 340 ? random.uniform(1, 6) : 7));
+        const std::string label = ::testing::PrintToString(message.bytes);
+        const SymbolSizeChoice sizes =
+            round % 3 == 1 ? SymbolSizeChoice::fixed(static_cast<int32_t>(message.letters.size() / 3 + 1))
+                           : SymbolSizeChoice();
+        const auto schemes = static_cast<dmx::SchemeSet>(ascii | random.uniform(0, dmx::everyScheme));
+        const auto [symbol, fewest] =
+            ExhaustiveSearch(message.letters, 0, schemes, schemes != dmx::everyScheme).best(sizes);
+        const auto constrained = dmxtest::searchPlan({message.bytes, {}, 0, sizes, std::nullopt, schemes});
+        ASSERT_EQ(constrained.has_value(), symbol >= 0) << label << ", schemes " << int{schemes};
+        if (constrained) {
+            EXPECT_EQ(constrained->symbolIndex, symbol) << label << ", schemes " << int{schemes};
+            EXPECT_EQ(static_cast<int32_t>(constrained->dataLength), fewest)
+                << label << ", schemes " << int{schemes};
+            EXPECT_TRUE(usesOnly(*constrained, schemes)) << label << ", schemes " << int{schemes};
+        }
+        for (const dmx::Scheme scheme : forcedAlone) {
+            const dmx::SchemeSet pair = ascii | dmx::schemeBit(scheme);
+            const auto [pairSymbol, pairFewest] =
+                ExhaustiveSearch(message.letters, 0, pair, true).best(sizes);
+            const auto forced = dmxtest::searchPlan({message.bytes, {}, 0, sizes, scheme});
+            const std::string forcedLabel = label + ", forced " + std::to_string(static_cast<int>(scheme));
+            ASSERT_EQ(forced.has_value(), pairSymbol >= 0) << forcedLabel;
+            if (!forced) {
+                continue;
+            }
+            EXPECT_TRUE(usesOnly(*forced, pair)) << forcedLabel;
+            const std::span<const int32_t> order = sizes.candidates();
+            const auto rankOf = [&order](int32_t index) {
+                return std::find(order.begin(), order.end(), index) - order.begin();
+            };
+            ASSERT_GE(rankOf(forced->symbolIndex), rankOf(pairSymbol)) << forcedLabel;
+            if (forced->symbolIndex == pairSymbol) {
+                EXPECT_GE(static_cast<int32_t>(forced->dataLength), pairFewest) << forcedLabel;
+            }
+        }
     }
 }
 

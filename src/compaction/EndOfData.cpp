@@ -1,0 +1,142 @@
+#include "compaction/EndOfData.h"
+
+#include <algorithm>
+
+namespace dmx::encodation {
+
+namespace {
+
+// A complete triplet ends the data; the unlatch is needed only with two or more codewords left.
+std::optional<int32_t> endInTriplet(int32_t length, int32_t capacity) {
+    if (length > capacity) {
+        return std::nullopt;
+    }
+    return capacity - length <= 1 ? length : length + 1;
+}
+
+// The data length when the message ends in the state with that cost, in a symbol of that
+// capacity; nothing when it does not fit.
+std::optional<int32_t> endIn(uint8_t state, int32_t cost, int32_t run, int32_t capacity, bool pads) {
+    const auto fits = [capacity](int32_t length) { return length <= capacity; };
+    switch (state) {
+        case AsciiPlain:
+            return fits(cost) ? std::optional(cost) : std::nullopt;
+        // The unlatch began an EDIFACT group: legal only with three codewords left at the time.
+        case AsciiOneAfterEdifact:
+            return fits(cost + 2) ? std::optional(cost) : std::nullopt;
+        case AsciiTwoAfterEdifact:
+            return fits(cost + 1) ? std::optional(cost) : std::nullopt;
+        case C40Pending2:
+        case TextPending2:
+            // The last triplet completed with a Shift 1 that nothing follows, when it fills
+            // the symbol (libdmtx misreads it before an unlatch). Two of them would be a
+            // character (NUL), so one pending value ends only as ASCII.
+            if (pads) {
+                return endInTriplet(cost + 2, capacity);
+            }
+            return cost + 2 == capacity ? std::optional(capacity) : std::nullopt;
+        case C40Pending0:
+        case TextPending0:
+        case X12Pending0:
+            return endInTriplet(cost, capacity);
+        case EdifactPending0:
+            // With at most two codewords left the decoder returns to ASCII by itself.
+            return fits(cost) ? std::optional(capacity - cost <= 2 ? cost : cost + 1) : std::nullopt;
+        case EdifactPending1:
+            // Value and unlatch in two codewords of a group that needs three left.
+            return fits(cost + 2) ? std::optional(cost + 1) : std::nullopt;
+        case EdifactPending2:
+            return fits(cost + 1) ? std::optional(cost + 1) : std::nullopt;
+        case EdifactPending3:
+            return fits(cost) ? std::optional(cost) : std::nullopt;
+        case Base256Run:
+            if (run == 0) {
+                return std::nullopt;
+            }
+            if (fits(cost)) {
+                return cost;
+            }
+            // Length field 0, "to the end of the symbol", saves the second length byte.
+            return run >= longBase256Run && cost - 1 == capacity ? std::optional(capacity) : std::nullopt;
+        default:  // one value pending, or X12 in a partial triplet (no padding value): the bytes
+                  // go in ASCII after a triplet boundary instead
+            return std::nullopt;
+    }
+}
+
+}  // namespace
+
+std::optional<int32_t> asciiTail(std::span<const uint8_t> message, const SchemeCharacters& characters,
+                                 const SchemeRestriction& restriction, size_t position) {
+    const size_t n = message.size();
+    int32_t length = 0;
+    for (size_t i = position; i < n; ++i) {
+        if ((restriction.allowedAt(i) & asciiBit) == 0) {
+            return std::nullopt;
+        }
+        if (i + 1 < n && SchemeCharacters::isDigit(message[i]) && SchemeCharacters::isDigit(message[i + 1]) &&
+            (restriction.allowedAt(i + 1) & asciiBit) != 0) {
+            ++i;
+            ++length;
+        } else {
+            length += characters.asciiLength(message[i]);
+        }
+    }
+    return length;
+}
+
+int32_t shortestEnding(const MessageEnd& end) {
+    // The cheapest of the last states, less the length byte that a Base 256 field to the end of
+    // the symbol saves.
+    int32_t shortest = unreachable;
+    for (size_t fromEnd = 0; fromEnd < end.rows.size() && fromEnd <= end.length; ++fromEnd) {
+        const std::array<int32_t, stateCount>& cost = end.rows[fromEnd].cost;
+        shortest = std::min(shortest, *std::min_element(cost.begin(), cost.end()) - 1);
+    }
+    return shortest;
+}
+
+std::optional<Ending> bestEnding(const MessageEnd& end, int32_t capacity, bool pads) {
+    const size_t n = end.length;
+    std::optional<Ending> best;
+    const auto consider = [&best](const Ending& ending) {
+        if (!best || ending.dataLength < best->dataLength) {
+            best = ending;
+        }
+    };
+    const Row& last = end.rows[0];
+    for (uint8_t s = 0; s < stateCount; ++s) {
+        if (const auto length = endIn(s, last.cost[s], last.run, capacity, pads)) {
+            consider({n, s, false, false, *length});
+        }
+    }
+    for (size_t fromEnd = 1; fromEnd < end.rows.size() && fromEnd <= n; ++fromEnd) {
+        const size_t position = n - fromEnd;
+        const std::optional<int32_t>& tail = end.asciiTails[fromEnd];
+        if (!tail) {
+            continue;
+        }
+        const Row& row = end.rows[fromEnd];
+        for (const uint8_t first : {C40Pending0, TextPending0, X12Pending0}) {
+            const int32_t cost = row.cost[first];
+            // One codeword left after whole triplets: it is read as ASCII.
+            if (*tail == 1 && cost + 1 == capacity) {
+                consider({position, first, true, true, capacity});
+            }
+            // The unlatch and the bytes in ASCII; the only ending for a chosen scheme's run
+            // that latched before them. Not right after the latch: libdmtx misreads that.
+            const bool latchedHere = (end.latched[fromEnd] & bitOf(schemeOf(first))) != 0;
+            if (!latchedHere && cost + 1 + *tail <= capacity) {
+                consider({position, first, true, false, cost + 1 + *tail});
+            }
+        }
+        // One or two codewords left at the start of an EDIFACT group: read as ASCII.
+        const int32_t edifact = row.cost[EdifactPending0];
+        if (*tail <= 2 && capacity - edifact <= 2 && edifact + *tail <= capacity) {
+            consider({position, EdifactPending0, true, true, edifact + *tail});
+        }
+    }
+    return best;
+}
+
+}  // namespace dmx::encodation

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "compaction/EncodationStates.h"
+#include "compaction/OneSchemeRuns.h"
+
+namespace dmx::encodation {
+
+// Where the search may end: a state at the end of the message, or a C40, Text, X12 or EDIFACT
+// state before its last bytes, which follow in ASCII (asciiTail), with or without an unlatch.
+struct Ending {
+    size_t position = 0;
+    uint8_t state = AsciiPlain;
+    bool asciiTail = false;
+    bool impliedUnlatch = false;
+    int32_t dataLength = 0;
+};
+
+// What the search keeps of the last positions of the message for its endings; index k is
+// position length - k.
+struct MessageEnd {
+    static constexpr size_t rowCount = 5;
+    size_t length = 0;
+    std::array<Row, rowCount> rows{};
+    // The ASCII codewords of the bytes from length - k on, where all of them may be ASCII.
+    std::array<std::optional<int32_t>, rowCount> asciiTails{};
+    // The schemes latched to at length - k.
+    std::array<uint8_t, rowCount> latched{};
+};
+
+// ASCII codewords of the message's bytes from position on, when all of them may be ASCII.
+std::optional<int32_t> asciiTail(std::span<const uint8_t> message, const SchemeCharacters& characters,
+                                 const SchemeRestriction& restriction, size_t position);
+
+// No ending is shorter than this: smaller symbols need no look.
+int32_t shortestEnding(const MessageEnd& end);
+
+// The ending with the fewest codewords in a symbol of that data capacity; nothing when none fits.
+// With pads, two values pending in C40 or Text may end the data wherever the symbol ends: the
+// padding value closes their triplet and the unlatch follows where two codewords or more remain.
+std::optional<Ending> bestEnding(const MessageEnd& end, int32_t capacity, bool pads);
+
+}  // namespace dmx::encodation

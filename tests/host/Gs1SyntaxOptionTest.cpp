@@ -1,0 +1,130 @@
+// "gs1Syntax" through the plug-in's table, as a host sends it: its bad values, the element strings
+// the dictionary refuses (the record untouched), "legacy" as the request without the option, and
+// the dictionary's symbols as an independent decoder reads them.
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "Decoders.h"
+#include "EncodeCall.h"
+#include "LoadedPlugin.h"
+#include "ParamRecords.h"
+#include "corvane_pmp.hpp"
+
+using dmxtest::EncodeCall;
+using dmxtest::EncoderObject;
+using dmxtest::failedEncodeResult;
+using dmxtest::ParamRecords;
+using dmxtest::standardSet;
+
+namespace {
+
+ParamRecords gs1With(std::string_view syntax) {
+    return standardSet(300.0).addInt("gs1", 1).addBytes(PMP_PARAM_GS1_SYNTAX, syntax);
+}
+
+TEST(Gs1SyntaxOption, BadValuesAndFailingStringsAreRefused) {
+    struct Case {
+        const char* label;
+        ParamRecords params;
+        std::string message;
+        int32_t result;
+    };
+    const std::string good = "(01)09501101530003(10)AB1";
+    const Case cases[] = {
+        {"capitals", gs1With("Dictionary"), good, PMP_BAD_ARGUMENT},
+        {"empty value", gs1With(""), good, PMP_BAD_ARGUMENT},
+        {"another kind", standardSet(300.0).addInt("gs1", 1).addInt(PMP_PARAM_GS1_SYNTAX, 1), good,
+         PMP_BAD_ARGUMENT},
+        {"bad value without GS1 mode", standardSet(300.0).addBytes(PMP_PARAM_GS1_SYNTAX, "strict"), "A",
+         PMP_BAD_ARGUMENT},
+        {"check digit", gs1With("dictionary"), "(01)09501101530004", PMP_BAD_DATA},
+        {"unknown AI", gs1With("dictionary"), "(01)09501101530003(3109)000100", PMP_BAD_DATA},
+        {"outside CSET 82", gs1With("dictionary"), "(01)09501101530003(21)A B", PMP_BAD_DATA},
+        {"(22) too long", gs1With("dictionary"), "(01)09501101530003(22)" + std::string(21, 'A'),
+         PMP_BAD_DATA},
+        {"(02) without (37)", gs1With("dictionary"), "(02)09501101530003", PMP_BAD_DATA},
+        {"(21) alone", gs1With("dictionary"), "(21)12345", PMP_BAD_DATA},
+        {"(01) with (02)", gs1With("dictionary"),
+         "(01)09501101530003(02)09501101530003(37)1(00)106141411234567897", PMP_BAD_DATA},
+        {"empty message", gs1With("dictionary"), "", PMP_BAD_DATA},
+        {"not an element string", gs1With("dictionary"), "0109501101530003", PMP_BAD_DATA},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(failedEncodeResult(c.params, c.message), c.result) << c.label;
+    }
+}
+
+TEST(Gs1SyntaxOption, LegacyIsTheRequestWithoutTheOption) {
+    const std::string messages[] = {"(01)09501101530003(10)AB12(17)251231", "(10)(21)X", "(02)09501101530003",
+                                    ""};
+    const EncoderObject encoder;
+    for (const std::string& message : messages) {
+        const EncodeCall plain(encoder.get(), standardSet(300.0).addInt("gs1", 1), message);
+        const EncodeCall named(encoder.get(), gs1With("legacy"), message);
+        ASSERT_EQ(plain.result(), PMP_OK) << message;
+        ASSERT_EQ(named.result(), PMP_OK) << message;
+        EXPECT_EQ(named.pixels(), plain.pixels()) << message;
+    }
+}
+
+// The wrapper's typed record: (02) without (37) passes the built-in table, not the dictionary.
+TEST(Gs1SyntaxOption, TypedHelperOfTheWrapperMakesTheRecord) {
+    const std::optional<pmp::Interface> plugin =
+        pmp::Interface::fromEntryPoint(dmxtest::LoadedPlugin::instance().entryPoint());
+    ASSERT_TRUE(plugin.has_value());
+    const pmp::Encoder encoder(*plugin);
+    ASSERT_EQ(encoder.result(), PMP_OK);
+    const std::string message = "(02)09501101530003";
+    for (const auto& [syntax, result] :
+         {std::pair{pmp::Gs1Syntax::Legacy, PMP_OK}, std::pair{pmp::Gs1Syntax::Dictionary, PMP_BAD_DATA}}) {
+        const GenParamRecord params[] = {pmp::doubleParam("Resolution", 300.0),
+                                         pmp::doubleParam("Width", 0.0), pmp::doubleParam("Height", 0.0),
+                                         pmp::intParam("gs1", 1), pmp::gs1Syntax(syntax)};
+        pmp::Image image;
+        EXPECT_EQ(encoder.encode(params, std::size(params), reinterpret_cast<const uint8_t*>(message.data()),
+                                 static_cast<uint32_t>(message.size()), image),
+                  result);
+    }
+}
+
+#ifdef DMX_HAVE_DECODERS
+
+// Strings the built-in table refuses or writes otherwise, as zxing-cpp reads them: "]d2", no
+// separator after a predefined-length AI ((03), (416)), FNC1 (byte 29) after the others.
+TEST(Gs1SyntaxOption, DictionarySymbolsDecodeToTheElementString) {
+    struct Case {
+        std::string message;
+        ParamRecords params;
+        std::string decoded;
+    };
+    const Case cases[] = {
+        {"(01)09501101530003(8012)V1.2(10)A\\(B", gs1With("dictionary"),
+         "01095011015300038012V1.2\x1D"
+         "10A(B"},
+        {"(03)09501101530003(416)9501101530003(21)S1(10)L", gs1With("dictionary"),
+         "03095011015300034169501101530003"
+         "21S1\x1D"
+         "10L"},
+        {"(01)09501101530003(8012)V1(17)251231", gs1With("dictionary").addBytes("encodation", "c40"),
+         "01095011015300038012V1\x1D"
+         "17251231"},
+    };
+    for (const Case& c : cases) {
+        const EncoderObject encoder;
+        const EncodeCall call(encoder.get(), c.params, c.message);
+        ASSERT_EQ(call.result(), PMP_OK) << c.message;
+        const auto decoded = dmxtest::decodeWithZxing(dmxtest::bitImageOf(call.image()));
+        ASSERT_TRUE(decoded) << c.message;
+        EXPECT_EQ(decoded->symbologyIdentifier, "]d2") << c.message;
+        EXPECT_EQ(std::string(decoded->bytes.begin(), decoded->bytes.end()), c.decoded) << c.message;
+    }
+}
+
+#endif
+
+}  // namespace
