@@ -54,7 +54,8 @@ Generation parameters and image style: the options of 'pmphost encode' (--gs1,
 --module, --module-px, --param, --raw-params, --fg, --bg, --quiet-zone,
 --rotate, --invert) and its symbol options (--shape, --size, --encodation,
 --eci, --utf8, --structured-append, --reader-programming, --schemes,
---min-size, --max-size, --interleave-144) apply to every message. With --split
+--min-size, --max-size, --interleave-144) and its label options (--profile,
+--dpi, --x-dim) apply to every message. With --split
 each message goes in the fewest symbols of one size, each a Structured Append
 part (--file-id N for all of them, else one derived from each message), named
 by line and part: 7-1.png, 7-2.png ... A message the GS1 checks refuse is a

@@ -15,12 +15,14 @@
 #include "output/TerminalPreview.h"
 #include "output/WriterFactory.h"
 #include "readback/SymbolExplanation.h"
+#include "readback/SymbolGrading.h"
 #include "request/EncodeJob.h"
 #include "request/EncodeRequest.h"
 #include "request/EncodeSettings.h"
 #include "request/Gs1Refusal.h"
 #include "request/MessageSplit.h"
 #include "request/ParameterNames.h"
+#include "request/SymbolVerification.h"
 #include "system/FileError.h"
 #include "system/InputReader.h"
 #include "system/Interruption.h"
@@ -89,6 +91,23 @@ Generation parameters (lengths in units, the inch for the image files):
                          takes the place of a mapped parameter of the same name
       --raw-params       send only the --param parameters
 
+Labels made for an application (README, "Label profiles"):
+      --profile NAME     gs1-healthcare, gs1-retail-pos, gs1-dl-pos, gs1-logistics,
+                         eu-fmd, udi-gs1, udi-hibc or ifa-ppn: the X-dimension
+                         range, shapes and data rules of that application (the
+                         GS1 element-string ones imply --gs1); the module is the
+                         whole number of dots nearest the nominal X in range
+      --dpi N            the printer's resolution in dots per inch (the same as
+                         --resolution N)
+      --x-dim LENGTH     the module as the whole number of dots nearest LENGTH:
+                         0.5mm, 0.02in or 20mil
+      --verify[=json]    grade the symbol as drawn by ISO/IEC 15415 (decode,
+                         unused error correction, fixed pattern damage with the
+                         quiet zone, axial and grid non-uniformity, X-dimension,
+                         symbol contrast from the red channel, modulation); text,
+                         or one JSON object; exit status 5 below the profile's
+                         minimum grade (C, 1.5, without a profile)
+
 Symbol options (README, "Symbol options"):
       --shape SHAPE      square (default), rectangle, any (squares and
                          rectangles) or dmre (also the DMRE rectangles)
@@ -120,13 +139,15 @@ Symbol options (README, "Symbol options"):
                          one derived from the message)
       --out-dir DIR      with --split: the folder of the parts, 1.png, 2.png ...
       --explain          print the symbol's size and its codewords, segment by
-                         segment, as read back from the image (on standard
-                         error when the image goes to standard output)
+                         segment, as read back from the image, and its module
+                         in pixels and mm (on standard error when the image
+                         goes to standard output)
   -h, --help             show this help and exit
 
 Exit status: 0 success, 1 input or output error, 2 usage error, 3 the plug-in
 cannot be loaded, 4 the plug-in cannot encode the message (or the GS1 checks
-or --gs1-strict refuse it).
+or --gs1-strict refuse it, or the data breaks the --profile's rules), 5
+--verify grades the symbol below the minimum.
 
 Examples:
   pmphost encode -o hello.png 'Hello, world'
@@ -137,6 +158,8 @@ Examples:
   pmphost encode --fg '#003366' --bg ffffff00 --quiet-zone 4 -o label.pdf 'Hello'
   pmphost encode --shape rectangle --explain -o part.png 'PART 4711-0815'
   pmphost encode --split --max-size 32x32 -i letter.txt -o 'letter-%d.png'
+  pmphost encode --profile eu-fmd --dpi 600 --verify -o pack.png \
+      '(01)09501101530003(17)251231(10)AB1(21)SN123'
 )";
 
 std::string stripNewline(std::string bytes) {
@@ -157,9 +180,9 @@ void writeText(const std::string& text, std::FILE* terminal) {
 
 CommandLine encodeCommandLine(const std::vector<std::string>& arguments) {
     std::vector<OptionSpec> accepted = {
-        {'h', "help", false},  {'i', "input", true},        {'o', "output", true}, {'f', "format", true},
-        {0, "preview", false}, {0, "strip-newline", false}, {0, "plugin", true},   {0, "explain", false},
-        {'q', "quiet", false}, {0, "out-dir", true}};
+        {'h', "help", false},  {'i', "input", true},        {'o', "output", true},     {'f', "format", true},
+        {0, "preview", false}, {0, "strip-newline", false}, {0, "plugin", true},       {0, "explain", false},
+        {'q', "quiet", false}, {0, "out-dir", true},        {0, "verify", false, true}};
     accepted.insert(accepted.end(), EncodeSettings::options().begin(), EncodeSettings::options().end());
     accepted.insert(accepted.end(), MessageSplit::options().begin(), MessageSplit::options().end());
     accepted.insert(accepted.end(), OutputStyle::options().begin(), OutputStyle::options().end());
@@ -172,6 +195,8 @@ struct EncodeTargets {
     std::optional<std::string> output;
     bool preview = false;
     bool explain = false;
+    // --verify: the report as "text" or "json".
+    std::optional<std::string> verify;
     bool toStandardOutput = false;
     // --split: the folder of the parts' files, or -o with %d for the part number.
     std::optional<std::string> outDir;
@@ -214,8 +239,18 @@ EncodeTargets encodeTargets(const CommandLine& line) {
         (targets.output->find("%d") == std::string::npos || *targets.output == "-")) {
         throw UsageError("with --split, -o names each part's file with %d for its number (part%d.png)");
     }
-    if (!targets.output && !targets.outDir && !targets.preview && !targets.explain) {
-        throw UsageError("no output: give -o FILE, -o -, --preview or --explain");
+    if (auto format = line.value("verify")) {
+        if (!format->empty() && *format != "text" && *format != "json") {
+            throw UsageError("invalid --verify '" + *format +
+                             "': use --verify, --verify=text or --verify=json");
+        }
+        if (targets.split) {
+            throw UsageError("--verify grades one symbol: not with --split");
+        }
+        targets.verify = format->empty() ? std::string("text") : *format;
+    }
+    if (!targets.output && !targets.outDir && !targets.preview && !targets.explain && !targets.verify) {
+        throw UsageError("no output: give -o FILE, -o -, --preview, --explain or --verify");
     }
     targets.toStandardOutput = targets.output && *targets.output == "-";
     const std::optional<std::string>& input = targets.input;
@@ -262,12 +297,18 @@ std::string encodeMessage(const CommandLine& line, const EncodeTargets& targets)
     return message;
 }
 
-// Writes the image (to path, when there is a file), then the preview and the explanation, of a
-// symbol encoded.
-void deliverSymbol(const EncodeJob& job, const EncodeTargets& targets, const std::optional<FilePath>& path,
-                   const MonoBitmap& bitmap) {
+// Writes the image (to path, when there is a file), then the preview, the explanation and the
+// verification of a symbol encoded; whether the verification passes (true without one).
+bool deliverSymbol(const EncodeJob& job, const EncodeTargets& targets, const std::optional<FilePath>& path,
+                   const VerifyContext& verifyContext, const std::string& message, const MonoBitmap& bitmap) {
     // Read back before anything is written, so that an image pmphost cannot explain leaves no file.
-    const std::string explanation = targets.explain ? explainSymbol(bitmap) : std::string();
+    const std::string explanation =
+        targets.explain
+            ? explainSymbol(bitmap) + explainModule(bitmap, verifyContext.dotsPerInch, verifyContext.profile)
+            : std::string();
+    const std::optional<VerifyReport> report =
+        targets.verify ? std::optional<VerifyReport>(verifyEncodedSymbol(bitmap, message, verifyContext))
+                       : std::nullopt;
     if (targets.toStandardOutput) {
         job.writeStandardOutput(bitmap);
     } else if (path) {
@@ -281,6 +322,11 @@ void deliverSymbol(const EncodeJob& job, const EncodeTargets& targets, const std
     if (targets.explain) {
         writeText(explanation, terminal);
     }
+    if (report) {
+        writeText(*targets.verify == "json" ? verifyReportJson(*report) : verifyReportText(*report),
+                  terminal);
+    }
+    return !report || report->passes();
 }
 
 }  // namespace
@@ -300,6 +346,8 @@ ExitStatus runEncode(const std::vector<std::string>& arguments) {
     const EncodeSettings settings = EncodeSettings::fromCommandLine(line);
     const std::optional<MessageSplit> split = MessageSplit::fromCommandLine(line, settings);
     const EncodeRequest request(settings);
+    const VerifyContext verifyContext{settings.label.profile, settings.resolution, settings.gs1Mode(),
+                                      settings.gs1Legacy, style};
     const bool quiet = line.has("quiet");
     if (!quiet) {
         warnOfUnreadParameters(request.parameters(), stderr);
@@ -320,8 +368,11 @@ ExitStatus runEncode(const std::vector<std::string>& arguments) {
     if (encoder.result() != PMP_OK) {
         throw PluginLoadError("the plug-in could not create an encoder: " + describeResult(encoder.result()));
     }
+    // The message as it is sent: under the dictionary, the element string in the (AI) form the
+    // plug-in's dictionary path reads, or its Digital Link URI.
     const std::string& sent = gs1Review.message.value_or(message);
     std::optional<EncodeFailure> failure;
+    bool verified = true;
     if (split) {
         if (targets.outDir) {
             if (const std::error_code error = platform::createDirectories(*targets.outDir)) {
@@ -333,19 +384,24 @@ ExitStatus runEncode(const std::vector<std::string>& arguments) {
                           [&](size_t part, size_t, const EncodeJob& partJob, const MonoBitmap& bitmap) {
                               const std::optional<FilePath> path =
                                   format ? std::optional(partPath(targets, part, *format)) : std::nullopt;
-                              deliverSymbol(partJob, targets, path, bitmap);
+                              deliverSymbol(partJob, targets, path, verifyContext, sent, bitmap);
                           });
     } else {
         const std::optional<FilePath> path =
             targets.output ? std::optional<FilePath>(*targets.output) : std::nullopt;
-        failure = job.encode(encoder, sent,
-                             [&](const MonoBitmap& bitmap) { deliverSymbol(job, targets, path, bitmap); });
+        failure = job.encode(encoder, sent, [&](const MonoBitmap& bitmap) {
+            verified = deliverSymbol(job, targets, path, verifyContext, sent, bitmap);
+        });
     }
     if (failure) {
         if (failure->gs1Refusal) {
             std::fprintf(stderr, "pmphost: refused: %s\n", failure->gs1Refusal->c_str());
         }
         throw EncodeError("cannot encode: " + failure->reason);
+    }
+    if (!verified) {
+        std::fputs("pmphost: the symbol grades below the minimum (--verify)\n", stderr);
+        return ExitStatus::verifyFailed;
     }
     return ExitStatus::success;
 }

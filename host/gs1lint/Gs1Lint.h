@@ -31,6 +31,11 @@ std::string describeGs1Finding(const Gs1Finding& finding);
 // order of their bytes.
 std::vector<Gs1Finding> checkGs1ElementString(std::string_view message);
 
+// The element string as a reader of the symbol the built-in table makes of it (--gs1-syntax legacy)
+// passes it on: AI digits and data, GS after each variable-length field that another element
+// follows; nothing when it cannot be split.
+std::optional<std::string> gs1Transmission(std::string_view message);
+
 // What pmphost does with the findings of a message it sends in GS1 mode.
 enum class Gs1Checking {
     off,          // not a GS1 message

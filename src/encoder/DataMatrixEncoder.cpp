@@ -10,6 +10,7 @@
 #include "compaction/Gs1ElementString.h"
 #include "compaction/SchemeEncoder.h"
 #include "core/DataMatrixEncoderException.h"
+#include "encoder/LabelProfileRules.h"
 #include "encoder/SymbolOptions.h"
 #include "iso16022/DataMatrixSymbolTable.h"
 #include "params/DefaultEncoderGenParams.h"
@@ -113,14 +114,24 @@ PmpImage DataMatrixEncoder::encode(ByteView message, const GenParamList& params)
     const int32_t width = toPixels(parameters.getDouble(GenParamId::Width), resolution);
     const int32_t height = toPixels(parameters.getDouble(GenParamId::Height), resolution);
     // Paper metadata gives the module width in whole pixels; the other sets give a length.
-    const int32_t moduleSize = parameters.getParamSet() == GenParamSet::PaperMetaData
-                                   ? parameters.getInt(GenParamId::XSymWidth)
-                                   : toPixels(parameters.getDouble(GenParamId::XSymWidth), resolution);
+    int32_t moduleSize = parameters.getParamSet() == GenParamSet::PaperMetaData
+                             ? parameters.getInt(GenParamId::XSymWidth)
+                             : toPixels(parameters.getDouble(GenParamId::XSymWidth), resolution);
+    // A label profile chooses the module unless the request gives one; a module it gives is kept
+    // as given, in or out of the profile's range, which a verification then judges.
+    const NamedRecords named = findNamedRecords(parameters);
+    const LabelProfileRequest label = readLabelProfile(parameters, named);
+    if (label.profile != nullptr && !label.moduleWidthGiven) {
+        moduleSize = profileModuleSize(*label.profile, resolution);
+    }
     if (moduleSize < 1) {
         throw DataMatrixEncoderException(DataMatrixEncoderException::XSYMWIDTH);
     }
     const bool gs1Mode = parameters.getInt(GenParamId::gs1) == 1;
-    const SymbolOptions options = readSymbolOptions(parameters, gs1Mode);
+    SymbolOptions options = readSymbolOptions(parameters, named, gs1Mode);
+    if (label.profile != nullptr) {
+        message = applyLabelProfile(*label.profile, message, gs1Mode, options);
+    }
 
     // The one codeword buffer of the encode, as long as the whole stream of the largest symbol the
     // request can come to: compaction fills it and error correction extends it in place, neither
