@@ -267,10 +267,24 @@ void divideOneBlock(const uint8_t* data, size_t count, const uint8_t* rows, uint
 }
 #endif
 
+// The narrowest product rows of a symbol of several blocks: narrower generators have no lockstep
+// division in the library.
+constexpr size_t narrowestSharedWidth = [] {
+    size_t narrowest = maxRowWidth;
+    for (size_t i = 0; i < Table::symbolCount; ++i) {
+        if (Table::blocks[i] > 1) {
+            narrowest = std::min(narrowest, rowWidthOf(Table::ecPerBlock[i]));
+        }
+    }
+    return narrowest;
+}();
+
 template <size_t Width>
 void divide(const uint8_t* data, size_t blockCount, size_t shortBlockData, size_t longBlocks,
             const uint8_t* rows, uint8_t* scratch) {
-    if (blockCount == 1) {
+    if constexpr (Width < narrowestSharedWidth) {
+        divideOneBlock<Width>(data, shortBlockData, rows, scratch);
+    } else if (blockCount == 1) {
         divideOneBlock<Width>(data, shortBlockData, rows, scratch);
     } else {
         divideBlocks<Width>(data, blockCount, shortBlockData, longBlocks, rows, scratch);
