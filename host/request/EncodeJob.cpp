@@ -26,34 +26,47 @@ std::optional<EncodeFailure> EncodeJob::encode(const pmp::Encoder& encoder, cons
     return std::nullopt;
 }
 
-void EncodeJob::writeFile(const MonoBitmap& bitmap, const FilePath& path, Interruption interruption) const {
+std::string EncodeJob::readable(const std::string& sent) const {
+    std::string text = sent;
+    if (request.gs1Checking() == Gs1Checking::dictionary) {
+        for (size_t at = text.find("\\("); at != std::string::npos; at = text.find("\\(", at + 1)) {
+            text.erase(at, 1);
+        }
+    }
+    return text;
+}
+
+void EncodeJob::writeFile(const MonoBitmap& bitmap, const std::string& message, const FilePath& path,
+                          Interruption interruption) const {
     OutputFile file(path);
-    writeInto(file, bitmap, interruption);
+    writeInto(file, bitmap, message, interruption);
 }
 
-void EncodeJob::writeFile(const MonoBitmap& bitmap, const platform::OpenFolder& folder,
-                          const std::string& name, bool knownNew, Interruption interruption) const {
+void EncodeJob::writeFile(const MonoBitmap& bitmap, const std::string& message,
+                          const platform::OpenFolder& folder, const std::string& name, bool knownNew,
+                          Interruption interruption) const {
     OutputFile file(folder, name, folder.path() / name, knownNew);
-    writeInto(file, bitmap, interruption);
+    writeInto(file, bitmap, message, interruption);
 }
 
-void EncodeJob::writeInto(OutputFile& file, const MonoBitmap& bitmap, Interruption interruption) const {
+void EncodeJob::writeInto(OutputFile& file, const MonoBitmap& bitmap, const std::string& message,
+                          Interruption interruption) const {
     // A FIFO or a device is written in place, and a blocked write to it must stay interruptible.
     // (The watch outlives the write; the file object, its caller's, is removed after.)
     std::optional<InterruptionWatch> watch;
     if (interruption == Interruption::ownWatch && file.replacesTarget()) {
         watch.emplace();
     }
-    file.write([&](ByteSink& out) { writer->write(bitmap, pixelsPerInch, out); });
+    file.write([&](ByteSink& out) { writer->write(bitmap, message, pixelsPerInch, out); });
     if (const int signal = InterruptionWatch::signalCaught(); watch && signal != 0) {
         throw InterruptedError(signal);
     }
     file.commit();
 }
 
-void EncodeJob::writeStandardOutput(const MonoBitmap& bitmap) const {
+void EncodeJob::writeStandardOutput(const MonoBitmap& bitmap, const std::string& message) const {
     platform::setBinaryMode(stdout);
-    writeToStandardOutput([&](ByteSink& out) { writer->write(bitmap, pixelsPerInch, out); });
+    writeToStandardOutput([&](ByteSink& out) { writer->write(bitmap, message, pixelsPerInch, out); });
 }
 
 }  // namespace pmphost

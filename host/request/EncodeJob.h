@@ -29,19 +29,25 @@ class EncodeJob {
     std::optional<EncodeFailure> encode(const pmp::Encoder& encoder, const std::string& message,
                                         const std::function<void(const MonoBitmap&)>& use) const;
 
+    // The text of a symbol of sent as people read it (--hri): under the GS1 dictionary, which sends
+    // element strings with each "(" of data escaped, the element string without the escapes.
+    std::string readable(const std::string& sent) const;
+
     // How a signal during the write of a temporary file is handled: by a watch of this write's own
     // (the file is removed and InterruptedError thrown), or by the caller's watch.
     enum class Interruption { ownWatch, callersWatch };
-    // Writes the bitmap as the image file at path, which appears only when it is complete.
-    void writeFile(const MonoBitmap& bitmap, const FilePath& path, Interruption interruption) const;
+    // Writes the bitmap of message as the image file at path, which appears only when it is complete.
+    void writeFile(const MonoBitmap& bitmap, const std::string& message, const FilePath& path,
+                   Interruption interruption) const;
     // The same as the file name in an open folder (a batch opens its folder once); knownNew as
     // OutputFile has it.
-    void writeFile(const MonoBitmap& bitmap, const platform::OpenFolder& folder, const std::string& name,
-                   bool knownNew, Interruption interruption) const;
-    void writeStandardOutput(const MonoBitmap& bitmap) const;
+    void writeFile(const MonoBitmap& bitmap, const std::string& message, const platform::OpenFolder& folder,
+                   const std::string& name, bool knownNew, Interruption interruption) const;
+    void writeStandardOutput(const MonoBitmap& bitmap, const std::string& message) const;
 
   private:
-    void writeInto(OutputFile& file, const MonoBitmap& bitmap, Interruption interruption) const;
+    void writeInto(OutputFile& file, const MonoBitmap& bitmap, const std::string& message,
+                   Interruption interruption) const;
 
     const EncodeRequest& request;
     const ImageWriter* writer;
