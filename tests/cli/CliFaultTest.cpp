@@ -421,9 +421,16 @@ TEST(StreamedInput, MemoryStaysSmallWhateverTheInputsSize) {
               "encoded 1 of 2 messages into " + outDir.string() +
                   "; 1 failed:\n  line 1: longer than 1048576 bytes, more than any Data Matrix symbol "
                   "holds: not sent to the plug-in\n");
-    EXPECT_LT(run.peakResidentKilobytes, 32 * 1024) << "the input is held in memory";
     EXPECT_EQ(imageNames(outDir), std::vector<std::string>{"2.png"});
     expectEveryImageDecodes(outDir);
+    // Measured against the same batch without the long line, so that what the build itself takes
+    // (a sanitizer's shadow memory) does not count; holding the line would add 64 MiB.
+    const std::filesystem::path shortInput = folder.write("short", "message 2\n");
+    const ProcessResult baseline =
+        runPmphost({"batch", shortInput.string(), "--out-dir", (folder / "baseline").string()});
+    ASSERT_EQ(baseline.exitStatus, 0) << baseline.err;
+    EXPECT_LT(run.peakResidentKilobytes - baseline.peakResidentKilobytes, 16 * 1024)
+        << "the input is held in memory";
 }
 
 TEST(ParameterNames, OneWarningPerNameNoParameterSetReadsUnlessQuiet) {
