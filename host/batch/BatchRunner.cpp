@@ -11,12 +11,14 @@
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <unordered_set>
 
 #include "abi/ResultText.h"
 #include "base/HostError.h"
 #include "image/MonoBitmap.h"
 #include "system/FileError.h"
 #include "system/Interruption.h"
+#include "system/Platform.h"
 
 namespace pmphost {
 
@@ -78,7 +80,7 @@ bool isFolderFailure(std::error_code code) {
     }
 }
 
-// The outcomes as the threads report them, under one lock.
+// The outcomes one thread reports, added up after the batch: the threads share no tally.
 class Tally {
   public:
     explicit Tally(const BatchRunner::WarningSink& warn) : warn(warn) {}
@@ -208,6 +210,17 @@ BatchSummary BatchRunner::run(BatchInput& input, size_t jobs, ProgressBar* progr
     if (input.count() == 0) {
         return {};
     }
+    // Opened once: each image is then made by its name in it, without a look-up of the folder.
+    std::error_code folderError;
+    const platform::OpenFolder openFolder(folder, folderError);
+    if (folderError) {
+        BatchSummary failed;
+        failed.stoppedBy = FileError("cannot open " + folder.string(), folderError).what();
+        return failed;
+    }
+    // The names already there, read once: only those are looked up before their image is written.
+    const std::vector<std::string> listed = openFolder.names();
+    const std::unordered_set<std::string> existing(listed.begin(), listed.end());
     const std::vector<std::unique_ptr<pmp::Encoder>> encoders =
         makeEncoders(plugin, std::clamp<size_t>(jobs, 1, input.count().value_or(jobs)));
     const size_t lastLine = input.count().value_or(0);
@@ -247,7 +260,7 @@ BatchSummary BatchRunner::run(BatchInput& input, size_t jobs, ProgressBar* progr
             if (!message) {
                 break;
             }
-            const BatchOutcome outcome = encodeOne(encoder, *message, lastLine);
+            const BatchOutcome outcome = encodeOne(encoder, openFolder, existing, *message, lastLine);
             {
                 const std::lock_guard<std::mutex> counting(tallyLock);
                 if (!tally.record(message->line, outcome)) {
@@ -270,7 +283,7 @@ BatchSummary BatchRunner::run(BatchInput& input, size_t jobs, ProgressBar* progr
         ThreadGroup group(encoders.size() - 1);
         for (size_t index = 1; index < encoders.size(); ++index) {
             ++working;
-            if (!group.tryStart([&, current = encoders[index].get()] { work(*current, nullptr); })) {
+            if (!group.tryStart([&, index] { work(*encoders[index], nullptr); })) {
                 --working;
                 break;
             }
@@ -294,8 +307,9 @@ BatchSummary BatchRunner::run(BatchInput& input, size_t jobs, ProgressBar* progr
     return std::move(summary);
 }
 
-BatchOutcome BatchRunner::encodeOne(const pmp::Encoder& encoder, const BatchMessage& message,
-                                    size_t lastLine) const {
+BatchOutcome BatchRunner::encodeOne(const pmp::Encoder& encoder, const platform::OpenFolder& openFolder,
+                                    const std::unordered_set<std::string>& existing,
+                                    const BatchMessage& message, size_t lastLine) const {
     BatchOutcome outcome;
     try {
         if (message.tooLong) {
@@ -316,8 +330,8 @@ BatchOutcome BatchRunner::encodeOne(const pmp::Encoder& encoder, const BatchMess
                 outcome.status = BatchOutcome::Status::abandoned;
                 return;
             }
-            imageJob.writeFile(bitmap, readable,
-                               batchOutputPath(folder, message.line, lastLine, format, part),
+            const std::string name = batchOutputPath({}, message.line, lastLine, format, part).string();
+            imageJob.writeFile(bitmap, readable, openFolder, name, !existing.contains(name),
                                EncodeJob::Interruption::callersWatch);
             outcome.status = BatchOutcome::Status::written;
         };
