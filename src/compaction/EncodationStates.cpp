@@ -16,7 +16,15 @@ ByteProfiles profilesOf(const SchemeCharacters& characters) {
                             characters.tripletValues(Scheme::X12, byte).size},
                            characters.carries(Scheme::Edifact, byte),
                            characters.carries(Scheme::Base256, byte),
-                           SchemeCharacters::isDigit(byte)};
+                           SchemeCharacters::isDigit(byte),
+                           0};
+        profiles[value].kind = static_cast<uint8_t>(value);
+        for (size_t earlier = 0; earlier < value; ++earlier) {
+            if (profiles[earlier].sameAs(profiles[value])) {
+                profiles[value].kind = profiles[earlier].kind;
+                break;
+            }
+        }
     }
     return profiles;
 }
