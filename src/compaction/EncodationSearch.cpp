@@ -42,7 +42,8 @@ class Search {
           message(input.message),
           n(input.message.size()),
           profiles(profilesFor(input.characters)),
-          restriction(restrictionOf(input.message, input.characters, input.only, input.schemes)) {
+          restriction(restrictionOf(input.message, input.characters, input.only, input.schemes)),
+          largest(input.sizes.largestCapacity()) {
         for (size_t k = 0; k < latchCosts.size(); ++k) {
             latchCosts[k] = (restriction.latchable & bitOf(schemeOf(latchEntries[k]))) != 0 ? 1 : unreachable;
         }
@@ -84,7 +85,6 @@ class Search {
 
     template <bool restricted, bool pads>
     bool search(EncodationPlan& plan) {
-        const int32_t largest = in.sizes.largestCapacity();
         for (size_t i = 0; i <= n; ++i) {
             // The rows of i - 2, i - 1 and i take turns.
             Row* const oldest = ring[0];
@@ -92,7 +92,9 @@ class Search {
             ring[1] = ring[2];
             ring[2] = oldest;
             Row& row = *ring[2];
-            Decisions& decided = decisions[i];
+            // Decided in a local, stored once: a store of a byte may alias anything, and would make
+            // the compiler reload every cost after it.
+            Decisions decided;
             if (i == 0) {
                 row.cost.fill(unreachable);
                 row.cost[AsciiPlain] = static_cast<int32_t>(in.prefixLength);
@@ -104,7 +106,8 @@ class Search {
                 arrive<restricted>(i, row, decided);
             }
             leaveAndEnter<!restricted && !pads, pads>(i, row, decided);
-            if (i == restriction.mustLatchAt) {
+            decisions[i] = decided;
+            if (restricted && i == restriction.mustLatchAt) {
                 for (uint8_t s = AsciiPlain; s <= AsciiTwoAfterEdifact; ++s) {
                     row.cost[s] = unreachable;
                 }
@@ -113,7 +116,7 @@ class Search {
                 end.rows[n - i] = row;
                 end.latched[n - i] = decided.latched;
             }
-            if (i % boundInterval == 0 && cannotFit(i, largest)) {
+            if (i % boundInterval == 0 && cannotFit(i)) {
                 return false;
             }
             if constexpr (!restricted) {
@@ -123,10 +126,7 @@ class Search {
                 }
             }
         }
-        for (size_t fromEnd = 1; fromEnd < end.rows.size(); ++fromEnd) {
-            end.asciiTails[fromEnd] =
-                fromEnd <= n ? asciiTail(message, in.characters, restriction, n - fromEnd) : std::nullopt;
-        }
+        fillAsciiTails(message, in.characters, restriction, end);
         const int32_t shortest = shortestEnding(end);
         const std::span<const int32_t> candidates = in.sizes.candidates();
         for (size_t rank = 0; rank < candidates.size(); ++rank) {
@@ -221,7 +221,7 @@ class Search {
     // position i - 1 or i (a digit pair steps over i), and each byte after that takes half a
     // codeword at least. Less two: a triplet or EDIFACT group pending at i may still charge a
     // byte less, and a Base 256 field to the end of the symbol drops a length byte.
-    bool cannotFit(size_t i, int32_t largest) const {
+    bool cannotFit(size_t i) const {
         const std::array<int32_t, stateCount>& now = ring[2]->cost;
         const std::array<int32_t, stateCount>& before = ring[1]->cost;
         int32_t cheapest = *std::min_element(now.begin(), now.end());
@@ -249,7 +249,8 @@ class Search {
         const Row& previous = *ring[1];
         const std::array<int32_t, stateCount>& before = previous.cost;
         std::array<int32_t, stateCount>& cost = row.cost;
-        const ByteProfile& byte = profiles[message[i - 1]];
+        // A copy, which the stores of costs cannot alias.
+        const ByteProfile byte = profiles[message[i - 1]];
         const uint8_t mask = allowedAt<restricted>(i - 1);
 
         int32_t plain = unreachable;
@@ -412,6 +413,8 @@ class Search {
     // initialised: the search writes each position before the walk reads it.
     std::array<Decisions, longestSearchedMessage + 1> decisions;
     SchemeRestriction restriction;
+    // The largest data capacity of the allowed symbols.
+    int32_t largest;
     // The latch into the first state of C40, Text, X12 and EDIFACT: one codeword, or never.
     static constexpr std::array<uint8_t, 4> latchEntries = {C40Pending0, TextPending0, X12Pending0,
                                                             EdifactPending0};

@@ -66,23 +66,33 @@ std::optional<int32_t> endIn(uint8_t state, int32_t cost, int32_t run, int32_t c
 
 }  // namespace
 
-std::optional<int32_t> asciiTail(std::span<const uint8_t> message, const SchemeCharacters& characters,
-                                 const SchemeRestriction& restriction, size_t position) {
+void fillAsciiTails(std::span<const uint8_t> message, const SchemeCharacters& characters,
+                    const SchemeRestriction& restriction, MessageEnd& end) {
     const size_t n = message.size();
-    int32_t length = 0;
-    for (size_t i = position; i < n; ++i) {
-        if ((restriction.allowedAt(i) & asciiBit) == 0) {
-            return std::nullopt;
+    const auto asciiAllowed = [&restriction](size_t i) { return (restriction.allowedAt(i) & asciiBit) != 0; };
+    // From the end back, each tail from the ones after it: ASCII pairs digits greedily from the
+    // left, so a tail that begins with two digits it may pair begins with that pair.
+    end.asciiTails[0] = 0;
+    for (size_t fromEnd = 1; fromEnd < end.asciiTails.size(); ++fromEnd) {
+        std::optional<int32_t>& tail = end.asciiTails[fromEnd];
+        tail = std::nullopt;
+        if (fromEnd > n) {
+            continue;
         }
-        if (i + 1 < n && SchemeCharacters::isDigit(message[i]) && SchemeCharacters::isDigit(message[i + 1]) &&
-            (restriction.allowedAt(i + 1) & asciiBit) != 0) {
-            ++i;
-            ++length;
-        } else {
-            length += characters.asciiLength(message[i]);
+        const size_t i = n - fromEnd;
+        if (!asciiAllowed(i)) {
+            continue;
+        }
+        if (fromEnd >= 2 && SchemeCharacters::isDigit(message[i]) &&
+            SchemeCharacters::isDigit(message[i + 1]) && asciiAllowed(i + 1)) {
+            const std::optional<int32_t>& after = end.asciiTails[fromEnd - 2];
+            if (after) {
+                tail = *after + 1;
+            }
+        } else if (const std::optional<int32_t>& after = end.asciiTails[fromEnd - 1]) {
+            tail = *after + characters.asciiLength(message[i]);
         }
     }
-    return length;
 }
 
 int32_t shortestEnding(const MessageEnd& end) {

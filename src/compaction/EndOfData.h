@@ -33,9 +33,10 @@ struct MessageEnd {
     std::array<uint8_t, rowCount> latched{};
 };
 
-// ASCII codewords of the message's bytes from position on, when all of them may be ASCII.
-std::optional<int32_t> asciiTail(std::span<const uint8_t> message, const SchemeCharacters& characters,
-                                 const SchemeRestriction& restriction, size_t position);
+// Fills end.asciiTails: the ASCII codewords of the message's last bytes, where all of them may be
+// ASCII.
+void fillAsciiTails(std::span<const uint8_t> message, const SchemeCharacters& characters,
+                    const SchemeRestriction& restriction, MessageEnd& end);
 
 // No ending is shorter than this: smaller symbols need no look.
 int32_t shortestEnding(const MessageEnd& end);
