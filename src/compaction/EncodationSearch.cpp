@@ -28,6 +28,7 @@ constexpr size_t boundInterval = 32;
 // bytes, triplets 3 values, EDIFACT groups 4.
 constexpr size_t repeatPeriod = 12;
 
+// Without initialisers but for position, so that a search sets up nothing it may not use.
 struct RowPair {
     Row before;
     Row now;
@@ -419,11 +420,12 @@ class Search {
     static constexpr std::array<uint8_t, 4> latchEntries = {C40Pending0, TextPending0, X12Pending0,
                                                             EdifactPending0};
     std::array<int32_t, 4> latchCosts{};
-    std::array<Row, 3> rows{};
+    // Not initialised, as the decisions: row 0 is set before any row is read.
+    std::array<Row, 3> rows;
     std::array<Row*, 3> ring = {&rows[0], &rows[1], &rows[2]};
     MessageEnd end;
     // The rows of two consecutive positions, the second at position, as skipRepeats compares them.
-    RowPair repeat{};
+    RowPair repeat;
     size_t nextRepeatCheck = repeatPeriod;
 };
 

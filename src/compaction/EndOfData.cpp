@@ -96,12 +96,20 @@ void fillAsciiTails(std::span<const uint8_t> message, const SchemeCharacters& ch
 }
 
 int32_t shortestEnding(const MessageEnd& end) {
-    // The cheapest of the last states, less the length byte that a Base 256 field to the end of
-    // the symbol saves.
-    int32_t shortest = unreachable;
-    for (size_t fromEnd = 0; fromEnd < end.rows.size() && fromEnd <= end.length; ++fromEnd) {
-        const std::array<int32_t, stateCount>& cost = end.rows[fromEnd].cost;
-        shortest = std::min(shortest, *std::min_element(cost.begin(), cost.end()) - 1);
+    // No ending at the end of the message is shorter than its state's cost, but for the length byte
+    // that a Base 256 field to the end of the symbol saves; none before the last bytes shorter than
+    // its state's cost and those bytes in ASCII.
+    const std::array<int32_t, stateCount>& last = end.rows[0].cost;
+    static_assert(Base256Run + 1 == stateCount);
+    int32_t shortest =
+        std::min(*std::min_element(last.begin(), last.begin() + Base256Run), last[Base256Run] - 1);
+    for (size_t fromEnd = 1; fromEnd < end.rows.size() && fromEnd <= end.length; ++fromEnd) {
+        if (const std::optional<int32_t>& tail = end.asciiTails[fromEnd]) {
+            const std::array<int32_t, stateCount>& cost = end.rows[fromEnd].cost;
+            for (const uint8_t state : {C40Pending0, TextPending0, X12Pending0, EdifactPending0}) {
+                shortest = std::min(shortest, cost[state] + *tail);
+            }
+        }
     }
     return shortest;
 }
@@ -116,6 +124,10 @@ std::optional<Ending> bestEnding(const MessageEnd& end, int32_t capacity, bool p
     };
     const Row& last = end.rows[0];
     for (uint8_t s = 0; s < stateCount; ++s) {
+        // No ending is shorter than its cost less one (a Base 256 field to the end of the symbol).
+        if (last.cost[s] > capacity + 1) {
+            continue;
+        }
         if (const auto length = endIn(s, last.cost[s], last.run, capacity, pads)) {
             consider({n, s, false, false, *length});
         }

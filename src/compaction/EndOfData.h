@@ -26,7 +26,8 @@ struct Ending {
 struct MessageEnd {
     static constexpr size_t rowCount = 5;
     size_t length = 0;
-    std::array<Row, rowCount> rows{};
+    // Not initialised: the search writes the rows of positions up to length from the end.
+    std::array<Row, rowCount> rows;
     // The ASCII codewords of the bytes from length - k on, where all of them may be ASCII.
     std::array<std::optional<int32_t>, rowCount> asciiTails{};
     // The schemes latched to at length - k.
