@@ -38,13 +38,13 @@ struct RowPair {
 // The shortest path over the states, one row of costs per position, of which three are kept.
 class Search {
   public:
-    explicit Search(const SearchInput& input)
+    Search(const SearchInput& input, int32_t largestCapacity)
         : in(input),
           message(input.message),
           n(input.message.size()),
           profiles(profilesFor(input.characters)),
           restriction(restrictionOf(input.message, input.characters, input.only, input.schemes)),
-          largest(input.sizes.largestCapacity()) {
+          largest(largestCapacity) {
         for (size_t k = 0; k < latchCosts.size(); ++k) {
             latchCosts[k] = (restriction.latchable & bitOf(schemeOf(latchEntries[k]))) != 0 ? 1 : unreachable;
         }
@@ -445,10 +445,11 @@ void SegmentList::reverse() {
 bool searchEncodation(const SearchInput& input, EncodationPlan& plan) {
     // Also keeps the message within the decisions' fixed storage.
     const size_t cheapest = (input.message.size() + mostBytesPerCodeword - 1) / mostBytesPerCodeword;
-    if (input.prefixLength + cheapest > static_cast<size_t>(input.sizes.largestCapacity())) {
+    const int32_t largest = input.sizes.largestCapacity();
+    if (input.prefixLength + cheapest > static_cast<size_t>(largest)) {
         return false;
     }
-    return Search(input).run(plan);
+    return Search(input, largest).run(plan);
 }
 
 }  // namespace dmx
