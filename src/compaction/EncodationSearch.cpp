@@ -128,12 +128,12 @@ class Search {
             }
         }
         fillAsciiTails(message, in.characters, restriction, end);
-        const int32_t shortest = shortestEnding(end);
+        const int32_t smallest = smallestFittingCapacity(end);
         const std::span<const int32_t> candidates = in.sizes.candidates();
         for (size_t rank = 0; rank < candidates.size(); ++rank) {
             const int32_t capacity =
                 DataMatrixSymbolTable::dataCodewords[static_cast<size_t>(candidates[rank])];
-            if (capacity < shortest || !in.sizes.admits(candidates[rank])) {
+            if (capacity < smallest || !in.sizes.admits(candidates[rank])) {
                 continue;
             }
             const std::optional<Ending> ending = bestEnding(end, capacity, pads);
@@ -300,12 +300,14 @@ class Search {
             // Pending count p moves to (p + values) mod 3, two codewords for each triplet completed.
             const int32_t* const from = &before[first];
             int32_t* const to = &cost[first];
+            // One value first: the most frequent, tested before the others.
+            if (values == 1) {
+                to[1] = from[0];
+                to[2] = from[1];
+                to[0] = from[2] + 2;
+                continue;
+            }
             switch (values) {
-                case 1:
-                    to[1] = from[0];
-                    to[2] = from[1];
-                    to[0] = from[2] + 2;
-                    break;
                 case 2:
                     to[2] = from[0];
                     to[0] = from[1] + 2;

@@ -95,23 +95,42 @@ void fillAsciiTails(std::span<const uint8_t> message, const SchemeCharacters& ch
     }
 }
 
-int32_t shortestEnding(const MessageEnd& end) {
-    // No ending at the end of the message is shorter than its state's cost, but for the length byte
-    // that a Base 256 field to the end of the symbol saves; none before the last bytes shorter than
-    // its state's cost and those bytes in ASCII.
-    const std::array<int32_t, stateCount>& last = end.rows[0].cost;
+int32_t smallestFittingCapacity(const MessageEnd& end) {
+    // What each ending at the end of the message needs beyond its state's cost, as endIn tests it;
+    // never: states that end only before their last bytes.
+    constexpr int32_t never = unreachable;
+    constexpr std::array<int32_t, stateCount> beyondCost = {
+        0, 2,     1,         // ASCII; the EDIFACT group begun one or two codewords ago needs three
+        0, never, 2,         // C40: whole triplets, or two values and the padding value
+        0, never, 2,         // Text
+        0, never, never,     // X12, which has no padding value
+        0, 2,     1,     0,  // EDIFACT
+        0};                  // Base 256, below
+    const Row& last = end.rows[0];
+    int32_t smallest = unreachable;
+    for (uint8_t s = 0; s < Base256Run; ++s) {
+        if (beyondCost[s] != never) {
+            smallest = std::min(smallest, last.cost[s] + beyondCost[s]);
+        }
+    }
     static_assert(Base256Run + 1 == stateCount);
-    int32_t shortest =
-        std::min(*std::min_element(last.begin(), last.begin() + Base256Run), last[Base256Run] - 1);
+    if (last.run > 0) {
+        // A field of 250 bytes or more to the end of the symbol saves its second length byte.
+        smallest = std::min(smallest, last.cost[Base256Run] - (last.run >= longBase256Run ? 1 : 0));
+    }
+    // Before the last bytes: the unlatch and the bytes in ASCII, or a single ASCII codeword read
+    // after whole triplets without it; EDIFACT's group with the bytes in ASCII.
     for (size_t fromEnd = 1; fromEnd < end.rows.size() && fromEnd <= end.length; ++fromEnd) {
         if (const std::optional<int32_t>& tail = end.asciiTails[fromEnd]) {
             const std::array<int32_t, stateCount>& cost = end.rows[fromEnd].cost;
-            for (const uint8_t state : {C40Pending0, TextPending0, X12Pending0, EdifactPending0}) {
-                shortest = std::min(shortest, cost[state] + *tail);
+            const int32_t afterTriplets = *tail == 1 ? 1 : 1 + *tail;
+            for (const uint8_t state : {C40Pending0, TextPending0, X12Pending0}) {
+                smallest = std::min(smallest, cost[state] + afterTriplets);
             }
+            smallest = std::min(smallest, cost[EdifactPending0] + *tail);
         }
     }
-    return shortest;
+    return smallest;
 }
 
 std::optional<Ending> bestEnding(const MessageEnd& end, int32_t capacity, bool pads) {

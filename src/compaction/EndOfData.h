@@ -39,8 +39,8 @@ struct MessageEnd {
 void fillAsciiTails(std::span<const uint8_t> message, const SchemeCharacters& characters,
                     const SchemeRestriction& restriction, MessageEnd& end);
 
-// No ending is shorter than this: smaller symbols need no look.
-int32_t shortestEnding(const MessageEnd& end);
+// No ending fits a symbol of smaller data capacity than this: such symbols need no look.
+int32_t smallestFittingCapacity(const MessageEnd& end);
 
 // The ending with the fewest codewords in a symbol of that data capacity; nothing when none fits.
 // With pads, two values pending in C40 or Text may end the data wherever the symbol ends: the
