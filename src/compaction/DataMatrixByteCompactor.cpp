@@ -43,15 +43,20 @@ void DataMatrixByteCompactor::write(ByteView message, uint8_t* out) const {
         append(length / 250 + 249);
         append(length % 250);
     }
-    // The data bytes step the pseudo-random number along instead: 149 more at each position,
-    // taken mod 255 into 1 to 255, and the sum with the byte wraps at 256 as a byte does.
-    auto pseudoRandom = static_cast<uint32_t>(randomize255(0, static_cast<int32_t>(end - out) + 1));
-    for (const uint8_t byte : message) {
-        *end++ = static_cast<uint8_t>(byte + pseudoRandom);
+    end = writeRandomized(message, static_cast<int32_t>(end - out) + 1, end);
+    padAfter(out, end);
+}
+
+uint8_t* DataMatrixByteCompactor::writeRandomized(ByteView bytes, int32_t position, uint8_t* out) {
+    // The pseudo-random number steps along instead of being computed anew: 149 more at each
+    // position, taken mod 255 into 1 to 255, and the sum with the byte wraps at 256 as a byte does.
+    auto pseudoRandom = static_cast<uint32_t>(randomize255(0, position));
+    for (const uint8_t byte : bytes) {
+        *out++ = static_cast<uint8_t>(byte + pseudoRandom);
         pseudoRandom += 149;
         pseudoRandom = pseudoRandom > 255 ? pseudoRandom - 255 : pseudoRandom;
     }
-    padAfter(out, end);
+    return out;
 }
 
 int32_t DataMatrixByteCompactor::randomize255(int32_t value, int32_t position) {

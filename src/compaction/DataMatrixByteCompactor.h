@@ -15,6 +15,9 @@ class DataMatrixByteCompactor : public DataMatrixBaseCompactor {
     void measure(ByteView message, const MessageTally& tally) override;
     void write(ByteView message, uint8_t* out) const override;
     static int32_t randomize255(int32_t value, int32_t position);
+    // Writes the bytes randomised for the stream positions from position (1 for the first
+    // codeword) on; returns the end of what it wrote.
+    static uint8_t* writeRandomized(ByteView bytes, int32_t position, uint8_t* out);
 };
 
 }  // namespace dmx

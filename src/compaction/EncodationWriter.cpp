@@ -168,9 +168,10 @@ class StreamWriter {
             append(length / 250 + 249);
             append(length % 250);
         }
-        for (size_t i = segment.begin; i < segment.end; ++i) {
-            append(message[i]);
-        }
+        const size_t start = out.size();
+        out.resize(start + length);
+        DataMatrixByteCompactor::writeRandomized(message.subspan(segment.begin, length),
+                                                 static_cast<int32_t>(start) + 1, out.data() + start);
     }
 
     const EncodationPlan& plan;
