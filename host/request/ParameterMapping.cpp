@@ -115,6 +115,9 @@ ParameterList buildParameters(const EncodeSettings& settings) {
         if (settings.gs1Mode() && mapped("gs1")) {
             list.addInt("gs1", 1);
         }
+        if (settings.label.profile != nullptr && mapped("profile")) {
+            list.addBytes("profile", std::string(settings.label.profile->name));
+        }
         if (settings.gs1Mode() && !settings.gs1Legacy && mapped(PMP_PARAM_GS1_SYNTAX)) {
             list.addBytes(PMP_PARAM_GS1_SYNTAX, "dictionary");
         }
