@@ -4,6 +4,24 @@
 
 namespace dmx {
 
+// The 255-state randomising of consecutive stream positions, the first at position (1 for the
+// first codeword): the pseudo-random number steps along instead of being computed anew, 149 more
+// at each position, taken mod 255 into 1 to 255, and the sum with the byte wraps at 256 as a
+// byte does.
+class Base256Randomizer {
+  public:
+    explicit Base256Randomizer(int32_t position);
+    uint8_t next(uint8_t byte) {
+        const auto randomized = static_cast<uint8_t>(byte + pseudoRandom);
+        pseudoRandom += 149;
+        pseudoRandom = pseudoRandom > 255 ? pseudoRandom - 255 : pseudoRandom;
+        return randomized;
+    }
+
+  private:
+    uint32_t pseudoRandom;
+};
+
 // Base 256 encodation: latch, a one- or two-byte length field and the message bytes, each of them
 // randomised by the 255-state algorithm at its stream position. There is no unlatch; the pads
 // after the field are ordinary ASCII pads.
@@ -15,9 +33,6 @@ class DataMatrixByteCompactor : public DataMatrixBaseCompactor {
     void measure(ByteView message, const MessageTally& tally) override;
     void write(ByteView message, uint8_t* out) const override;
     static int32_t randomize255(int32_t value, int32_t position);
-    // Writes the bytes randomised for the stream positions from position (1 for the first
-    // codeword) on; returns the end of what it wrote.
-    static uint8_t* writeRandomized(ByteView bytes, int32_t position, uint8_t* out);
 };
 
 }  // namespace dmx

@@ -11,6 +11,7 @@
 #include "compaction/EndOfData.h"
 #include "compaction/OneSchemeRuns.h"
 #include "compaction/PlanWalk.h"
+#include "compaction/RepeatedRows.h"
 #include "iso16022/DataMatrixSymbolTable.h"
 
 namespace dmx {
@@ -23,17 +24,6 @@ using namespace encodation;
 constexpr size_t mostBytesPerCodeword = 2;
 // How many positions apart the search tests whether the message can still fit.
 constexpr size_t boundInterval = 32;
-
-// The period after which a run of bytes of one kind can repeat the search: digit pairs take 2
-// bytes, triplets 3 values, EDIFACT groups 4.
-constexpr size_t repeatPeriod = 12;
-
-// Without initialisers but for position, so that a search sets up nothing it may not use.
-struct RowPair {
-    Row before;
-    Row now;
-    size_t position = 0;  // of now; 0: none yet
-};
 
 // The shortest path over the states, one row of costs per position, of which three are kept.
 class Search {
@@ -122,7 +112,7 @@ class Search {
             }
             if constexpr (!restricted) {
                 if (i == nextRepeatCheck) {
-                    i = skipRepeats(i);
+                    i = skipRepeats(i, *ring[1], *ring[2], repeat, message, profiles, decisions);
                     nextRepeatCheck = i + repeatPeriod;
                 }
             }
@@ -144,78 +134,6 @@ class Search {
             }
         }
         return false;
-    }
-
-    // Within a run of bytes of one kind every step of the search is the same function of the two
-    // rows before it. So when the rows of positions i - 1 and i are those of repeatPeriod positions
-    // earlier plus one constant, each later position of the run repeats the one repeatPeriod
-    // earlier, plus that constant, with the same decisions: whole periods are copied instead of
-    // searched, up to the end of the run and short of the last rows, which the endings read.
-    // Returns the position reached, i itself when nothing repeats.
-    size_t skipRepeats(size_t i) {
-        if (i <= repeatPeriod + 1) {
-            return i;
-        }
-        const size_t first = i - repeatPeriod - 1;  // the steps compared read bytes first to i - 1
-        if (!oneKind(first, i)) {
-            return i;
-        }
-        Row& before = *ring[1];
-        Row& now = *ring[2];
-        const std::optional<int32_t> shift =
-            repeat.position + repeatPeriod == i ? shiftSince(repeat, before, now) : std::nullopt;
-        repeat = {before, now, i};
-        if (!shift) {
-            return i;
-        }
-        size_t runEnd = i;
-        const uint8_t kind = profiles[message[first]].kind;
-        while (runEnd < n && profiles[message[runEnd]].kind == kind) {
-            ++runEnd;
-        }
-        const size_t limit = std::min(runEnd, n - std::min(n, MessageEnd::rowCount));
-        if (limit <= i) {
-            return i;
-        }
-        const size_t periods = (limit - i) / repeatPeriod;
-        const size_t reached = i + periods * repeatPeriod;
-        for (size_t j = i + 1; j <= reached; ++j) {
-            decisions[j] = decisions[j - repeatPeriod];
-        }
-        const auto added = static_cast<int32_t>(periods) * *shift;
-        for (uint8_t s = 0; s < stateCount; ++s) {
-            before.cost[s] += added;
-            now.cost[s] += added;
-        }
-        repeat = {before, now, reached};
-        return reached;
-    }
-
-    bool oneKind(size_t begin, size_t end) const {
-        const uint8_t kind = profiles[message[begin]].kind;
-        for (size_t j = begin + 1; j < end; ++j) {
-            if (profiles[message[j]].kind != kind) {
-                return false;
-            }
-        }
-        return true;
-    }
-
-    // The constant by which the rows exceed those of the snapshot, when every state of both is
-    // reachable and exceeds it by the same, and the Base 256 fields are alike.
-    static std::optional<int32_t> shiftSince(const RowPair& earlier, const Row& before, const Row& now) {
-        const int32_t shift = now.cost[AsciiPlain] - earlier.now.cost[AsciiPlain];
-        if (shift < 0 || before.run != earlier.before.run || now.run != earlier.now.run) {
-            return std::nullopt;
-        }
-        for (uint8_t s = 0; s < stateCount; ++s) {
-            if (before.cost[s] >= unreachable / 2 || now.cost[s] >= unreachable / 2 ||
-                before.cost[s] != earlier.before.cost[s] + shift ||
-                now.cost[s] != earlier.now.cost[s] + shift) {
-                return std::nullopt;
-            }
-        }
-        return shift;
     }
 
     // Whether no ending can fit the largest allowed symbol: every way to the end passes a state of
@@ -426,7 +344,7 @@ class Search {
     std::array<Row, 3> rows;
     std::array<Row*, 3> ring = {&rows[0], &rows[1], &rows[2]};
     MessageEnd end;
-    // The rows of two consecutive positions, the second at position, as skipRepeats compares them.
+    // The rows skipRepeats compared the last time.
     RowPair repeat;
     size_t nextRepeatCheck = repeatPeriod;
 };

@@ -118,13 +118,8 @@ struct ByteProfile {
     bool edifact;
     bool base256;
     bool digit;
-    // Equal for bytes whose profiles are equal: the search treats such bytes alike.
-    uint8_t kind;
-
-    bool sameAs(const ByteProfile& other) const {
-        return asciiLength == other.asciiLength && tripletValues == other.tripletValues &&
-               edifact == other.edifact && base256 == other.base256 && digit == other.digit;
-    }
+    // Equal for bytes whose profiles are equal, which the search treats alike.
+    uint16_t kind;
 };
 using ByteProfiles = std::array<ByteProfile, 256>;
 

@@ -168,10 +168,10 @@ class StreamWriter {
             append(length / 250 + 249);
             append(length % 250);
         }
-        const size_t start = out.size();
-        out.resize(start + length);
-        DataMatrixByteCompactor::writeRandomized(message.subspan(segment.begin, length),
-                                                 static_cast<int32_t>(start) + 1, out.data() + start);
+        Base256Randomizer randomizer(static_cast<int32_t>(out.size()) + 1);
+        for (const uint8_t byte : message.subspan(segment.begin, length)) {
+            out.push_back(randomizer.next(byte));
+        }
     }
 
     const EncodationPlan& plan;

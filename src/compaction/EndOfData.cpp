@@ -72,25 +72,19 @@ void fillAsciiTails(std::span<const uint8_t> message, const SchemeCharacters& ch
     const auto asciiAllowed = [&restriction](size_t i) { return (restriction.allowedAt(i) & asciiBit) != 0; };
     // From the end back, each tail from the ones after it: ASCII pairs digits greedily from the
     // left, so a tail that begins with two digits it may pair begins with that pair.
-    end.asciiTails[0] = 0;
-    for (size_t fromEnd = 1; fromEnd < end.asciiTails.size(); ++fromEnd) {
-        std::optional<int32_t>& tail = end.asciiTails[fromEnd];
-        tail = std::nullopt;
-        if (fromEnd > n) {
-            continue;
-        }
+    std::array<int32_t, MessageEnd::rowCount>& tails = end.asciiTails;
+    tails[0] = 0;
+    for (size_t fromEnd = 1; fromEnd < tails.size(); ++fromEnd) {
+        tails[fromEnd] = MessageEnd::noTail;
         const size_t i = n - fromEnd;
-        if (!asciiAllowed(i)) {
+        if (fromEnd > n || !asciiAllowed(i)) {
             continue;
         }
-        if (fromEnd >= 2 && SchemeCharacters::isDigit(message[i]) &&
-            SchemeCharacters::isDigit(message[i + 1]) && asciiAllowed(i + 1)) {
-            const std::optional<int32_t>& after = end.asciiTails[fromEnd - 2];
-            if (after) {
-                tail = *after + 1;
-            }
-        } else if (const std::optional<int32_t>& after = end.asciiTails[fromEnd - 1]) {
-            tail = *after + characters.asciiLength(message[i]);
+        const bool pair = fromEnd >= 2 && SchemeCharacters::isDigit(message[i]) &&
+                          SchemeCharacters::isDigit(message[i + 1]) && asciiAllowed(i + 1);
+        const int32_t after = tails[fromEnd - (pair ? 2 : 1)];
+        if (after != MessageEnd::noTail) {
+            tails[fromEnd] = after + (pair ? 1 : characters.asciiLength(message[i]));
         }
     }
 }
@@ -121,13 +115,13 @@ int32_t smallestFittingCapacity(const MessageEnd& end) {
     // Before the last bytes: the unlatch and the bytes in ASCII, or a single ASCII codeword read
     // after whole triplets without it; EDIFACT's group with the bytes in ASCII.
     for (size_t fromEnd = 1; fromEnd < end.rows.size() && fromEnd <= end.length; ++fromEnd) {
-        if (const std::optional<int32_t>& tail = end.asciiTails[fromEnd]) {
+        if (const int32_t tail = end.asciiTails[fromEnd]; tail != MessageEnd::noTail) {
             const std::array<int32_t, stateCount>& cost = end.rows[fromEnd].cost;
-            const int32_t afterTriplets = *tail == 1 ? 1 : 1 + *tail;
+            const int32_t afterTriplets = tail == 1 ? 1 : 1 + tail;
             for (const uint8_t state : {C40Pending0, TextPending0, X12Pending0}) {
                 smallest = std::min(smallest, cost[state] + afterTriplets);
             }
-            smallest = std::min(smallest, cost[EdifactPending0] + *tail);
+            smallest = std::min(smallest, cost[EdifactPending0] + tail);
         }
     }
     return smallest;
@@ -153,28 +147,28 @@ std::optional<Ending> bestEnding(const MessageEnd& end, int32_t capacity, bool p
     }
     for (size_t fromEnd = 1; fromEnd < end.rows.size() && fromEnd <= n; ++fromEnd) {
         const size_t position = n - fromEnd;
-        const std::optional<int32_t>& tail = end.asciiTails[fromEnd];
-        if (!tail) {
+        const int32_t tail = end.asciiTails[fromEnd];
+        if (tail == MessageEnd::noTail) {
             continue;
         }
         const Row& row = end.rows[fromEnd];
         for (const uint8_t first : {C40Pending0, TextPending0, X12Pending0}) {
             const int32_t cost = row.cost[first];
             // One codeword left after whole triplets: it is read as ASCII.
-            if (*tail == 1 && cost + 1 == capacity) {
+            if (tail == 1 && cost + 1 == capacity) {
                 consider({position, first, true, true, capacity});
             }
             // The unlatch and the bytes in ASCII; the only ending for a chosen scheme's run
             // that latched before them. Not right after the latch: libdmtx misreads that.
             const bool latchedHere = (end.latched[fromEnd] & bitOf(schemeOf(first))) != 0;
-            if (!latchedHere && cost + 1 + *tail <= capacity) {
-                consider({position, first, true, false, cost + 1 + *tail});
+            if (!latchedHere && cost + 1 + tail <= capacity) {
+                consider({position, first, true, false, cost + 1 + tail});
             }
         }
         // One or two codewords left at the start of an EDIFACT group: read as ASCII.
         const int32_t edifact = row.cost[EdifactPending0];
-        if (*tail <= 2 && capacity - edifact <= 2 && edifact + *tail <= capacity) {
-            consider({position, EdifactPending0, true, true, edifact + *tail});
+        if (tail <= 2 && capacity - edifact <= 2 && edifact + tail <= capacity) {
+            consider({position, EdifactPending0, true, true, edifact + tail});
         }
     }
     return best;

@@ -29,7 +29,8 @@ struct MessageEnd {
     // Not initialised: the search writes the rows of positions up to length from the end.
     std::array<Row, rowCount> rows;
     // The ASCII codewords of the bytes from length - k on, where all of them may be ASCII.
-    std::array<std::optional<int32_t>, rowCount> asciiTails{};
+    static constexpr int32_t noTail = -1;  // some of the bytes may not be ASCII
+    std::array<int32_t, rowCount> asciiTails{};
     // The schemes latched to at length - k.
     std::array<uint8_t, rowCount> latched{};
 };
