@@ -157,6 +157,6 @@ EMSCRIPTEN_KEEPALIVE const char* dmw_result_name(int32_t result) {
 }
 
 EMSCRIPTEN_KEEPALIVE const char* dmw_result_meaning(int32_t result) {
-    return dmbind::resultMeaning(result);
+    return pmp::resultMeaning(result);
 }
 }

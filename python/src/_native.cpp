@@ -161,7 +161,7 @@ PYBIND11_MODULE(_native, module) {
                py::arg("reader_programming"), py::arg("module_px"), py::arg("module_width"),
                py::arg("resolution"), py::arg("width"), py::arg("height"));
     module.def("result_name", &dmbind::resultName, py::arg("code"));
-    module.def("result_meaning", &dmbind::resultMeaning, py::arg("code"));
+    module.def("result_meaning", &pmp::resultMeaning, py::arg("code"));
     module.def("sizes", &sizes);
 
     py::class_<NativeSymbol>(module, "NativeSymbol")
