@@ -15,10 +15,11 @@ package=$out/package
 objects=$out/objects
 mkdir -p "$package" "$objects"
 
-# The plug-in's sources as src/CMakeLists.txt builds them, the bindings' shared code and the shim.
-mapfile -t sources < <(find src -name '*.cpp' | sort; ls bindings/common/*.cpp wasm/shim.cpp)
+# The plug-in's sources as src/CMakeLists.txt builds them, pmphost's records of a request
+# (pmp_records in host/CMakeLists.txt), the bindings' shared code and the shim.
+mapfile -t sources < <(find src -name '*.cpp' | sort; ls host/abi/ParameterList.cpp host/abi/RequestRecords.cpp bindings/common/*.cpp wasm/shim.cpp)
 # WebAssembly SIMD (every current browser, Node.js 16.4 and later) halves the time of a long message.
-flags=(-std=c++20 -O3 -msimd128 -fwasm-exceptions -Wall -Wextra -Wpedantic -Werror -Isrc -Iinclude -Ibindings/common
+flags=(-std=c++20 -O3 -msimd128 -fwasm-exceptions -Wall -Wextra -Wpedantic -Werror -Isrc -Ihost -Iinclude -Ibindings/common
        -include wasm/libcxx-compat.h)
 # Objects of other flags are compiled again; otherwise a source or any header newer than its object.
 if [ "$(cat "$objects/flags" 2>/dev/null)" != "${flags[*]}" ]; then
@@ -28,7 +29,7 @@ fi
 pids=()
 for source in "${sources[@]}"; do
     object=$objects/${source//\//_}.o
-    if [ ! -e "$object" ] || [ "$source" -nt "$object" ] || [ -n "$(find src include bindings wasm -name '*.h*' -newer "$object" | head -1)" ]; then
+    if [ ! -e "$object" ] || [ "$source" -nt "$object" ] || [ -n "$(find src include host/abi host/base bindings wasm -name '*.h*' -newer "$object" | head -1)" ]; then
         em++ "${flags[@]}" -c "$source" -o "$object" &
         pids+=($!)
         # At most four compilers at a time.

@@ -120,11 +120,9 @@ EMSCRIPTEN_KEEPALIVE const EncodedSymbol* dmw_encode(const uint8_t* data, uint32
     request.eci = hasEci != 0 ? std::optional<int32_t>(eci) : std::nullopt;
     request.structuredAppend = textOrNone(structuredAppend);
     request.readerProgramming = readerProgramming != 0;
-    request.modulePixels = hasModulePixels != 0 ? std::optional<int32_t>(modulePixels) : std::nullopt;
-    request.moduleWidth = hasModuleWidth != 0 ? std::optional<double>(moduleWidth) : std::nullopt;
-    request.resolution = resolution;
-    request.width = width;
-    request.height = height;
+    request.image = {resolution, width, height,
+                     hasModuleWidth != 0 ? std::optional<double>(moduleWidth) : std::nullopt,
+                     hasModulePixels != 0 ? std::optional<int32_t>(modulePixels) : std::nullopt};
     lastSymbol = session().encode(request, data, length);
     return &lastSymbol;
 }

@@ -10,7 +10,7 @@ EncodeOutcome encodeSymbol(const pmp::Encoder& encoder, const SymbolRequest& req
     if (length > std::numeric_limits<uint32_t>::max()) {
         return {PMP_MESSAGE_TOO_BIG, std::nullopt};
     }
-    const GenerationParameters parameters(request);
+    const pmphost::ParameterList parameters = generationParameters(request);
     pmp::Image image;
     const int32_t result =
         encoder.encode(parameters.data(), parameters.count(), data, static_cast<uint32_t>(length), image);

@@ -55,24 +55,24 @@ EncodeSettings EncodeSettings::fromCommandLine(const CommandLine& line) {
         }
     }
     if (auto text = line.value("resolution")) {
-        settings.resolution = parseReal(*text, false, "resolution");
+        settings.image.resolution = parseReal(*text, false, "resolution");
     }
     if (auto text = line.value("width")) {
-        settings.width = parseReal(*text, false, "width");
+        settings.image.width = parseReal(*text, false, "width");
     }
     if (auto text = line.value("height")) {
-        settings.height = parseReal(*text, false, "height");
+        settings.image.height = parseReal(*text, false, "height");
     }
     if (auto text = line.value("module")) {
-        settings.moduleWidth = parseReal(*text, false, "module width");
+        settings.image.moduleWidth = parseReal(*text, false, "module width");
     }
     if (auto text = line.value("module-px")) {
         // A module is at least one pixel: a smaller one is a usage error here, not a failure of
         // every message at the plug-in.
-        settings.modulePixels = static_cast<int32_t>(
+        settings.image.modulePixels = static_cast<int32_t>(
             parseInteger(*text, 1, std::numeric_limits<int32_t>::max(), "module size in pixels"));
     }
-    if (settings.moduleWidth && settings.modulePixels) {
+    if (settings.image.moduleWidth && settings.image.modulePixels) {
         throw UsageError("--module and --module-px choose different parameter sets; give one of them");
     }
     settings.symbol = SymbolParameters::fromCommandLine(line, settings.gs1Mode());

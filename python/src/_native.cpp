@@ -114,18 +114,15 @@ std::tuple<int32_t, std::optional<NativeSymbol>> encode(
     if (loadedPlugin == nullptr) {
         throw std::runtime_error("the plug-in is not loaded");
     }
-    const dmbind::SymbolRequest request{gs1,
-                                        std::move(shape),
-                                        std::move(size),
-                                        std::move(encodation),
-                                        eci,
-                                        std::move(structuredAppend),
-                                        readerProgramming,
-                                        modulePixels,
-                                        moduleWidth,
-                                        resolution,
-                                        width,
-                                        height};
+    dmbind::SymbolRequest request;
+    request.gs1 = gs1;
+    request.shape = std::move(shape);
+    request.size = std::move(size);
+    request.encodation = std::move(encodation);
+    request.eci = eci;
+    request.structuredAppend = std::move(structuredAppend);
+    request.readerProgramming = readerProgramming;
+    request.image = {resolution, width, height, moduleWidth, modulePixels};
     // bytes objects are immutable and data holds a reference, so the buffer outlives the call.
     const std::string_view message = data;
     dmbind::EncodeOutcome outcome;
