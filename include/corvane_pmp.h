@@ -76,7 +76,8 @@ extern "C" {
 #define PMP_OK 0
 /* "The plug-in could not create its world or an encoder object." */
 #define PMP_CANNOT_CREATE 1
-/* "The GS1 element string is not valid: check the Application Identifiers and their data." */
+/* "The GS1 element string is not valid: check the Application Identifiers and their data."
+ * Also: the data breaks a rule of the label profile (PMP_PARAM_PROFILE, below). */
 #define PMP_BAD_DATA 3
 /* "A generation parameter is missing or has the wrong type, or the request is malformed."
  * Also: a symbol option (below) of another kind, with a value it does not take, or in a
@@ -96,7 +97,8 @@ extern "C" {
 #define PMP_BAD_WIDTH 17
 /* "The image height is not valid." */
 #define PMP_BAD_HEIGHT 18
-/* "The module width is less than one pixel at this resolution." */
+/* "The module width is less than one pixel at this resolution."
+ * Also: no whole number of pixels at this resolution lies in the label profile's X range. */
 #define PMP_BAD_MODULE_WIDTH 19
 /* "An internal error occurred in the plug-in (for instance, out of memory)." */
 #define PMP_INTERNAL_ERROR 23
@@ -135,7 +137,7 @@ typedef struct GenParamRecord {
 
 /* ---- Symbol options ---------------------------------------------------------------------------
  *
- * Eleven generation parameters, read by these exact names in every parameter set (the first record of
+ * Twelve generation parameters, read by these exact names in every parameter set (the first record of
  * a name counts, as for every parameter). A request that names none of them gets the symbol it has
  * always got: the smallest square, the automatic choice of encodation. Naming one at the value that
  * means that choice ("square", "auto", readerProgramming 0, interleave144 "iso") changes nothing
@@ -202,6 +204,41 @@ typedef struct GenParamRecord {
  *                 "\(" is a "(" of the data. A string that fails, or an empty one: PMP_BAD_DATA.
  *   Another value: PMP_BAD_ARGUMENT. Without GS1 mode the value is checked and has no effect.
  *   Example: name "gs1Syntax", kind PMP_KIND_BYTES, bytes "dictionary", size 10.
+ * PMP_PARAM_PROFILE, Bytes: the label is made for an application, whose rules it then follows.
+ *   "gs1-healthcare"  GS1 healthcare: X 0.254 / 0.300 / 0.615 mm (minimum / nominal / maximum)
+ *   "gs1-retail-pos"  GS1 retail point of sale: X 0.375 / 0.625 / 0.990 mm; (01) required
+ *   "gs1-dl-pos"      point of sale with a GS1 Digital Link URI: X 0.396 / 0.495 / 0.743 mm; the
+ *                     URI as plain data with a GTIN key ("/01/" and 14 digits), or in GS1 mode an
+ *                     element string with (01) and (8200)
+ *   "gs1-logistics"   GS1 logistics: X 0.750 to 1.520 mm (no nominal: the smallest X in range);
+ *                     (00) required
+ *   "eu-fmd"          EU Falsified Medicines Directive packs: the healthcare X; (01), (21), (10) and
+ *                     (17) required
+ *   "udi-gs1"         medical-device UDI in GS1: the healthcare X; (01) required
+ *   "udi-hibc"        medical-device UDI in HIBC: the healthcare X; the data is HIBC LIC or PAS
+ *                     ("+", for LIC a labeler code of a capital and three capitals or digits, product
+ *                     code and unit of measure digit) ending in its mod 43 check character
+ *   "ifa-ppn"         German pharmacy packs: the healthcare X, square symbols only; the data is the
+ *                     IFA fields separated by GS (0x1D), data identifier then data: exactly one 9N
+ *                     with a PPN whose two check digits are right, D as YYMMDD, 1T and S 1 to 20
+ *                     printable characters; given bare or inside the "[)>" RS "06" GS ... RS EOT
+ *                     envelope, it is encoded as the Macro 06 codeword and the fields
+ *   The AIs a profile requires are looked for in the element string as the GS1 Barcode Syntax
+ *   Dictionary splits it (each "(" with the digits of an AI it defines and ")" starts an element),
+ *   whichever "gs1Syntax" then encodes it; an AI it does not define, or an element without data,
+ *   is PMP_BAD_DATA.
+ *   The GS1 profiles ("gs1-..." but gs1-dl-pos's URI, "eu-fmd", "udi-gs1") need "gs1" 1, the HIBC
+ *   and IFA ones need it off; DMRE sizes are refused by all, rectangles by "ifa-ppn"; "ifa-ppn"
+ *   takes no ECI, Structured Append or Reader Programming (its Macro codeword comes first). All
+ *   have a quiet zone of one module, which every symbol has. A combination a profile refuses, an
+ *   unknown name or another kind: PMP_BAD_ARGUMENT. Data that breaks its rules: PMP_BAD_DATA.
+ *   The module: unless the request gives its own ("moduleWidth" in the standard set; the other
+ *   sets always give "XSymWidth", which is then kept), the profile chooses the whole number of
+ *   pixels nearest the nominal X within the range, "Resolution" taken as pixels per inch (the unit
+ *   of the default module width, 1/75 inch): 4 pixels at 300 for healthcare, 3 at 203, 7 at 600.
+ *   Where no whole number lies in the range ("gs1-dl-pos" at 66): PMP_BAD_MODULE_WIDTH. A module
+ *   the request gives is used as given, in or out of the range.
+ *   Example: name "profile", kind PMP_KIND_BYTES, bytes "eu-fmd", size 6.
  *
  * PMP_PARAM_ENCODATION_SCHEMES, Bytes: a comma list of "ascii", "c40", "text", "x12", "edifact",
  *   "base256" (no spaces): the schemes the minimal encodation may use; ASCII is always allowed, since
@@ -242,6 +279,7 @@ typedef struct GenParamRecord {
 #define PMP_PARAM_SYMBOL_SIZE_MIN "symbolSizeMin"
 #define PMP_PARAM_SYMBOL_SIZE_MAX "symbolSizeMax"
 #define PMP_PARAM_INTERLEAVE_144 "interleave144"
+#define PMP_PARAM_PROFILE "profile"
 
 /* ---- Message and result ----------------------------------------------------------------------- */
 

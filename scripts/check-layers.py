@@ -17,9 +17,9 @@ import re
 import sys
 
 # The ground: folders at the bottom of src/ that include nothing of any other folder: the
-# standard's facts (iso16022, header-only) and the GS1 syntax component (gs1), which the plug-in
-# and pmphost both link.
-GROUND = ["iso16022", "gs1"]
+# standard's facts (iso16022, header-only), the GS1 syntax component (gs1), which the plug-in
+# and pmphost both link, and the label profiles' rules (label, header-only).
+GROUND = ["iso16022", "gs1", "label"]
 
 # One layer table per tree, from the bottom up. Folders of one layer know nothing of each other.
 TREES = {

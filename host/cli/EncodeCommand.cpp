@@ -10,17 +10,20 @@
 #include "cli/Commands.h"
 #include "gs1lint/Gs1Lint.h"
 #include "image/MonoBitmap.h"
+#include "output/ImageFormat.h"
 #include "output/ImageWriter.h"
 #include "output/OutputStyle.h"
 #include "output/TerminalPreview.h"
 #include "output/WriterFactory.h"
 #include "readback/SymbolExplanation.h"
+#include "readback/SymbolGrading.h"
 #include "request/EncodeJob.h"
 #include "request/EncodeRequest.h"
 #include "request/EncodeSettings.h"
 #include "request/Gs1Refusal.h"
 #include "request/MessageSplit.h"
 #include "request/ParameterNames.h"
+#include "request/SymbolVerification.h"
 #include "system/FileError.h"
 #include "system/InputReader.h"
 #include "system/Interruption.h"
@@ -41,7 +44,7 @@ Input and output:
       --strip-newline    remove one trailing newline (LF or CR LF) of the input
   -o, --output FILE      write the image to FILE ('-': standard output); the
                          file appears only when it is complete
-  -f, --format FORMAT    png, svg, pbm, eps or pdf (default: from the extension
+  -f, --format FORMAT    {formats} (default: from the extension
                          of FILE)
       --preview          draw the symbol in the terminal (on standard error when
                          the image goes to standard output)
@@ -51,12 +54,15 @@ Input and output:
 
 Image style (the symbol's pixels stay as the plug-in drew them):
       --fg COLOR         dark colour, RRGGBB or RRGGBBAA hex ('#' optional; short
-                         RGB and RGBA too; default 000)
+                         RGB and RGBA too; default 000), or for PDF and EPS
+                         cmyk:C,M,Y,K, the inks in percent (cmyk:0,0,0,100)
       --bg COLOR         light colour, as --fg (default fff)
       --quiet-zone N     light margin of N modules around the symbol, in place of
                          the plug-in's one module (not with --width, --height)
       --rotate DEGREES   0, 90, 180 or 270, clockwise
       --invert           light modules on a dark ground
+      --hri              the message as text under the symbol (SVG, PDF, EPS;
+                         for --gs1 the element string with its parentheses)
 
 Generation parameters (lengths in units, the inch for the image files):
       --gs1              DATA is a GS1 element string: (01)09501101530003(10)AB1,
@@ -89,6 +95,23 @@ Generation parameters (lengths in units, the inch for the image files):
                          takes the place of a mapped parameter of the same name
       --raw-params       send only the --param parameters
 
+Labels made for an application (README, "Label profiles"):
+      --profile NAME     gs1-healthcare, gs1-retail-pos, gs1-dl-pos, gs1-logistics,
+                         eu-fmd, udi-gs1, udi-hibc or ifa-ppn: the X-dimension
+                         range, shapes and data rules of that application (the
+                         GS1 element-string ones imply --gs1); the module is the
+                         whole number of dots nearest the nominal X in range
+      --dpi N            the printer's resolution in dots per inch (the same as
+                         --resolution N)
+      --x-dim LENGTH     the module as the whole number of dots nearest LENGTH:
+                         0.5mm, 0.02in or 20mil
+      --verify[=json]    grade the symbol as drawn by ISO/IEC 15415 (decode,
+                         unused error correction, fixed pattern damage with the
+                         quiet zone, axial and grid non-uniformity, X-dimension,
+                         symbol contrast from the red channel, modulation); text,
+                         or one JSON object; exit status 5 below the profile's
+                         minimum grade (C, 1.5, without a profile)
+
 Symbol options (README, "Symbol options"):
       --shape SHAPE      square (default), rectangle, any (squares and
                          rectangles) or dmre (also the DMRE rectangles)
@@ -120,13 +143,15 @@ Symbol options (README, "Symbol options"):
                          one derived from the message)
       --out-dir DIR      with --split: the folder of the parts, 1.png, 2.png ...
       --explain          print the symbol's size and its codewords, segment by
-                         segment, as read back from the image (on standard
-                         error when the image goes to standard output)
+                         segment, as read back from the image, and its module
+                         in pixels and mm (on standard error when the image
+                         goes to standard output)
   -h, --help             show this help and exit
 
 Exit status: 0 success, 1 input or output error, 2 usage error, 3 the plug-in
 cannot be loaded, 4 the plug-in cannot encode the message (or the GS1 checks
-or --gs1-strict refuse it).
+or --gs1-strict refuse it, or the data breaks the --profile's rules), 5
+--verify grades the symbol below the minimum.
 
 Examples:
   pmphost encode -o hello.png 'Hello, world'
@@ -137,6 +162,9 @@ Examples:
   pmphost encode --fg '#003366' --bg ffffff00 --quiet-zone 4 -o label.pdf 'Hello'
   pmphost encode --shape rectangle --explain -o part.png 'PART 4711-0815'
   pmphost encode --split --max-size 32x32 -i letter.txt -o 'letter-%d.png'
+  pmphost encode --profile eu-fmd --dpi 600 --verify -o pack.png \
+      '(01)09501101530003(17)251231(10)AB1(21)SN123'
+  pmphost encode --gs1 --hri --fg cmyk:0,0,0,100 -o gtin.eps '(01)09501101530003'
 )";
 
 std::string stripNewline(std::string bytes) {
@@ -157,9 +185,9 @@ void writeText(const std::string& text, std::FILE* terminal) {
 
 CommandLine encodeCommandLine(const std::vector<std::string>& arguments) {
     std::vector<OptionSpec> accepted = {
-        {'h', "help", false},  {'i', "input", true},        {'o', "output", true}, {'f', "format", true},
-        {0, "preview", false}, {0, "strip-newline", false}, {0, "plugin", true},   {0, "explain", false},
-        {'q', "quiet", false}, {0, "out-dir", true}};
+        {'h', "help", false},  {'i', "input", true},        {'o', "output", true},     {'f', "format", true},
+        {0, "preview", false}, {0, "strip-newline", false}, {0, "plugin", true},       {0, "explain", false},
+        {'q', "quiet", false}, {0, "out-dir", true},        {0, "verify", false, true}};
     accepted.insert(accepted.end(), EncodeSettings::options().begin(), EncodeSettings::options().end());
     accepted.insert(accepted.end(), MessageSplit::options().begin(), MessageSplit::options().end());
     accepted.insert(accepted.end(), OutputStyle::options().begin(), OutputStyle::options().end());
@@ -172,6 +200,8 @@ struct EncodeTargets {
     std::optional<std::string> output;
     bool preview = false;
     bool explain = false;
+    // --verify: the report as "text" or "json".
+    std::optional<std::string> verify;
     bool toStandardOutput = false;
     // --split: the folder of the parts' files, or -o with %d for the part number.
     std::optional<std::string> outDir;
@@ -214,8 +244,18 @@ EncodeTargets encodeTargets(const CommandLine& line) {
         (targets.output->find("%d") == std::string::npos || *targets.output == "-")) {
         throw UsageError("with --split, -o names each part's file with %d for its number (part%d.png)");
     }
-    if (!targets.output && !targets.outDir && !targets.preview && !targets.explain) {
-        throw UsageError("no output: give -o FILE, -o -, --preview or --explain");
+    if (auto format = line.value("verify")) {
+        if (!format->empty() && *format != "text" && *format != "json") {
+            throw UsageError("invalid --verify '" + *format +
+                             "': use --verify, --verify=text or --verify=json");
+        }
+        if (targets.split) {
+            throw UsageError("--verify grades one symbol: not with --split");
+        }
+        targets.verify = format->empty() ? std::string("text") : *format;
+    }
+    if (!targets.output && !targets.outDir && !targets.preview && !targets.explain && !targets.verify) {
+        throw UsageError("no output: give -o FILE, -o -, --preview, --explain or --verify");
     }
     targets.toStandardOutput = targets.output && *targets.output == "-";
     const std::optional<std::string>& input = targets.input;
@@ -262,17 +302,25 @@ std::string encodeMessage(const CommandLine& line, const EncodeTargets& targets)
     return message;
 }
 
-// Writes the image (to path, when there is a file), then the preview and the explanation, of a
-// symbol encoded.
-void deliverSymbol(const EncodeJob& job, const EncodeTargets& targets, const std::optional<FilePath>& path,
-                   const MonoBitmap& bitmap) {
+// Writes the image (to path, when there is a file), then the preview, the explanation and the
+// verification of a symbol encoded; whether the verification passes (true without one). readable
+// is the image's text (--hri).
+bool deliverSymbol(const EncodeJob& job, const EncodeTargets& targets, const std::optional<FilePath>& path,
+                   const VerifyContext& verifyContext, const std::string& message,
+                   const std::string& readable, const MonoBitmap& bitmap) {
     // Read back before anything is written, so that an image pmphost cannot explain leaves no file.
-    const std::string explanation = targets.explain ? explainSymbol(bitmap) : std::string();
+    const std::string explanation =
+        targets.explain
+            ? explainSymbol(bitmap) + explainModule(bitmap, verifyContext.dotsPerInch, verifyContext.profile)
+            : std::string();
+    const std::optional<VerifyReport> report =
+        targets.verify ? std::optional<VerifyReport>(verifyEncodedSymbol(bitmap, message, verifyContext))
+                       : std::nullopt;
     if (targets.toStandardOutput) {
-        job.writeStandardOutput(bitmap);
+        job.writeStandardOutput(bitmap, readable);
     } else if (path) {
         // A signal while a temporary file is written removes it and leaves the target as it was.
-        job.writeFile(bitmap, *path, EncodeJob::Interruption::ownWatch);
+        job.writeFile(bitmap, readable, *path, EncodeJob::Interruption::ownWatch);
     }
     std::FILE* const terminal = targets.toStandardOutput ? stderr : stdout;
     if (targets.preview) {
@@ -281,6 +329,11 @@ void deliverSymbol(const EncodeJob& job, const EncodeTargets& targets, const std
     if (targets.explain) {
         writeText(explanation, terminal);
     }
+    if (report) {
+        writeText(*targets.verify == "json" ? verifyReportJson(*report) : verifyReportText(*report),
+                  terminal);
+    }
+    return !report || report->passes();
 }
 
 }  // namespace
@@ -288,7 +341,7 @@ void deliverSymbol(const EncodeJob& job, const EncodeTargets& targets, const std
 ExitStatus runEncode(const std::vector<std::string>& arguments) {
     const CommandLine line = encodeCommandLine(arguments);
     if (line.has("help")) {
-        std::fputs(encodeHelp, stdout);
+        std::fputs(withFormatChoices(encodeHelp).c_str(), stdout);
         return ExitStatus::success;
     }
 
@@ -300,6 +353,8 @@ ExitStatus runEncode(const std::vector<std::string>& arguments) {
     const EncodeSettings settings = EncodeSettings::fromCommandLine(line);
     const std::optional<MessageSplit> split = MessageSplit::fromCommandLine(line, settings);
     const EncodeRequest request(settings);
+    const VerifyContext verifyContext{settings.label.profile, settings.image.resolution, settings.gs1Mode(),
+                                      settings.gs1Legacy, style};
     const bool quiet = line.has("quiet");
     if (!quiet) {
         warnOfUnreadParameters(request.parameters(), stderr);
@@ -320,32 +375,43 @@ ExitStatus runEncode(const std::vector<std::string>& arguments) {
     if (encoder.result() != PMP_OK) {
         throw PluginLoadError("the plug-in could not create an encoder: " + describeResult(encoder.result()));
     }
+    // The message as it is sent: under the dictionary, the element string in the (AI) form the
+    // plug-in's dictionary path reads, or its Digital Link URI.
     const std::string& sent = gs1Review.message.value_or(message);
     std::optional<EncodeFailure> failure;
+    bool verified = true;
     if (split) {
         if (targets.outDir) {
             if (const std::error_code error = platform::createDirectories(*targets.outDir)) {
                 throw FileError("cannot create the folder " + *targets.outDir, error);
             }
         }
-        failure =
-            split->encode(encoder, sent, writer.get(),
-                          [&](size_t part, size_t, const EncodeJob& partJob, const MonoBitmap& bitmap) {
-                              const std::optional<FilePath> path =
-                                  format ? std::optional(partPath(targets, part, *format)) : std::nullopt;
-                              deliverSymbol(partJob, targets, path, bitmap);
-                          });
+        failure = split->encode(
+            encoder, sent, writer.get(),
+            [&](size_t part, size_t, const std::string& data, const EncodeJob& partJob,
+                const MonoBitmap& bitmap) {
+                const std::optional<FilePath> path =
+                    format ? std::optional(partPath(targets, part, *format)) : std::nullopt;
+                deliverSymbol(partJob, targets, path, verifyContext, sent, partJob.readable(data), bitmap);
+            });
     } else {
         const std::optional<FilePath> path =
             targets.output ? std::optional<FilePath>(*targets.output) : std::nullopt;
-        failure = job.encode(encoder, sent,
-                             [&](const MonoBitmap& bitmap) { deliverSymbol(job, targets, path, bitmap); });
+        // The image's text (--hri) is the message as people read it: for GS1 the element string.
+        const std::string readable = gs1Review.readable.value_or(message);
+        failure = job.encode(encoder, sent, [&](const MonoBitmap& bitmap) {
+            verified = deliverSymbol(job, targets, path, verifyContext, sent, readable, bitmap);
+        });
     }
     if (failure) {
         if (failure->gs1Refusal) {
             std::fprintf(stderr, "pmphost: refused: %s\n", failure->gs1Refusal->c_str());
         }
         throw EncodeError("cannot encode: " + failure->reason);
+    }
+    if (!verified) {
+        std::fputs("pmphost: the symbol grades below the minimum (--verify)\n", stderr);
+        return ExitStatus::verifyFailed;
     }
     return ExitStatus::success;
 }

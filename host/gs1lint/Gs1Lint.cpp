@@ -146,6 +146,44 @@ class Checker {
     }
     std::string aiOf(size_t index) const { return inParentheses(elements[index].digits); }
 
+    // The element string as a reader passes it on, or nothing when it cannot be split: AI digits
+    // and data, a GS after each field that another element follows unless its AI has a predefined
+    // length (GS1 General Specifications, by the AI's first two digits), and a '@' of the data,
+    // which the plug-in writes as FNC1, as GS too.
+    // The AIs (numeric values) of the elements, or nothing when the string cannot be split.
+    std::optional<std::vector<unsigned>> ais() {
+        if (message.empty() || !split()) {
+            return std::nullopt;
+        }
+        std::vector<unsigned> values;
+        for (const Element& element : elements) {
+            values.push_back(element.value);
+        }
+        return values;
+    }
+
+    std::optional<std::string> transmission() {
+        if (message.empty() || !split()) {
+            return std::nullopt;
+        }
+        constexpr std::string_view predefined[] = {"00", "01", "02", "03", "04", "11", "12", "13",
+                                                   "14", "15", "16", "17", "18", "19", "20", "31",
+                                                   "32", "33", "34", "35", "36", "41"};
+        std::string out;
+        for (size_t index = 0; index < elements.size(); ++index) {
+            const Element& element = elements[index];
+            std::string data(message.substr(element.dataStart, element.dataEnd - element.dataStart));
+            std::replace(data.begin(), data.end(), '@', '\x1D');
+            out += std::string(element.digits) + data;
+            const std::string_view prefix = element.digits.substr(0, 2);
+            if (index + 1 < elements.size() &&
+                std::find(std::begin(predefined), std::end(predefined), prefix) == std::end(predefined)) {
+                out += '\x1D';
+            }
+        }
+        return out;
+    }
+
   private:
     // Splits the message into elements as the plug-in does; false, with a finding, where it cannot.
     bool split() {
@@ -328,6 +366,10 @@ std::vector<Gs1Finding> checkGs1ElementString(std::string_view message) {
     return Checker(message).run();
 }
 
+std::optional<std::string> gs1Transmission(std::string_view message) {
+    return Checker(message).transmission();
+}
+
 Gs1Review reviewGs1Message(std::string_view message, Gs1Checking checking, std::string_view stem) {
     Gs1Review review;
     if (checking == Gs1Checking::off) {
@@ -340,6 +382,7 @@ Gs1Review reviewGs1Message(std::string_view message, Gs1Checking checking, std::
             review.refusal = std::move(prepared.refusal);
         } else {
             review.message = std::move(prepared.text);
+            review.readable = std::move(prepared.readable);
         }
         return review;
     }

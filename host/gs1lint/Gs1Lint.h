@@ -31,6 +31,11 @@ std::string describeGs1Finding(const Gs1Finding& finding);
 // order of their bytes.
 std::vector<Gs1Finding> checkGs1ElementString(std::string_view message);
 
+// The element string as a reader of the symbol the built-in table makes of it (--gs1-syntax legacy)
+// passes it on: AI digits and data, GS after each variable-length field that another element
+// follows; nothing when it cannot be split.
+std::optional<std::string> gs1Transmission(std::string_view message);
+
 // What pmphost does with the findings of a message it sends in GS1 mode.
 enum class Gs1Checking {
     off,          // not a GS1 message
@@ -42,9 +47,10 @@ enum class Gs1Checking {
 
 // The checks of one message, as pmphost reports them.
 struct Gs1Review {
-    std::vector<std::string> warnings;   // each finding, described
-    std::optional<std::string> refusal;  // why the message is not sent
-    std::optional<std::string> message;  // what is sent in its place
+    std::vector<std::string> warnings;    // each finding, described
+    std::optional<std::string> refusal;   // why the message is not sent
+    std::optional<std::string> message;   // what is sent in its place
+    std::optional<std::string> readable;  // the element string for people: "(01)...", unescaped
 };
 
 // stem: the Digital Link stem, for Gs1Checking::digitalLink.

@@ -44,6 +44,9 @@ int unrandomise255(int codeword, size_t position) {
     return value >= 0 ? value : value + 256;
 }
 
+// What a reader passes on for FNC1 after the first position: the GS1 field separator.
+constexpr char groupSeparator = '\x1D';
+
 // One message byte as it is shown between quotes.
 std::string shown(int byte) {
     if (byte == '"' || byte == '\\') {
@@ -67,11 +70,20 @@ struct DataRun {
     size_t end = 0;
     Scheme scheme = Scheme::Ascii;
     std::string text;
+    // The bytes as a reader passes them on.
+    std::string bytes;
     size_t characters = 0;
     size_t digitPairs = 0;
     size_t upperShifts = 0;
     size_t shifts = 0;
     size_t paddingValues = 0;
+
+    // One message byte: shown in the text, passed on as it is.
+    void add(int byte) {
+        text += shown(byte);
+        bytes += static_cast<char>(byte);
+        ++characters;
+    }
 
     std::string meaning() const {
         std::string notes = counted(characters, "character", "characters");
@@ -105,6 +117,7 @@ class TripletCharacters {
         }
         if (scheme != Scheme::X12 && set == 2 && value == 27) {
             run.text += "<FNC1>";
+            run.bytes += groupSeparator;
             return;
         }
         if (scheme != Scheme::X12 && set == 2 && value == 30) {
@@ -117,9 +130,8 @@ class TripletCharacters {
             run.text += "<invalid value " + std::to_string(value) + ">";
             return;
         }
-        run.text += shown(byte + pendingHigh);
+        run.add(byte + pendingHigh);
         pendingHigh = 0;
-        ++run.characters;
     }
 
     // A shift with nothing after it fills the last pair: it stands for no character.
@@ -181,6 +193,9 @@ class Reader {
         return segments;
     }
 
+    // After readAll: the message bytes as a reader passes them on.
+    std::string transmitted() const { return macro.empty() ? bytes : macro + bytes + "\x1E\x04"; }
+
   private:
     size_t left() const { return data.size() - at; }
 
@@ -206,6 +221,7 @@ class Reader {
             run.reset();
             segments.push_back(
                 {finished.first, finished.end - finished.first, finished.scheme, finished.meaning()});
+            bytes += finished.bytes;
         }
     }
 
@@ -214,20 +230,18 @@ class Reader {
         const int codeword = data[at++];
         if (codeword <= lastCharacter && codeword >= 1) {
             DataRun& ascii = runOf(Scheme::Ascii, first);
-            ascii.text += shown(codeword - 1);
-            ++ascii.characters;
+            ascii.add(codeword - 1);
             ascii.end = at;
         } else if (codeword >= digitPairBase && codeword <= lastDigitPair) {
             DataRun& ascii = runOf(Scheme::Ascii, first);
             const int pair = codeword - digitPairBase;
-            ascii.text += shown('0' + pair / 10) + shown('0' + pair % 10);
-            ascii.characters += 2;
+            ascii.add('0' + pair / 10);
+            ascii.add('0' + pair % 10);
             ++ascii.digitPairs;
             ascii.end = at;
         } else if (codeword == upperShift && at < data.size()) {
             DataRun& ascii = runOf(Scheme::Ascii, first);
-            ascii.text += shown(data[at++] - 1 + 128);
-            ++ascii.characters;
+            ascii.add(data[at++] - 1 + 128);
             ++ascii.upperShifts;
             ascii.end = at;
         } else if (codeword == pad) {
@@ -249,6 +263,9 @@ class Reader {
             const bool firstPosition = first == 0 || (first == 4 && data[0] == structuredAppend);
             add(first, 1, Scheme::Ascii,
                 firstPosition ? "FNC1 in first position: GS1 data" : "FNC1: GS1 field separator");
+            if (!firstPosition) {
+                bytes += groupSeparator;
+            }
         } else if (codeword == structuredAppend && left() >= 3) {
             const int sequence = data[at];
             const int high = data[at + 1];
@@ -262,6 +279,7 @@ class Reader {
         } else if (codeword == readerProgramming) {
             add(first, 1, Scheme::Ascii, "Reader Programming");
         } else if (codeword == macro05 || codeword == macro06) {
+            macro = std::string("[)>\x1E") + (codeword == macro05 ? "05" : "06") + "\x1D";
             add(first, 1, Scheme::Ascii,
                 std::string("Macro ") + (codeword == macro05 ? "05" : "06") + ": the reader adds \"[)>\\x1E" +
                     (codeword == macro05 ? "05" : "06") +
@@ -353,8 +371,7 @@ class Reader {
                     return;
                 }
                 DataRun& values = runOf(Scheme::Edifact, group);
-                values.text += shown((value & 32) != 0 ? value : value | 64);
-                ++values.characters;
+                values.add((value & 32) != 0 ? value : value | 64);
                 values.end = group + 3;
             }
             at = group + 3;
@@ -388,10 +405,9 @@ class Reader {
             meaning + (length > left() ? ", more than the symbol holds" : ""));
         length = std::min(length, left());
         for (size_t index = 0; index < length; ++index, ++at) {
-            DataRun& bytes = runOf(Scheme::Base256, at);
-            bytes.text += shown(unrandomise255(data[at], at + 1));
-            ++bytes.characters;
-            bytes.end = at + 1;
+            DataRun& values = runOf(Scheme::Base256, at);
+            values.add(unrandomise255(data[at], at + 1));
+            values.end = at + 1;
         }
         flush();
     }
@@ -400,6 +416,9 @@ class Reader {
     size_t at = 0;
     std::vector<CodewordSegment> segments;
     std::optional<DataRun> run;
+    std::string bytes;
+    // The header a Macro codeword stands for, once one is read.
+    std::string macro;
 };
 
 }  // namespace
@@ -424,6 +443,12 @@ const char* schemeName(Scheme scheme) {
 
 std::vector<CodewordSegment> readDataCodewords(std::span<const uint8_t> data) {
     return Reader(data).readAll();
+}
+
+std::string transmittedData(std::span<const uint8_t> data) {
+    Reader reader(data);
+    reader.readAll();
+    return reader.transmitted();
 }
 
 }  // namespace pmphost

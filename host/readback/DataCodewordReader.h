@@ -29,4 +29,9 @@ struct CodewordSegment {
 // throws.
 std::vector<CodewordSegment> readDataCodewords(std::span<const uint8_t> data);
 
+// The message the data codewords carry, as a reader passes it on: FNC1 in first position left out,
+// every later FNC1 as GS (0x1D), a Macro's header and trailer around the data; the pads, an ECI, a
+// Structured Append or Reader Programming header are no part of it.
+std::string transmittedData(std::span<const uint8_t> data);
+
 }  // namespace pmphost

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "image/SymbolGeometry.h"
 #include "readback/DataCodewordReader.h"
 #include "readback/SymbolReader.h"
 
@@ -49,6 +50,27 @@ std::string explainSymbol(const MonoBitmap& image) {
     }
     out += '\n';
     return out;
+}
+
+std::string explainModule(const MonoBitmap& image, double dotsPerInch,
+                          const dmx::label::LabelProfile* profile) {
+    const PixelBox symbol = darkBox(image);
+    const size_t pixels = symbol.isEmpty() ? 0 : moduleSize(image, symbol);
+    char line[160];
+    std::snprintf(line, sizeof line, "module: %zu pixels = %.3f mm at %g dpi", pixels,
+                  dmx::label::moduleMillimetres(static_cast<int32_t>(pixels), dotsPerInch), dotsPerInch);
+    std::string out = line;
+    if (profile != nullptr) {
+        std::snprintf(line, sizeof line, " (%.*s: %.3f to %.3f mm", static_cast<int>(profile->name.size()),
+                      profile->name.data(), profile->x.minimum, profile->x.maximum);
+        out += line;
+        if (profile->x.nominal > 0.0) {
+            std::snprintf(line, sizeof line, ", nominal %.3f mm", profile->x.nominal);
+            out += line;
+        }
+        out += ")";
+    }
+    return out + "\n";
 }
 
 }  // namespace pmphost

@@ -9,6 +9,7 @@
 #include "iso16022/DataMatrixSymbolTable.h"
 #include "iso16022/OptionValues.h"
 #include "request/Gs1Refusal.h"
+#include "request/LabelRefusal.h"
 #include "request/ParameterMapping.h"
 
 namespace pmphost {
@@ -76,6 +77,18 @@ std::optional<EncodeFailure> EncodeRequest::encode(const pmp::Encoder& encoder, 
     }
     if (result == PMP_MESSAGE_TOO_BIG) {
         return EncodeFailure{tooBigReason(), std::nullopt};
+    }
+    if (const auto* profile = settings.label.profile) {
+        if (result == PMP_BAD_MODULE_WIDTH && settings.moduleFromProfile()) {
+            return EncodeFailure{
+                describeNoModuleFits(*profile, settings.image.resolution) + " " + resultTag(result),
+                std::nullopt};
+        }
+        if (result == PMP_BAD_DATA) {
+            if (auto fault = describeProfileFault(*profile, message, settings.gs1Mode())) {
+                return EncodeFailure{*fault + " " + resultTag(result), std::nullopt};
+            }
+        }
     }
     if (result == PMP_BAD_DATA && settings.gs1Mode() && settings.gs1Legacy) {
         return EncodeFailure{describeResult(result), describeGs1Refusal(encoder, records, message)};

@@ -7,6 +7,30 @@
 #include "gs1/DigitalLink.h"
 
 namespace pmphost {
+namespace {
+
+// --dpi is the resolution, --x-dim the module width in units of it; a GS1 element-string profile
+// takes its data in GS1 mode, an HIBC or IFA one without it.
+void applyLabelOptions(LabelOptions label, EncodeSettings& settings) {
+    if (label.dotsPerInch) {
+        settings.image.resolution = *label.dotsPerInch;
+    }
+    if (label.moduleDots) {
+        settings.image.moduleWidth = *label.moduleDots / settings.image.resolution;
+    }
+    if (const auto* profile = label.profile) {
+        using dmx::label::LabelData;
+        if (profile->data == LabelData::Gs1ElementString) {
+            settings.gs1 = true;
+        } else if (settings.gs1 && (profile->data == LabelData::Hibc || profile->data == LabelData::IfaPpn)) {
+            throw UsageError("--profile " + std::string(profile->name) +
+                             " takes no GS1 element string: leave out --gs1");
+        }
+    }
+    settings.label = label;
+}
+
+}  // namespace
 
 const std::vector<OptionSpec>& EncodeSettings::options() {
     static const std::vector<OptionSpec> accepted = {
@@ -20,6 +44,7 @@ const std::vector<OptionSpec>& EncodeSettings::options() {
     static const std::vector<OptionSpec> withSymbolOptions = [] {
         std::vector<OptionSpec> all = accepted;
         all.insert(all.end(), SymbolParameters::options().begin(), SymbolParameters::options().end());
+        all.insert(all.end(), LabelOptions::options().begin(), LabelOptions::options().end());
         return all;
     }();
     return withSymbolOptions;
@@ -29,6 +54,11 @@ EncodeSettings EncodeSettings::fromCommandLine(const CommandLine& line) {
     EncodeSettings settings;
     settings.gs1 = line.has("gs1");
     settings.gs1Strict = line.has("gs1-strict");
+    if (auto text = line.value("resolution")) {
+        settings.image.resolution = parseReal(*text, false, "resolution");
+    }
+    // A profile may imply --gs1, which the GS1 options below then need.
+    applyLabelOptions(LabelOptions::fromCommandLine(line, settings.image.resolution), settings);
     if (settings.gs1Strict && !settings.gs1) {
         throw UsageError("--gs1-strict checks GS1 element strings: give --gs1 too");
     }
@@ -54,9 +84,6 @@ EncodeSettings EncodeSettings::fromCommandLine(const CommandLine& line) {
                              "'");
         }
     }
-    if (auto text = line.value("resolution")) {
-        settings.image.resolution = parseReal(*text, false, "resolution");
-    }
     if (auto text = line.value("width")) {
         settings.image.width = parseReal(*text, false, "width");
     }
@@ -79,7 +106,8 @@ EncodeSettings EncodeSettings::fromCommandLine(const CommandLine& line) {
     settings.rawParameters = line.values("param");
     settings.rawOnly = line.has("raw-params");
     if (settings.rawOnly) {
-        for (const char* mapped : {"gs1", "resolution", "width", "height", "module", "module-px"}) {
+        for (const char* mapped :
+             {"gs1", "resolution", "width", "height", "module", "module-px", "profile", "dpi", "x-dim"}) {
             if (line.has(mapped)) {
                 throw UsageError(std::string("--raw-params sends only the --param records; --") + mapped +
                                  " would be ignored");

@@ -8,6 +8,7 @@
 #include "abi/RequestRecords.h"
 #include "base/CommandLine.h"
 #include "gs1lint/Gs1Lint.h"
+#include "request/LabelOptions.h"
 #include "request/SymbolParameters.h"
 
 namespace pmphost {
@@ -23,6 +24,12 @@ struct EncodeSettings {
     std::vector<std::string> rawParameters;  // NAME:KIND=VALUE, sent exactly
     bool rawOnly = false;                    // send the raw parameters alone
     SymbolParameters symbol;                 // size, shape, encodation, ECI, Structured Append, ...
+    LabelOptions label;                      // --profile, --dpi, --x-dim
+
+    // The profile chooses the module: no option gives one.
+    bool moduleFromProfile() const {
+        return label.profile != nullptr && !image.moduleWidth && !image.modulePixels;
+    }
 
     Gs1Checking gs1Checking() const {
         if (digitalLinkStem) {

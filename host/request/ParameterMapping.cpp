@@ -90,6 +90,9 @@ ParameterList buildParameters(const EncodeSettings& settings) {
     ParameterList list;
     if (!settings.rawOnly) {
         std::vector<OptionRecord> options;
+        if (settings.label.profile != nullptr) {
+            options.push_back({PMP_PARAM_PROFILE, std::string(settings.label.profile->name)});
+        }
         if (settings.gs1Mode() && !settings.gs1Legacy) {
             options.push_back({PMP_PARAM_GS1_SYNTAX, std::string("dictionary")});
         }

@@ -10,7 +10,7 @@ namespace {
 
 // Every host name of the plug-in's three parameter sets (paper metadata, standard, codeword counts),
 // and the names of the symbol options, which every set reads.
-constexpr std::array<std::string_view, 30> readNames = {
+constexpr std::array<std::string_view, 31> readNames = {
     "Symbology",
     "Type",
     "type",
@@ -36,6 +36,7 @@ constexpr std::array<std::string_view, 30> readNames = {
     "eci",
     "structuredAppend",
     "readerProgramming",
+    "profile",
     "gs1Syntax",
     "encodationSchemes",
     "symbolSizeMin",

@@ -32,6 +32,9 @@ void appendEciDesignator(PrefixCodewords& out, int32_t designator) {
 
 PrefixCodewords prefixCodewords(const PrefixFields& fields) {
     PrefixCodewords out;
+    if (fields.macro06) {
+        out.push_back(codeword::macro06);
+    }
     if (const auto& sequence = fields.structuredAppend) {
         out.push_back(codeword::structuredAppend);
         out.push_back(static_cast<uint8_t>((sequence->position - 1) * 16 + (17 - sequence->total)));

@@ -18,6 +18,8 @@ struct StructuredAppend {
 
 // The codewords a request asks for before its message, each in its place of ISO/IEC 16022.
 struct PrefixFields {
+    // ISO/IEC 16022 Macro 06: the reader adds the ISO/IEC 15434 format 06 header and trailer.
+    bool macro06 = false;
     std::optional<StructuredAppend> structuredAppend;
     bool readerProgramming = false;
     // FNC1 in first position (after Structured Append): the data is a GS1 element string.
@@ -29,8 +31,8 @@ struct PrefixFields {
 // The prefix codewords in fixed storage: a request builds them without allocating.
 class PrefixCodewords {
   public:
-    // Structured Append 4, Reader Programming 1, FNC1 1, ECI 4.
-    static constexpr size_t capacity = 10;
+    // Macro 06 1, Structured Append 4, Reader Programming 1, FNC1 1, ECI 4.
+    static constexpr size_t capacity = 11;
 
     void push_back(uint8_t codeword) { codewords[count++] = codeword; }
     const uint8_t* begin() const { return codewords.data(); }
@@ -44,7 +46,8 @@ class PrefixCodewords {
     size_t count = 0;
 };
 
-// In this order: Structured Append (233 and three codewords), Reader Programming (234), FNC1 (232),
+// In this order: Macro 06 (237), Structured Append (233 and three codewords), Reader Programming (234),
+// FNC1 (232),
 // ECI (241 and one to three codewords). The fields must be in their ranges; the combinations the
 // standard forbids are the caller's to refuse.
 PrefixCodewords prefixCodewords(const PrefixFields& fields);

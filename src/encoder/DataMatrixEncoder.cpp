@@ -8,6 +8,7 @@
 #include "compaction/Gs1ElementString.h"
 #include "compaction/SchemeEncoder.h"
 #include "core/DataMatrixEncoderException.h"
+#include "encoder/LabelProfileRules.h"
 #include "encoder/SymbolOptions.h"
 #include "params/DefaultEncoderGenParams.h"
 #include "symbol/CompatInterleaving.h"
@@ -93,14 +94,24 @@ PmpImage DataMatrixEncoder::encode(ByteView message, const GenParamList& params)
     const int32_t width = toPixels(parameters.getDouble(GenParamId::Width), resolution);
     const int32_t height = toPixels(parameters.getDouble(GenParamId::Height), resolution);
     // Paper metadata gives the module width in whole pixels; the other sets give a length.
-    const int32_t moduleSize = parameters.getParamSet() == GenParamSet::PaperMetaData
-                                   ? parameters.getInt(GenParamId::XSymWidth)
-                                   : toPixels(parameters.getDouble(GenParamId::XSymWidth), resolution);
+    int32_t moduleSize = parameters.getParamSet() == GenParamSet::PaperMetaData
+                             ? parameters.getInt(GenParamId::XSymWidth)
+                             : toPixels(parameters.getDouble(GenParamId::XSymWidth), resolution);
+    // A label profile chooses the module unless the request gives one; a module it gives is kept
+    // as given, in or out of the profile's range, which a verification then judges.
+    const NamedRecords named = findNamedRecords(parameters);
+    const LabelProfileRequest label = readLabelProfile(parameters, named);
+    if (label.profile != nullptr && !label.moduleWidthGiven) {
+        moduleSize = profileModuleSize(*label.profile, resolution);
+    }
     if (moduleSize < 1) {
         throw DataMatrixEncoderException(DataMatrixEncoderException::XSYMWIDTH);
     }
     const bool gs1Mode = parameters.getInt(GenParamId::gs1) == 1;
-    const SymbolOptions options = readSymbolOptions(parameters, gs1Mode);
+    SymbolOptions options = readSymbolOptions(parameters, named, gs1Mode);
+    if (label.profile != nullptr) {
+        message = applyLabelProfile(*label.profile, message, gs1Mode, options);
+    }
 
     // The one codeword buffer of the encode, as long as the largest allowed symbol's whole stream:
     // compaction fills it and error correction extends it in place, neither reallocates.

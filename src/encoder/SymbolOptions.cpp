@@ -72,25 +72,14 @@ constexpr size_t longestNumber = 6;
     throw DataMatrixEncoderException(DataMatrixEncoderException::BAD_OPTION);
 }
 
-// The option names, in the order in which they are checked.
-enum Option : size_t {
-    Shape,
-    Size,
-    Encoding,
-    Eci,
-    Sequence,
-    Programming,
-    Gs1Syntax,
-    Schemes,
-    SizeMin,
-    SizeMax,
-    Interleave,
-    optionCount
-};
-constexpr NameSet optionNames = {"symbolShape",      "symbolSize",        "encodation",   "eci",
-                                 "structuredAppend", "readerProgramming", "gs1Syntax",    "encodationSchemes",
-                                 "symbolSizeMin",    "symbolSizeMax",     "interleave144"};
-static_assert(optionNames.size() == optionCount);
+// The names in the slots of NamedRecord; the options are checked in this order.
+constexpr NameSet namedRecordNames = {"symbolShape",   "symbolSize",        "encodation",
+                                      "eci",           "structuredAppend",  "readerProgramming",
+                                      "gs1Syntax",     "encodationSchemes", "symbolSizeMin",
+                                      "symbolSizeMax", "interleave144",     "profile"};
+static_assert(namedRecordNames.size() == namedRecordCount);
+// The symbol options' slots: all before "profile".
+constexpr uint32_t optionSlots = (1u << ProfileRecord) - 1;
 
 // The value of a Bytes option as text; another kind throws PMPGenParamException.
 std::string_view textOf(const GenParam& option) {
@@ -209,55 +198,59 @@ SymbolSizeChoice boundedSizes(SymbolShape shape, std::optional<int32_t> smallest
 
 }  // namespace
 
-SymbolOptions readSymbolOptions(const EncoderGenParams& params, bool gs1Mode) {
+NamedRecords findNamedRecords(const EncoderGenParams& params) {
+    NamedRecords records;
+    records.found = params.all().firstOfEach(namedRecordNames, records.first);
+    return records;
+}
+
+SymbolOptions readSymbolOptions(const EncoderGenParams& params, const NamedRecords& records, bool gs1Mode) {
     SymbolOptions options;
-    // The first record of each option name, in one pass: most requests name no option, and they
-    // should pay as little as possible for the question.
-    const GenParamList& list = params.all();
-    std::array<uint32_t, optionCount> first;
-    if (list.firstOfEach(optionNames, first) == 0) {
+    if ((records.found & optionSlots) == 0) {
         return options;  // the defaults, which no check below refuses
     }
+    const GenParamList& list = params.all();
+    const auto& first = records.first;
     SymbolShape shape = SymbolShape::Square;
     std::optional<int32_t> fixedSize;
-    const auto read = [&list, &first, &options](Option name, auto take) {
+    const auto read = [&list, &first, &options](NamedRecord name, auto take) {
         if (first[name] < list.size()) {
             options.named = true;
             take(list[first[name]]);
         }
     };
-    read(Shape, [&shape](const GenParam& option) { shape = valueNamed(shapes, textOf(option)); });
-    read(Size, [&fixedSize](const GenParam& option) { fixedSize = symbolIndexOf(textOf(option)); });
-    read(Encoding, [&options](const GenParam& option) {
+    read(ShapeRecord, [&shape](const GenParam& option) { shape = valueNamed(shapes, textOf(option)); });
+    read(SizeRecord, [&fixedSize](const GenParam& option) { fixedSize = symbolIndexOf(textOf(option)); });
+    read(EncodingRecord, [&options](const GenParam& option) {
         options.encodation = valueNamed(encodations, textOf(option));
     });
-    read(Eci, [&options](const GenParam& option) {
+    read(EciRecord, [&options](const GenParam& option) {
         const int32_t designator = option.asInt();
         if (designator < 0 || designator > largestEci) {
             refuse();
         }
         options.prefix.eci = designator;
     });
-    read(Sequence, [&options](const GenParam& option) {
+    read(SequenceRecord, [&options](const GenParam& option) {
         options.prefix.structuredAppend = structuredAppendOf(textOf(option));
     });
-    read(Programming, [&options](const GenParam& option) {
+    read(ProgrammingRecord, [&options](const GenParam& option) {
         const int32_t flag = option.asInt();
         if (flag != 0 && flag != 1) {
             refuse();
         }
         options.prefix.readerProgramming = flag == 1;
     });
-    read(Gs1Syntax, [&options](const GenParam& option) {
+    read(Gs1SyntaxRecord, [&options](const GenParam& option) {
         options.gs1Dictionary = valueNamed(gs1Syntaxes, textOf(option));
     });
     std::optional<SchemeSet> schemes;
     std::optional<int32_t> smallest;
     std::optional<int32_t> largest;
-    read(Schemes, [&schemes](const GenParam& option) { schemes = schemeSetOf(textOf(option)); });
-    read(SizeMin, [&smallest](const GenParam& option) { smallest = symbolIndexOf(textOf(option)); });
-    read(SizeMax, [&largest](const GenParam& option) { largest = symbolIndexOf(textOf(option)); });
-    read(Interleave, [&options](const GenParam& option) {
+    read(SchemesRecord, [&schemes](const GenParam& option) { schemes = schemeSetOf(textOf(option)); });
+    read(SizeMinRecord, [&smallest](const GenParam& option) { smallest = symbolIndexOf(textOf(option)); });
+    read(SizeMaxRecord, [&largest](const GenParam& option) { largest = symbolIndexOf(textOf(option)); });
+    read(InterleaveRecord, [&options](const GenParam& option) {
         options.compatInterleave144 = valueNamed(interleavings, textOf(option));
     });
 

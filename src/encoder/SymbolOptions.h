@@ -1,5 +1,9 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
 #include "compaction/Encodation.h"
 #include "compaction/PrefixCodewords.h"
 #include "compaction/SchemeCharacters.h"
@@ -31,10 +35,39 @@ struct SymbolOptions {
     bool gs1Dictionary = false;
 };
 
+// The names read by exact name in every parameter set: the symbol options and "profile" (the label
+// profile).
+enum NamedRecord : size_t {
+    ShapeRecord,
+    SizeRecord,
+    EncodingRecord,
+    EciRecord,
+    SequenceRecord,
+    ProgrammingRecord,
+    Gs1SyntaxRecord,
+    SchemesRecord,
+    SizeMinRecord,
+    SizeMaxRecord,
+    InterleaveRecord,
+    ProfileRecord,
+    namedRecordCount
+};
+
+// The first record of each of those names, found in one pass: most requests name none of them, and
+// should pay as little as possible for the question.
+struct NamedRecords {
+    std::array<uint32_t, namedRecordCount> first;
+    uint32_t found = 0;  // a bit per name found, by its NamedRecord
+
+    bool has(NamedRecord name) const { return (found >> name & 1u) != 0; }
+};
+
+NamedRecords findNamedRecords(const EncoderGenParams& params);
+
 // Reads and checks the options; called after the checks of the other parameters, before any
 // compaction. An option of another kind than its own throws PMPGenParamException; an unknown
 // value, a malformed size, a number out of range or a combination that ISO/IEC 16022 or GS1
 // forbids throws DataMatrixEncoderException(BAD_OPTION). gs1Mode tells whether "gs1" is 1.
-SymbolOptions readSymbolOptions(const EncoderGenParams& params, bool gs1Mode);
+SymbolOptions readSymbolOptions(const EncoderGenParams& params, const NamedRecords& records, bool gs1Mode);
 
 }  // namespace dmx

@@ -42,4 +42,5 @@ std::vector<uint8_t> EncodeCall::pixels() const {
     return std::vector<uint8_t>(record.pixels, record.pixels + record.byteCount);
 }
 
+
 }  // namespace dmxtest
