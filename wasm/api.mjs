@@ -35,7 +35,7 @@ export class EncodeError extends Error {
 
 // The options given as text, in the order the shim reads them (TextOption in shim.cpp).
 const TEXT_OPTIONS = [
-  'gs1Syntax', 'shape', 'size', 'encodation', 'structuredAppend', 'encodationSchemes', 'symbolSizeMin',
+  'profile', 'gs1Syntax', 'shape', 'size', 'encodation', 'structuredAppend', 'encodationSchemes', 'symbolSizeMin',
   'symbolSizeMax', 'interleave144',
 ];
 // The text options that may also be given as arrays, and what joins their items.
@@ -162,7 +162,8 @@ class DataMatrixSymbol {
 
 /**
  * Encodes a string (as UTF-8) or bytes into a Data Matrix symbol. Options, each optional:
- * gs1, gs1Syntax ('legacy', 'dictionary'), shape ('square', 'rectangle', 'any', 'dmre'), size
+ * gs1, profile ('gs1-healthcare', 'gs1-retail-pos', 'gs1-dl-pos', 'gs1-logistics', 'eu-fmd',
+ * 'udi-gs1', 'udi-hibc', 'ifa-ppn'), gs1Syntax ('legacy', 'dictionary'), shape ('square', 'rectangle', 'any', 'dmre'), size
  * ('16x48' or [16, 48]), encodation ('auto', 'minimal', 'ascii', 'c40', 'text', 'x12', 'edifact',
  * 'base256'), eci, structuredAppend ('2/3/1001' or [2, 3, 1001]), readerProgramming,
  * encodationSchemes ('c40,base256' or ['c40', 'base256']), symbolSizeMin and symbolSizeMax (as

@@ -2,11 +2,16 @@
 
 export type Shape = 'square' | 'rectangle' | 'any' | 'dmre';
 export type Encodation = 'auto' | 'minimal' | 'ascii' | 'c40' | 'text' | 'x12' | 'edifact' | 'base256';
+export type Profile =
+  | 'gs1-healthcare' | 'gs1-retail-pos' | 'gs1-dl-pos' | 'gs1-logistics' | 'eu-fmd' | 'udi-gs1' | 'udi-hibc' | 'ifa-ppn';
 export type Scheme = 'ascii' | 'c40' | 'text' | 'x12' | 'edifact' | 'base256';
 
 export interface EncodeOptions {
   /** The message is a GS1 element string, "(01)09501101530003(10)AB1". */
   gs1?: boolean;
+  /** The application the label is made for: its rules, and its module size unless modulePx or
+   * moduleWidth gives one. */
+  profile?: Profile;
   /** How gs1 checks the string: the built-in AI table ("legacy", without this option) or the GS1
    * Barcode Syntax Dictionary ("dictionary": check digits, dates, associations, ...). */
   gs1Syntax?: 'legacy' | 'dictionary';

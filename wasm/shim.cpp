@@ -102,6 +102,7 @@ dmbind::SymbolImage imageOf(int32_t width, int32_t height, const uint8_t* pixels
 
 // Where each text option stands in dmw_encode's array of texts, as index.mjs (TEXT_OPTIONS) puts it.
 enum TextOption : size_t {
+    profile,
     gs1Syntax,
     shape,
     size,
@@ -126,6 +127,7 @@ EMSCRIPTEN_KEEPALIVE const EncodedSymbol* dmw_encode(const uint8_t* data, uint32
                                                      double height) {
     dmbind::SymbolRequest request;
     request.gs1 = gs1 != 0;
+    request.profile = textOrNone(texts[profile]);
     request.gs1Syntax = textOrNone(texts[gs1Syntax]);
     request.shape = textOrNone(texts[shape]);
     request.size = textOrNone(texts[size]);

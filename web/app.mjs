@@ -1,6 +1,6 @@
 // The page: encodes the form's message as it is typed and shows the symbol; the address's query
 // (?text=...&shape=...&size=...&encodation=...&eci=...&gs1=1, and symbolSizeMin, symbolSizeMax,
-// encodationSchemes=c40,text, gs1Syntax) fills the form, and the link below the symbol is the query
+// encodationSchemes=c40,text, gs1Syntax, profile) fills the form, and the link below the symbol is the query
 // of the form as it stands.
 import { encode, sizes } from './datamatrix-pmp/index.mjs';
 
@@ -11,10 +11,10 @@ const link = document.getElementById('link');
 const downloadPng = document.getElementById('download-png');
 const downloadSvg = document.getElementById('download-svg');
 const FIELDS = ['text', 'shape', 'size', 'symbolSizeMin', 'symbolSizeMax', 'encodation', 'encodationSchemes',
-  'eci', 'gs1', 'gs1Syntax'];
+  'eci', 'gs1', 'gs1Syntax', 'profile'];
 // The fields whose value is the option's text as it is.
 const TEXT_OPTIONS = ['shape', 'size', 'symbolSizeMin', 'symbolSizeMax', 'encodation', 'encodationSchemes',
-  'gs1Syntax'];
+  'gs1Syntax', 'profile'];
 // The canvas shows each module at least this many screen pixels wide.
 const SHOWN_MODULE = 8;
 

@@ -11,6 +11,7 @@ pmphost::ParameterList generationParameters(const SymbolRequest& request) {
             options.push_back({name, *value});
         }
     };
+    addText(PMP_PARAM_PROFILE, request.profile);
     addText(PMP_PARAM_GS1_SYNTAX, request.gs1Syntax);
     addText(PMP_PARAM_SYMBOL_SHAPE, request.shape);
     addText(PMP_PARAM_SYMBOL_SIZE, request.size);

@@ -13,6 +13,7 @@ namespace dmbind {
 // request that names none of them gets the plug-in's default symbol.
 struct SymbolRequest {
     bool gs1 = false;
+    std::optional<std::string> profile;            // "profile"
     std::optional<std::string> gs1Syntax;          // "gs1Syntax"
     std::optional<std::string> shape;              // "symbolShape"
     std::optional<std::string> size;               // "symbolSize", "RxC"

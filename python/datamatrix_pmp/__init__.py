@@ -182,6 +182,7 @@ def encode(
     data: Data,
     *,
     gs1: bool = False,
+    profile: Optional[str] = None,
     gs1_syntax: Optional[str] = None,
     shape: Optional[str] = None,
     size: Union[str, Tuple[int, int], None] = None,
@@ -202,6 +203,9 @@ def encode(
     """Encodes data (str as UTF-8, or bytes as they are) into a Data Matrix symbol.
 
     gs1: data is a GS1 element string, "(01)09501101530003(10)AB1".
+    profile: the application the label is made for, whose rules it follows and whose module size
+    it takes unless module_px or module_width gives one: "gs1-healthcare", "gs1-retail-pos",
+    "gs1-dl-pos", "gs1-logistics", "eu-fmd", "udi-gs1", "udi-hibc", "ifa-ppn".
     gs1_syntax: how gs1 checks the string: "legacy" (the plug-in's built-in AI table, the default)
     or "dictionary" (the GS1 Barcode Syntax Dictionary: check digits, dates, associations, ...).
     shape: "square" (the default choice), "rectangle", "any" or "dmre".
@@ -228,6 +232,7 @@ def encode(
     code, native = _native.encode(
         _message_bytes(data),
         bool(gs1),
+        _text("profile", profile),
         _text("gs1_syntax", gs1_syntax),
         _text("shape", shape),
         _numbers("size", size, "x", 2),

@@ -23,6 +23,7 @@ def load(path: str) -> None: ...
 def encode(
     data: bytes,
     gs1: bool,
+    profile: Optional[str],
     gs1_syntax: Optional[str],
     shape: Optional[str],
     size: Optional[str],

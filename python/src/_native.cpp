@@ -107,9 +107,9 @@ void load(const std::string& path) {
 }
 
 std::tuple<int32_t, std::optional<NativeSymbol>> encode(
-    const py::bytes& data, bool gs1, std::optional<std::string> gs1Syntax, std::optional<std::string> shape,
-    std::optional<std::string> size, std::optional<std::string> encodation, std::optional<int32_t> eci,
-    std::optional<std::string> structuredAppend, bool readerProgramming,
+    const py::bytes& data, bool gs1, std::optional<std::string> profile, std::optional<std::string> gs1Syntax,
+    std::optional<std::string> shape, std::optional<std::string> size, std::optional<std::string> encodation,
+    std::optional<int32_t> eci, std::optional<std::string> structuredAppend, bool readerProgramming,
     std::optional<std::string> encodationSchemes, std::optional<std::string> sizeMin,
     std::optional<std::string> sizeMax, std::optional<std::string> interleave144,
     std::optional<int32_t> modulePixels, std::optional<double> moduleWidth, double resolution, double width,
@@ -119,6 +119,7 @@ std::tuple<int32_t, std::optional<NativeSymbol>> encode(
     }
     dmbind::SymbolRequest request;
     request.gs1 = gs1;
+    request.profile = std::move(profile);
     request.gs1Syntax = std::move(gs1Syntax);
     request.shape = std::move(shape);
     request.size = std::move(size);
@@ -161,11 +162,12 @@ PYBIND11_MODULE(_native, module) {
     module.attr("VERSION") = PMP_PLUGIN_VERSION_STRING;
     module.attr("PLUGIN_FILE_NAME") = DMX_PLUGIN_FILE_NAME;
     module.def("load", &load, py::arg("path"));
-    module.def("encode", &encode, py::arg("data"), py::arg("gs1"), py::arg("gs1_syntax"), py::arg("shape"),
-               py::arg("size"), py::arg("encodation"), py::arg("eci"), py::arg("structured_append"),
-               py::arg("reader_programming"), py::arg("encodation_schemes"), py::arg("symbol_size_min"),
-               py::arg("symbol_size_max"), py::arg("interleave144"), py::arg("module_px"),
-               py::arg("module_width"), py::arg("resolution"), py::arg("width"), py::arg("height"));
+    module.def("encode", &encode, py::arg("data"), py::arg("gs1"), py::arg("profile"), py::arg("gs1_syntax"),
+               py::arg("shape"), py::arg("size"), py::arg("encodation"), py::arg("eci"),
+               py::arg("structured_append"), py::arg("reader_programming"), py::arg("encodation_schemes"),
+               py::arg("symbol_size_min"), py::arg("symbol_size_max"), py::arg("interleave144"),
+               py::arg("module_px"), py::arg("module_width"), py::arg("resolution"), py::arg("width"),
+               py::arg("height"));
     module.def("result_name", &dmbind::resultName, py::arg("code"));
     module.def("result_meaning", &pmp::resultMeaning, py::arg("code"));
     module.def("sizes", &sizes);

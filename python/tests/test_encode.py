@@ -49,6 +49,9 @@ def test_geometry_of_the_default_and_of_sized_images():
     # 1 x 0.5 units at 200 pixels a unit, the default module of 0.01333333 units: 3 pixels.
     framed = dm.encode("geometry", width=1, height=0.5, resolution=200)
     assert (framed.width, framed.height, framed.module_px) == (200, 100, 3)
+    # A profile takes the whole number of pixels nearest its nominal module: 7 at 600 for healthcare.
+    labelled = dm.encode("(01)09501101530003", gs1=True, profile="udi-gs1", resolution=600)
+    assert labelled.module_px == 7
 
 
 def test_pil_and_numpy_images_agree():
@@ -87,6 +90,8 @@ def test_pil_and_numpy_images_agree():
         ("x", {"interleave144": "zigzag"}, 7, "BAD_ARGUMENT"),
         ("x", {"gs1_syntax": "modern"}, 7, "BAD_ARGUMENT"),
         ("(01)09501101530004", {"gs1": True, "gs1_syntax": "dictionary"}, 3, "BAD_DATA"),
+        ("(01)09501101530003", {"gs1": True, "profile": "eu-fmd"}, 3, "BAD_DATA"),
+        ("x", {"profile": "gs1-healthcare"}, 7, "BAD_ARGUMENT"),
     ],
 )
 def test_refusals_raise_encode_error_with_the_plugin_code(data, options, code, name):

@@ -110,6 +110,9 @@ test('GS1 and ECI reach the plug-in, and a refusal is shown', async () => {
   await page.goto(`${origin}/?text=(01)09501101530003(10)AB1&gs1=1&encodation=ascii`);
   assert.equal(await page.isChecked('#gs1'), true);
   assert.equal((await screenSymbol('gs1')).text, '010950110153000310AB1');
+  await page.selectOption('#profile', 'eu-fmd');
+  await page.waitForFunction(() => document.getElementById('symbol').dataset.error === 'BAD_DATA');
+  await page.selectOption('#profile', '');
 
   await page.fill('#eci', '26');
   await page.waitForFunction(() => document.getElementById('symbol').dataset.error === 'BAD_ARGUMENT');
