@@ -119,7 +119,8 @@ class Symbol:
         return bytes(self._native.pbm())
 
     def pdf(self) -> bytes:
-        """A one-page PDF of the symbol, the page the image's physical size."""
+        """A one-page PDF of the symbol, the page the image's physical size, dated now or by the
+        environment's SOURCE_DATE_EPOCH (as pmphost's, whose writer it is)."""
         return bytes(self._native.pdf())
 
     def _svg_bytes(self) -> bytes:
