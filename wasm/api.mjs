@@ -163,13 +163,13 @@ class DataMatrixSymbol {
 /**
  * Encodes a string (as UTF-8) or bytes into a Data Matrix symbol. Options, each optional:
  * gs1, profile ('gs1-healthcare', 'gs1-retail-pos', 'gs1-dl-pos', 'gs1-logistics', 'eu-fmd',
- * 'udi-gs1', 'udi-hibc', 'ifa-ppn'), gs1Syntax ('legacy', 'dictionary'), shape ('square', 'rectangle', 'any', 'dmre'), size
- * ('16x48' or [16, 48]), encodation ('auto', 'minimal', 'ascii', 'c40', 'text', 'x12', 'edifact',
- * 'base256'), eci, structuredAppend ('2/3/1001' or [2, 3, 1001]), readerProgramming,
- * encodationSchemes ('c40,base256' or ['c40', 'base256']), symbolSizeMin and symbolSizeMax (as
- * size), interleave144 ('iso', 'compat'), modulePx (whole pixels a
- * module) or moduleWidth (units a module), resolution (pixels a unit, 300), width and height (units;
- * 0 makes the symbol with a one-module quiet zone). A request the plug-in refuses rejects with an
+ * 'udi-gs1', 'udi-hibc', 'ifa-ppn'), gs1Syntax ('legacy', 'dictionary'), shape ('square',
+ * 'rectangle', 'any', 'dmre'), size ('16x48' or [16, 48]), encodation ('auto', 'minimal', 'ascii',
+ * 'c40', 'text', 'x12', 'edifact', 'base256'), eci, structuredAppend ('2/3/1001' or [2, 3, 1001]),
+ * readerProgramming, encodationSchemes ('c40,base256' or ['c40', 'base256']), symbolSizeMin and
+ * symbolSizeMax (as size), interleave144 ('iso', 'compat'), modulePx (whole pixels a module) or
+ * moduleWidth (units a module), resolution (pixels a unit, 300), width and height (units; 0 makes
+ * the symbol with a one-module quiet zone). A request the plug-in refuses rejects with an
  * EncodeError; an option of the wrong type or an unknown option with a TypeError.
  */
 export async function encode(data, options = {}) {
