@@ -6,6 +6,7 @@
 #include "base/HostError.h"
 #include "base/NumberParsing.h"
 #include "gs1lint/Gs1Lint.h"
+#include "gs1lint/Gs1Message.h"
 #include "iso16022/DataMatrixSymbolTable.h"
 #include "iso16022/SymbolLimits.h"
 #include "request/SymbolSizes.h"
@@ -139,7 +140,10 @@ std::unique_ptr<EncodeRequest> MessageSplit::requestFor(size_t sizeIndex, const 
 std::vector<size_t> MessageSplit::cutsOf(const std::string& message) const {
     std::vector<size_t> cuts = {0};
     if (settings.gs1) {
-        const std::vector<size_t> starts = gs1ElementStarts(message);
+        // Under the dictionary the message is in the form it was prepared in, where "\(" is data.
+        const std::vector<size_t> starts = settings.gs1Checking() == Gs1Checking::dictionary
+                                               ? sentElementStarts(message)
+                                               : gs1ElementStarts(message);
         for (const size_t start : starts) {
             if (start > 0) {
                 cuts.push_back(start);

@@ -31,7 +31,8 @@ void compactWithOptions(ByteView message, bool gs1Mode, const SymbolOptions& opt
     // rewrite to the GS1 compaction of "auto", which writes it into a buffer of its own.
     ByteVector elementString;
     const bool dictionary = gs1Mode && options.gs1Dictionary;
-    if (dictionary && !parseGs1ElementStringByDictionary(message, elementString)) {
+    const Gs1Scope scope = options.prefix.structuredAppend ? Gs1Scope::SequencePart : Gs1Scope::WholeMessage;
+    if (dictionary && !parseGs1ElementStringByDictionary(message, scope, elementString)) {
         throw DataMatrixEncoderException(DataMatrixEncoderException::BAD_DATA);
     }
     if (options.encodation == Encodation::Auto) {
