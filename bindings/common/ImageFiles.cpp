@@ -1,6 +1,5 @@
 #include "ImageFiles.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -9,6 +8,7 @@
 
 #include "ZlibStream.h"
 #include "image/MonoBitmap.h"
+#include "output/ImageWriter.h"
 #include "output/PbmWriter.h"
 #include "output/PdfWriter.h"
 #include "output/SvgWriter.h"
@@ -16,10 +16,6 @@
 
 namespace dmbind {
 namespace {
-
-bool isUsable(double resolution) {
-    return std::isfinite(resolution) && resolution >= 1.0;
-}
 
 void appendBigEndian(std::vector<uint8_t>& out, uint32_t value) {
     for (int shift = 24; shift >= 0; shift -= 8) {
@@ -96,9 +92,9 @@ std::vector<uint8_t> pngFile(const SymbolImage& image, double resolution) {
     // Bit depth 1, greyscale: the plug-in's bits as they are (1 light), no palette needed.
     header.insert(header.end(), {1, 0, 0, 0, 0});
     appendChunk(png, "IHDR", header);
-    if (isUsable(resolution)) {
+    if (pmphost::isUsableResolution(resolution)) {
         std::vector<uint8_t> physical;
-        const auto perMetre = static_cast<uint32_t>(std::lround(resolution / 0.0254));
+        const uint32_t perMetre = pmphost::pixelsPerMetre(resolution);
         appendBigEndian(physical, perMetre);
         appendBigEndian(physical, perMetre);
         physical.push_back(1);  // unit: the metre
