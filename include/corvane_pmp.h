@@ -230,7 +230,8 @@ typedef struct GenParamRecord {
  *   The AIs a profile requires are looked for in the element string as the GS1 Barcode Syntax
  *   Dictionary splits it (each "(" with the digits of an AI it defines and ")" starts an element),
  *   whichever "gs1Syntax" then encodes it; an AI it does not define, or an element without data,
- *   is PMP_BAD_DATA.
+ *   is PMP_BAD_DATA. A Structured Append part ("structuredAppend") holds only some of the
+ *   message's elements: the required AIs are not asked of it, the host checks the whole message.
  *   The GS1 profiles ("gs1-..." but gs1-dl-pos's URI, "eu-fmd", "udi-gs1") need "gs1" 1, the HIBC
  *   and IFA ones need it off; DMRE sizes are refused by all, rectangles by "ifa-ppn"; "ifa-ppn"
  *   takes no ECI, Structured Append or Reader Programming (its Macro codeword comes first). All

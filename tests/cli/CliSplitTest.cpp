@@ -182,6 +182,25 @@ TEST(Split, RefusesAGs1MessageWhoseWholeFailsBeforeAnyPart) {
     EXPECT_TRUE(folder.entries().empty());
 }
 
+// A profile's required AIs are asked of the whole message, not of each part, which holds only some
+// of them.
+TEST(Split, ProfileRequiresItsAisOfTheWholeMessage) {
+    const std::string complete = "(01)09501101530003(17)251231(10)AB1234567(21)SN12345678901234";
+    ScratchFolder folder;
+    const auto split = [&folder](const std::string& message, const std::string& name) {
+        return runPmphost({"encode", "--profile", "eu-fmd", "--split", "--max-size", "20x20", "-o",
+                           (folder / (name + "%d.png")).string(), message});
+    };
+    const ProcessResult whole = split(complete, "whole");
+    ASSERT_EQ(whole.exitStatus, 0) << whole.err;
+    EXPECT_TRUE(std::filesystem::exists(folder / "whole2.png"));
+
+    const ProcessResult lacking = split("(01)09501101530003(17)251231(10)AB1234567", "lacking");
+    EXPECT_EQ(lacking.exitStatus, 4);
+    EXPECT_NE(lacking.err.find("--profile eu-fmd: requires (21)"), std::string::npos) << lacking.err;
+    EXPECT_FALSE(std::filesystem::exists(folder / "lacking1.png"));
+}
+
 TEST(Split, BatchWritesOneSetOfPartsPerLine) {
     ScratchFolder folder;
     const std::string first = words(80, "one");
