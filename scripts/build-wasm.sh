@@ -19,9 +19,9 @@ mkdir -p "$package" "$objects"
 # (pmp_records in host/CMakeLists.txt) and its SVG, PBM and PDF writers with what they use, the
 # bindings' shared code and the shim.
 host=(abi/ParameterList.cpp abi/RequestRecords.cpp base/NumberParsing.cpp base/Utf8.cpp system/ByteSink.cpp
-      image/DarkRectangles.cpp image/MonoBitmap.cpp output/DocumentDate.cpp output/ImageColours.cpp
-      output/ImageWriter.cpp output/PageLayout.cpp output/PageWriter.cpp output/PbmWriter.cpp output/PdfWriter.cpp
-      output/SvgWriter.cpp)
+      system/PlatformPosix.cpp image/DarkRectangles.cpp image/MonoBitmap.cpp output/DocumentDate.cpp
+      output/ImageColours.cpp output/ImageWriter.cpp output/PageLayout.cpp output/PageWriter.cpp
+      output/PbmWriter.cpp output/PdfWriter.cpp output/SvgWriter.cpp)
 mapfile -t sources < <(find src -name '*.cpp' | sort; printf 'host/%s\n' "${host[@]}"; ls bindings/common/*.cpp wasm/shim.cpp)
 # WebAssembly SIMD (every current browser, Node.js 16.4 and later) halves the time of a long message.
 flags=(-std=c++20 -O3 -msimd128 -fwasm-exceptions -Wall -Wextra -Wpedantic -Werror -Isrc -Ihost -Iinclude -Ibindings/common

@@ -1,7 +1,8 @@
 // Included before every source of the WebAssembly build. Debian's emscripten comes with the C++
-// library of LLVM 14, which lacks a few C++20 library functions that the sources use (pmphost's
-// number parsing and its page writers read and write doubles with from_chars and to_chars); they are added
-// here, as the standard defines them, only where the library has none.
+// library of LLVM 14, which lacks a few C++20 library functions that the sources use
+// (assume_aligned, make_unique_for_overwrite, and the double from_chars and to_chars of pmphost's
+// number parsing and page writers); they are added here, as the standard defines them, only where
+// the library has none.
 #pragma once
 
 #include <cerrno>
@@ -12,6 +13,15 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+
+#if !defined(__cpp_lib_assume_aligned)
+namespace std {
+template <size_t alignment, typename T>
+[[nodiscard]] T* assume_aligned(T* pointer) {
+    return static_cast<T*>(__builtin_assume_aligned(pointer, alignment));
+}
+}  // namespace std
+#endif
 
 #if !defined(__cpp_lib_smart_ptr_for_overwrite)
 namespace std {
