@@ -126,36 +126,39 @@ void OutputFile::write(const std::function<void(ByteSink&)>& produce) {
 }
 
 // The unnamed file gets its name while it is open. Where the name was taken since the look-up, it
-// is linked under a temporary name and renamed over it, so the image still appears whole.
-void OutputFile::nameUnnamed() {
+// is linked under a temporary name instead, renamed over the name once closed (as a temporary file
+// is), so the image still appears whole. True when it was linked under its name.
+bool OutputFile::nameUnnamed() {
     std::error_code error = folder->linkUnnamed(file, name);
-    if (error == std::errc::file_exists) {
-        for (int attempt = 0; attempt < 8 && (attempt == 0 || error == std::errc::file_exists); ++attempt) {
-            temporaryName = temporaryNameBeside();
-            error = folder->linkUnnamed(file, temporaryName);
-        }
-        if (!error) {
-            error = folder->rename(temporaryName, name);
-        }
+    if (!error) {
+        return true;
+    }
+    for (int attempt = 0; attempt < 8 && error == std::errc::file_exists; ++attempt) {
+        temporaryName = temporaryNameBeside();
+        error = folder->linkUnnamed(file, temporaryName);
     }
     if (error) {
+        temporaryName.clear();
         throw FileError("cannot create " + target.string(), error);
     }
-    temporaryName.clear();
+    return false;
 }
 
 void OutputFile::commit() {
     writeThrough(
         *sink, [](ByteSink&) {}, "cannot write " + target.string());
-    if (way == Way::unnamed) {
-        nameUnnamed();
-    }
+    const bool named = way == Way::unnamed && nameUnnamed();
     const int closing = file;
     file = -1;
     if (const int reason = platform::closeWritten(closing); reason != 0) {
+        // The name was free before this file took it: without it, no file is left, as on any
+        // failure.
+        if (named) {
+            folder->remove(name);
+        }
         throw FileError("cannot write " + target.string(), errnoCode(reason));
     }
-    if (way == Way::temporary) {
+    if (!temporaryName.empty()) {
         if (const std::error_code error = folder->rename(temporaryName, name)) {
             throw FileError("cannot create " + target.string(), error);
         }

@@ -47,13 +47,13 @@ class OutputFile {
     void open(const platform::OpenFolder& in, bool knownNew);
     void openInPlace();
     void openTemporary(const platform::OpenFolder::Entry& replaced);
-    void nameUnnamed();
+    bool nameUnnamed();
 
     FilePath target;  // as given, for messages
     std::optional<platform::OpenFolder> ownFolder;
     const platform::OpenFolder* folder = nullptr;
     std::string name;           // in folder
-    std::string temporaryName;  // when way is temporary
+    std::string temporaryName;  // when way is temporary, or an unnamed file found its name taken
     Way way = Way::unnamed;
     int file = -1;
     std::optional<ByteSink> sink;
