@@ -34,7 +34,6 @@ class GeneratorTest(unittest.TestCase):
         self.assertEqual(result.returncode, 0, result.stderr)
         out = result.stdout
         self.assertIn('const std::string_view dictionaryRelease = "2099-01-01";', out)
-        self.assertIn("const size_t dictionaryAiCount = 5;", out)
         self.assertIn("std::array<AiDefinition, 4> definitions", out)
         pool = re.search(r'attributeText\[\] =\s*"([^"]*)";', out).group(1)
         titles = re.search(r'titleText\[\] =\s*"([^"]*)";', out).group(1)

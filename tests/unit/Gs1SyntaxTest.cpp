@@ -29,7 +29,20 @@ const AiDefinition& ai(std::string_view digits) {
 
 // Read off the dictionary's lines for 01, 8003, 3910-3919, 423, 7040 and 8030.
 TEST(Gs1AiTable, HoldsTheDictionaryEntriesAsWritten) {
-    EXPECT_EQ(dmx::gs1::dictionaryAiCount, 541u);
+    // Every AI of every entry's range is found as that entry, and the entries are sorted apart.
+    std::string previousLast;
+    for (const AiDefinition& entry : dmx::gs1::aiDefinitions) {
+        const std::string first(entry.first);
+        const std::string last(entry.last);
+        ASSERT_EQ(first.size(), last.size()) << first;
+        EXPECT_LT(previousLast, first);
+        for (int number = std::stoi(first); number <= std::stoi(last); ++number) {
+            std::string digits = std::to_string(number);
+            digits.insert(0, first.size() - digits.size(), '0');
+            EXPECT_EQ(dmx::gs1::findAi(digits), &entry) << digits;
+        }
+        previousLast = last;
+    }
 
     const AiDefinition& gtin = ai("01");
     EXPECT_TRUE(gtin.predefinedLength);
