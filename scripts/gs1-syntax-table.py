@@ -9,6 +9,7 @@ The dictionary's release line and the file's SHA-256 are noted in the output.
 
 Usage: gs1-syntax-table.py DICTIONARY            writes the table to standard output
        gs1-syntax-table.py DICTIONARY --check FILE   fails unless FILE is exactly that output
+                                                     (exit 77, skipped, without the dictionary)
 """
 
 import hashlib
@@ -19,6 +20,7 @@ import sys
 FLAG_CHARACTERS = set("*!?\"$%&'()+,-./:;<=>@[\\]^_`{|}~")
 COMPONENT = re.compile(r"^(\[)?([NXYZ])(\d+|\.\.\d+)(\])?((?:,[a-z0-9]+)*)$")
 MAX_LINTERS = 3
+SKIPPED = 77
 CSETS = {"N": "Numeric", "X": "Cset82", "Y": "Cset39", "Z": "Cset64"}
 
 
@@ -211,6 +213,10 @@ def main(argv):
         sys.stdout.write(generate(argv[1]))
         return 0
     if len(argv) == 4 and argv[2] == "--check":
+        if not os.path.exists(argv[1]):
+            # A clone without the dictionary beside it has nothing to check the table against.
+            print("%s is missing: nothing to check %s against" % (argv[1], argv[3]))
+            return SKIPPED
         expected = generate(argv[1])
         with open(argv[3], encoding="utf-8") as committed:
             if committed.read() != expected:

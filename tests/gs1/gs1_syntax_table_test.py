@@ -69,6 +69,12 @@ class GeneratorTest(unittest.TestCase):
         self.assertNotEqual(result.returncode, 0)
         self.assertIn("unknown attribute colour=blue", result.stderr)
 
+    def test_check_without_the_dictionary_is_skipped(self):
+        with tempfile.TemporaryDirectory() as folder:
+            result = subprocess.run([sys.executable, SCRIPT, os.path.join(folder, "absent.txt"), "--check",
+                                     os.path.join(folder, "AiTable.cpp")], capture_output=True, text=True)
+        self.assertEqual(result.returncode, 77, result.stdout + result.stderr)
+
 
 if __name__ == "__main__":
     unittest.main()
