@@ -31,8 +31,13 @@ void compactWithOptions(ByteView message, bool gs1Mode, const SymbolOptions& opt
     // rewrite to the GS1 compaction of "auto", which writes it into a buffer of its own.
     ByteVector elementString;
     const bool dictionary = gs1Mode && options.gs1Dictionary;
-    if (dictionary && !parseGs1ElementStringByDictionary(message, elementString)) {
-        throw DataMatrixEncoderException(DataMatrixEncoderException::BAD_DATA);
+    // Every two bytes of a bracketed element string give at least one byte of its rewritten form,
+    // which no symbol holds when longer than a search takes: a message longer than twice that is
+    // refused before the dictionary's checks read it, whatever they would find in it.
+    const bool tooLongToCheck = dictionary && message.size() > 2 * longestSearchedMessage;
+    if (tooLongToCheck || (dictionary && !parseGs1ElementStringByDictionary(message, elementString))) {
+        throw DataMatrixEncoderException(tooLongToCheck ? DataMatrixEncoderException::MESSAGE_TOO_BIG
+                                                        : DataMatrixEncoderException::BAD_DATA);
     }
     if (options.encodation == Encodation::Auto) {
         // The ASCII compactor of the GS1 path writes FNC1 itself, after this prefix.

@@ -27,6 +27,16 @@ ParamRecords gs1With(std::string_view syntax) {
     return standardSet(300.0).addInt("gs1", 1).addBytes(PMP_PARAM_GS1_SYNTAX, syntax);
 }
 
+// A string of the given length whose first element fails its check digit: "(90)A" elements, then
+// one "(91)" element that makes up the length.
+std::string badCheckDigitOfLength(size_t length) {
+    std::string text = "(01)09501101530004";
+    while (length - text.size() >= 10) {
+        text += "(90)A";
+    }
+    return text + "(91)" + std::string(length - text.size() - 4, 'A');
+}
+
 TEST(Gs1SyntaxOption, BadValuesAndFailingStringsAreRefused) {
     struct Case {
         const char* label;
@@ -53,6 +63,10 @@ TEST(Gs1SyntaxOption, BadValuesAndFailingStringsAreRefused) {
          "(01)09501101530003(02)09501101530003(37)1(00)106141411234567897", PMP_BAD_DATA},
         {"empty message", gs1With("dictionary"), "", PMP_BAD_DATA},
         {"not an element string", gs1With("dictionary"), "0109501101530003", PMP_BAD_DATA},
+        // Two bytes of a bracketed string give at least one codeword's worth: one longer than twice
+        // what the largest symbol holds is refused as too long before it is checked.
+        {"as long as may fit", gs1With("dictionary"), badCheckDigitOfLength(6232), PMP_BAD_DATA},
+        {"longer than any fits", gs1With("dictionary"), badCheckDigitOfLength(6233), PMP_MESSAGE_TOO_BIG},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(failedEncodeResult(c.params, c.message), c.result) << c.label;

@@ -6,6 +6,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "gs1/AiTable.h"
 #include "gs1/DigitalLink.h"
@@ -176,6 +178,32 @@ TEST(Gs1ElementStrings, AreJudgedByTheDictionary) {
         const Problem problem = check(c.input);
         EXPECT_EQ(problem.kind, c.kind) << c.input << ": " << problem.message;
         EXPECT_NE(problem.message.find(c.message), std::string::npos) << c.input << ": " << problem.message;
+    }
+}
+
+// Every problem of a string: each element at fault once, in the string's order, with the kind of
+// its fault.
+TEST(Gs1ElementStrings, ListEachFaultyElementOnce) {
+    struct Case {
+        std::string_view input;
+        std::vector<std::pair<size_t, Kind>> faults;
+    };
+    const Case cases[] = {
+        {"(01)09501101530003(10)A(10)B(10)C", {{3, Kind::Repeated}, {4, Kind::Repeated}}},
+        {"(01)09501101530003(10)A(10)A(10)B(10)A", {{4, Kind::Repeated}, {5, Kind::Repeated}}},
+        {"(10)A(01)09501101530003(10)A", {}},
+        {"(37)1(02)09501101530003(01)09501101530003(21)X",
+         {{2, Kind::Excludes}, {3, Kind::Excludes}, {1, Kind::Requires}}},
+        {"(3103)000750(3102)000750(01)09501101530003", {{1, Kind::Excludes}, {2, Kind::Excludes}}},
+    };
+    for (const Case& c : cases) {
+        Elements elements;
+        ASSERT_FALSE(dmx::gs1::parseElementString(c.input, elements)) << c.input;
+        std::vector<std::pair<size_t, Kind>> faults;
+        for (const Problem& problem : dmx::gs1::findProblems(elements, false)) {
+            faults.emplace_back(problem.element, problem.kind);
+        }
+        EXPECT_EQ(faults, c.faults) << c.input;
     }
 }
 
