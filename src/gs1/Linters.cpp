@@ -188,8 +188,9 @@ bool lintCode(string_view data, bool (*inList)(string_view), string_view what, s
     return true;
 }
 
-// ISO 13616: country code, two check digits, up to 30 letters and digits; moved first four
-// characters last and letters as 10 to 35, the whole is 1 modulo 97.
+// ISO 13616: country code, two check digits from 02 to 98, up to 30 letters and digits; moved first
+// four characters last and letters as 10 to 35, the whole is 1 modulo 97. (00, 01 and 99 are the
+// same modulo 97 as 97, 98 and 02, but no IBAN is issued with them.)
 bool lintIban(string_view data, std::string& reason) {
     constexpr size_t shortest = 5;
     if (data.size() < shortest) {
@@ -212,7 +213,8 @@ bool lintIban(string_view data, std::string& reason) {
             return fail(reason, shown(c) + " may not stand in an IBAN");
         }
     }
-    if (remainder != 1) {
+    const int checkNumber = (data[2] - '0') * 10 + (data[3] - '0');
+    if (remainder != 1 || checkNumber < 2 || checkNumber > 98) {
         return fail(reason, "IBAN check digits " + quoted(data.substr(2, 2)) + " are wrong");
     }
     return true;

@@ -241,6 +241,15 @@ TEST(Gs1Linters, CheckDigitsAndCodes) {
     EXPECT_EQ(dmx::gs1::gs1CheckDigit("10614141123456789"), '7');
     EXPECT_TRUE(dmx::gs1::lint(Linter::iban, "DE89370400440532013000", reason)) << reason;
     EXPECT_FALSE(dmx::gs1::lint(Linter::iban, "ZZ89370400440532013000", reason));
+    // Check digits 02 to 98 only: 01, 00 and 99 pass modulo 97 as 98, 97 and 02 do.
+    const std::pair<std::string_view, bool> ibans[] = {
+        {"GB98WEST12345698760003", true}, {"GB01WEST12345698760003", false},
+        {"GB97WEST12345698760021", true}, {"GB00WEST12345698760021", false},
+        {"GB02WEST12345698760082", true}, {"GB99WEST12345698760082", false},
+    };
+    for (const auto& [iban, valid] : ibans) {
+        EXPECT_EQ(dmx::gs1::lint(Linter::iban, iban, reason), valid) << iban;
+    }
     EXPECT_TRUE(dmx::gs1::lint(Linter::iso3166alpha2, "FR", reason));
     EXPECT_FALSE(dmx::gs1::lint(Linter::iso3166alpha2, "XX", reason));
     EXPECT_TRUE(dmx::gs1::lint(Linter::mediatype, "85", reason));
