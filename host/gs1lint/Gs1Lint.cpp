@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 #include "gs1/AiTable.h"
+#include "gs1/BuiltInAiLengths.h"
 #include "gs1/ElementString.h"
 #include "gs1lint/Gs1Message.h"
 
@@ -35,11 +37,6 @@ const dmx::gs1::AiDefinition* definitionOf(unsigned value, std::string& own) {
         }
     }
     return nullptr;
-}
-
-const dmx::gs1::AiDefinition* definitionOf(unsigned value) {
-    std::string own;
-    return definitionOf(value, own);
 }
 
 // For a four-digit AI the dictionary does not have: the entry of the AIs that share its first three
@@ -111,12 +108,15 @@ std::string inParentheses(std::string_view digits) {
 }
 
 // Whether the current field may end at this length: the rule by which the plug-in tells an AI that
-// follows from a parenthesised group inside the data (with the lengths of the GS1 table; an AI the
-// checks do not know ends at any length).
+// follows from a parenthesised group inside the data, with the lengths of its built-in table. An
+// AI that table does not have ends at any length here (the plug-in refuses the string, and the
+// checks name the AI).
 bool fieldMayEnd(unsigned value, size_t length) {
-    const dmx::gs1::AiDefinition* definition = definitionOf(value);
-    return length > 0 && (definition == nullptr ||
-                          (length >= definition->minDataLength() && length <= definition->maxDataLength()));
+    const auto ai = static_cast<int32_t>(value);
+    constexpr auto largest = static_cast<size_t>(std::numeric_limits<int32_t>::max());  // no AI takes as many
+    return length > 0 &&
+           (!dmx::gs1::builtin::hasAi(ai) ||
+            dmx::gs1::builtin::takesLength(ai, static_cast<int32_t>(std::min(length, largest))));
 }
 
 class Checker {
