@@ -7,6 +7,7 @@
 #include "gs1/AiTable.h"
 #include "gs1/BuiltInAiLengths.h"
 #include "gs1/ElementString.h"
+#include "gs1/Text.h"
 #include "gs1lint/Gs1Message.h"
 
 namespace pmphost {
@@ -54,16 +55,12 @@ const dmx::gs1::AiDefinition* familyOf(std::string_view digits) {
     return nullptr;
 }
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 unsigned digitValue(char c) {
     return static_cast<unsigned>(c - '0');
 }
 
 bool isAiDigits(std::string_view text) {
-    return text.size() >= 2 && text.size() <= 4 && std::all_of(text.begin(), text.end(), isDigit);
+    return text.size() >= 2 && text.size() <= 4 && dmx::gs1::allDigits(text);
 }
 
 unsigned numberOf(std::string_view digits) {
@@ -276,7 +273,7 @@ class Checker {
         const std::string stream = std::string(element.digits) + std::string(data(element).substr(0, 64));
         for (size_t length = 2; length <= 4 && length <= stream.size(); ++length) {
             const std::string_view prefix = std::string_view(stream).substr(0, length);
-            if (!std::all_of(prefix.begin(), prefix.end(), isDigit)) {
+            if (!dmx::gs1::allDigits(prefix)) {
                 break;
             }
             if (dmx::gs1::findAi(prefix) != nullptr) {

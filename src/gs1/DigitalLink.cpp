@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "gs1/Text.h"
+
 namespace dmx::gs1 {
 
 namespace {
@@ -20,19 +22,6 @@ Problem linkProblem(std::string message, string_view ai = {}) {
 bool isUnreserved(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
            c == '.' || c == '_' || c == '~';
-}
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
 }
 
 std::string percentEncoded(string_view value) {
@@ -67,20 +56,9 @@ bool percentDecoded(string_view text, std::string& out) {
     return true;
 }
 
-std::vector<string_view> split(string_view text, char separator) {
-    std::vector<string_view> parts;
-    while (true) {
-        const size_t end = text.find(separator);
-        parts.push_back(text.substr(0, end));
-        if (end == string_view::npos) {
-            return parts;
-        }
-        text.remove_prefix(end + 1);
-    }
-}
-
-bool allDigits(string_view text) {
-    return !text.empty() && text.find_first_not_of("0123456789") == string_view::npos;
+// AI digits as a path segment or a query parameter's name may hold them.
+bool isAiNumber(string_view text) {
+    return !text.empty() && allDigits(text);
 }
 
 // The key's qualifier sequences: "22,10,21|235" gives {"22","10","21"} and {"235"}.
@@ -123,7 +101,7 @@ bool inOrder(const std::vector<string_view>& qualifiers,
 size_t keyStart(const std::vector<string_view>& segments) {
     size_t start = string_view::npos;
     for (size_t k = segments.size(); k >= 2; k -= 2) {
-        const AiDefinition* definition = allDigits(segments[k - 2]) ? findAi(segments[k - 2]) : nullptr;
+        const AiDefinition* definition = isAiNumber(segments[k - 2]) ? findAi(segments[k - 2]) : nullptr;
         if (definition == nullptr) {
             break;
         }
@@ -193,7 +171,7 @@ Problem parseDigitalLink(string_view uri, Elements& out) {
         for (const string_view parameter : split(query, '&')) {
             const size_t equals = parameter.find('=');
             const string_view name = parameter.substr(0, equals);
-            if (!allDigits(name)) {
+            if (!isAiNumber(name)) {
                 continue;  // not an AI: another application's parameter
             }
             const AiDefinition* definition = findAi(name);

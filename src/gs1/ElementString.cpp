@@ -1,15 +1,13 @@
 #include "gs1/ElementString.h"
 
+#include "gs1/Text.h"
+
 namespace dmx::gs1 {
 
 namespace {
 
 constexpr size_t shortestAi = 2;
 constexpr size_t longestAi = 4;
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 Problem syntaxProblem(std::string message) {
     Problem problem;

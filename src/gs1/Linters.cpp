@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "gs1/CodeLists.h"
+#include "gs1/Text.h"
 
 namespace dmx::gs1 {
 
@@ -16,19 +17,6 @@ constexpr string_view cset82 =
 constexpr string_view cset39 = "#-/0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr string_view cset64 = "-0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ_abcdefghijklmnopqrstuvwxyz";
 constexpr string_view cset32 = "23456789ABCDEFGHJKLMNPQRSTUVWXYZ";
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-bool allDigits(string_view data) {
-    for (const char c : data) {
-        if (!isDigit(c)) {
-            return false;
-        }
-    }
-    return true;
-}
 
 // The value of up to nineteen digits; the caller has checked that they are digits.
 uint64_t valueOf(string_view digits) {
@@ -222,9 +210,9 @@ bool lintIban(string_view data, std::string& reason) {
 
 // Percent-encoding: each '%' starts two hexadecimal digits.
 bool lintPercentEncoding(string_view data, std::string& reason) {
-    const auto isHex = [](char c) { return isDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); };
     for (size_t k = 0; k < data.size(); ++k) {
-        if (data[k] == '%' && (k + 2 >= data.size() || !isHex(data[k + 1]) || !isHex(data[k + 2]))) {
+        if (data[k] == '%' &&
+            (k + 2 >= data.size() || hexValue(data[k + 1]) < 0 || hexValue(data[k + 2]) < 0)) {
             return fail(reason, "'%' at position " + std::to_string(k + 1) +
                                     " does not start a percent-encoded byte");
         }

@@ -4,6 +4,7 @@
 
 #include "gs1/ElementString.h"
 #include "gs1/Linters.h"
+#include "gs1/Text.h"
 
 namespace dmx::gs1 {
 
@@ -136,19 +137,6 @@ class AisPresent {
 
     std::vector<Seen> seen;
 };
-
-// Calls take(part) for each part of list between separators.
-template <typename Take>
-void forEachPart(string_view list, char separator, Take take) {
-    while (true) {
-        const size_t end = list.find(separator);
-        take(list.substr(0, end));
-        if (end == string_view::npos) {
-            return;
-        }
-        list.remove_prefix(end + 1);
-    }
-}
 
 std::string shownPattern(string_view pattern) {
     return "(" + std::string(pattern) + ")";
