@@ -115,10 +115,10 @@ size_t keyStart(const std::vector<string_view>& segments) {
 }  // namespace
 
 Problem parseDigitalLink(string_view uri, Elements& out) {
-    const size_t schemeEnd = uri.find("://");
-    if (schemeEnd == string_view::npos) {
+    if (inputFormOf(uri) != InputForm::DigitalLink) {
         return linkProblem("a GS1 Digital Link URI starts with http:// or https://");
     }
+    const size_t schemeEnd = uri.find("://");
     string_view rest = uri.substr(schemeEnd + 3);
     rest = rest.substr(0, rest.find('#'));
     const size_t queryStart = rest.find('?');
@@ -167,6 +167,7 @@ Problem parseDigitalLink(string_view uri, Elements& out) {
     if (!inOrder(qualifiers, qualifierSequences(*key))) {
         return linkProblem("the key qualifiers of (" + keyAi + ") are out of order", keyAi);
     }
+    const size_t inPath = elements.size();
     if (!query.empty()) {
         for (const string_view parameter : split(query, '&')) {
             const size_t equals = parameter.find('=');
@@ -183,6 +184,12 @@ Problem parseDigitalLink(string_view uri, Elements& out) {
             }
             if (!definition->dlDataAttribute) {
                 return linkProblem("(" + std::string(name) + ") is no GS1 Digital Link data attribute", name);
+            }
+            for (size_t k = 0; k < inPath; ++k) {
+                if (elements[k].ai == name) {
+                    return linkProblem(
+                        "(" + std::string(name) + ") is in the path: not again in the query string", name);
+                }
             }
             if (equals == string_view::npos || !percentDecoded(parameter.substr(equals + 1), value)) {
                 return linkProblem("bad value of (" + std::string(name) + ") in the query string", name);

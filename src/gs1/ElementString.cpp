@@ -81,8 +81,8 @@ InputForm inputFormOf(std::string_view text) {
     if (text.starts_with("[")) {
         return InputForm::Square;
     }
-    if (text.starts_with("http://") || text.starts_with("https://") || text.starts_with("HTTP://") ||
-        text.starts_with("HTTPS://")) {
+    // URI schemes are case-insensitive.
+    if (startsWithIgnoringCase(text, "http://") || startsWithIgnoringCase(text, "https://")) {
         return InputForm::DigitalLink;
     }
     return InputForm::Raw;

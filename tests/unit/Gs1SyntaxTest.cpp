@@ -308,6 +308,18 @@ TEST(Gs1DigitalLink, RoundTripsBothWays) {
     EXPECT_EQ(uri, "https://example.com/01/09501101530003/10/X?17=251231");
 }
 
+// The scheme is compared without regard to case, both when the form is told and when it is read.
+TEST(Gs1DigitalLink, SchemeInAnyCase) {
+    for (const std::string_view uri :
+         {"Https://id.gs1.org/01/09501101530003", "HTTP://id.gs1.org/01/09501101530003",
+          "hTtPs://id.gs1.org/01/09501101530003"}) {
+        EXPECT_EQ(dmx::gs1::inputFormOf(uri), dmx::gs1::InputForm::DigitalLink) << uri;
+        Elements elements;
+        const Problem problem = dmx::gs1::parseDigitalLink(uri, elements);
+        EXPECT_FALSE(problem) << uri << ": " << problem.message;
+    }
+}
+
 TEST(Gs1DigitalLink, RefusesWithTheReason) {
     struct Case {
         std::string_view uri;
@@ -323,6 +335,9 @@ TEST(Gs1DigitalLink, RefusesWithTheReason) {
         {"https://id.gs1.org/01/09501101530003?3109=000100", "(3109) is not an AI"},
         {"https://id.gs1.org/01/0950110153000%3", "percent-encoding"},
         {"id.gs1.org/01/09501101530003", "http"},
+        {"ftp://id.gs1.org/01/09501101530003", "http"},
+        {"https://id.gs1.org/01/09501101530003?01=09501101530003", "(01) is in the path"},
+        {"https://id.gs1.org/01/09501101530003/10/A?10=A", "(10) is in the path"},
     };
     for (const Case& c : cases) {
         Elements elements;
