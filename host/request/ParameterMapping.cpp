@@ -7,6 +7,7 @@
 #include "base/HostError.h"
 #include "base/NumberParsing.h"
 #include "gs1/Text.h"
+#include "iso16022/OptionValues.h"
 
 namespace pmphost {
 namespace {
@@ -108,7 +109,8 @@ ParameterList buildParameters(const EncodeSettings& settings) {
             list.addBytes("profile", std::string(settings.label.profile->name));
         }
         if (settings.gs1Mode() && !settings.gs1Legacy && mapped(PMP_PARAM_GS1_SYNTAX)) {
-            list.addBytes(PMP_PARAM_GS1_SYNTAX, "dictionary");
+            list.addBytes(PMP_PARAM_GS1_SYNTAX,
+                          std::string(dmx::values::gs1Syntaxes[dmx::values::dictionaryGs1Syntax]));
         }
         for (const SymbolParameter& parameter : settings.symbol.parameters) {
             if (mapped(parameter.name.c_str())) {
