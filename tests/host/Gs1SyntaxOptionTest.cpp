@@ -14,6 +14,7 @@
 #include "LoadedPlugin.h"
 #include "ParamRecords.h"
 #include "corvane_pmp.hpp"
+#include "iso16022/OptionValues.h"
 
 using dmxtest::EncodeCall;
 using dmxtest::EncoderObject;
@@ -93,6 +94,14 @@ TEST(Gs1SyntaxOption, TypedHelperOfTheWrapperMakesTheRecord) {
     ASSERT_TRUE(plugin.has_value());
     const pmp::Encoder encoder(*plugin);
     ASSERT_EQ(encoder.result(), PMP_OK);
+    // The public header cannot include the ground: its texts are checked against the ground's.
+    for (const auto& [syntax, index] :
+         {std::pair{pmp::Gs1Syntax::Legacy, dmx::values::legacyGs1Syntax},
+          std::pair{pmp::Gs1Syntax::Dictionary, dmx::values::dictionaryGs1Syntax}}) {
+        const GenParamRecord record = pmp::gs1Syntax(syntax);
+        EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(record.value.bytesValue), record.size),
+                  dmx::values::gs1Syntaxes[index]);
+    }
     const std::string message = "(02)09501101530003";
     for (const auto& [syntax, result] :
          {std::pair{pmp::Gs1Syntax::Legacy, PMP_OK}, std::pair{pmp::Gs1Syntax::Dictionary, PMP_BAD_DATA}}) {
