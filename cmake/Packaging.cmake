@@ -47,11 +47,7 @@ set and result code, also as the man page corvane_pmp(3).")
 
 set(CPACK_DEBIAN_PMPHOST_PACKAGE_NAME pmphost)
 set(CPACK_DEBIAN_PMPHOST_PACKAGE_SECTION graphics)
-# cairo, which pmphost loads only to write EPS and PDF (host/output/CairoLibrary.cpp), is named here.
 set(CPACK_DEBIAN_PMPHOST_PACKAGE_DEPENDS ${dmx_same_plugin})
-if(PMPHOST_HAVE_CAIRO)
-    string(APPEND CPACK_DEBIAN_PMPHOST_PACKAGE_DEPENDS ", libcairo2 (>= 1.10)")
-endif()
 set(CPACK_DEBIAN_PMPHOST_DESCRIPTION "command-line host of the Data Matrix barcode plug-in
 pmphost loads the Data Matrix plug-in and encodes messages with it, one at
 a time or a batch of them on several threads, into PNG, SVG, PBM, EPS or

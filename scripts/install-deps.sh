@@ -9,7 +9,7 @@
 set -euo pipefail
 mode=${1:-all}
 # python3 runs the test suite's source checks (scripts/check-layers.py).
-packages=(cmake ninja-build g++ pkg-config libpng-dev libcairo2-dev libgtest-dev libbenchmark-dev python3)
+packages=(cmake ninja-build g++ pkg-config libpng-dev libgtest-dev libbenchmark-dev python3)
 # The Debian packages: dpkg-shlibdeps reads their dependencies from the binaries, which CPack finds
 # with file; lintian checks them.
 if [ "$mode" != build ]; then

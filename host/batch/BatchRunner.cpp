@@ -259,24 +259,28 @@ BatchOutcome BatchRunner::encodeOne(const pmp::Encoder& encoder, const BatchMess
             outcome.reason = *gs1Review.refusal;
             return outcome;
         }
-        const auto writeImage = [&](const EncodeJob& imageJob, const MonoBitmap& bitmap, size_t part) {
+        const auto writeImage = [&](const EncodeJob& imageJob, const MonoBitmap& bitmap, size_t part,
+                                    const std::string& readable) {
             // After a signal the encodes under way finish, but no more images are started.
             if (InterruptionWatch::signalCaught() != 0) {
                 outcome.status = BatchOutcome::Status::abandoned;
                 return;
             }
-            imageJob.writeFile(bitmap, batchOutputPath(folder, message.line, lastLine, format, part),
+            imageJob.writeFile(bitmap, readable,
+                               batchOutputPath(folder, message.line, lastLine, format, part),
                                EncodeJob::Interruption::callersWatch);
             outcome.status = BatchOutcome::Status::written;
         };
         const std::string& bytes = gs1Review.message.value_or(message.bytes);
         std::optional<EncodeFailure> failure =
-            split != nullptr
-                ? split->encode(encoder, bytes, &writer,
-                                [&](size_t part, size_t, const EncodeJob& partJob, const MonoBitmap& bitmap) {
-                                    writeImage(partJob, bitmap, part);
-                                })
-                : job.encode(encoder, bytes, [&](const MonoBitmap& bitmap) { writeImage(job, bitmap, 0); });
+            split != nullptr ? split->encode(encoder, bytes, &writer,
+                                             [&](size_t part, size_t, const std::string& data,
+                                                 const EncodeJob& partJob, const MonoBitmap& bitmap) {
+                                                 writeImage(partJob, bitmap, part, partJob.readable(data));
+                                             })
+                             : job.encode(encoder, bytes, [&](const MonoBitmap& bitmap) {
+                                   writeImage(job, bitmap, 0, gs1Review.readable.value_or(message.bytes));
+                               });
         if (failure) {
             outcome.reason = std::move(failure->reason);
             if (failure->gs1Refusal) {

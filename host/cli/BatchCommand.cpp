@@ -11,6 +11,7 @@
 #include "batch/BatchInput.h"
 #include "batch/BatchRunner.h"
 #include "cli/Commands.h"
+#include "output/ImageFormat.h"
 #include "output/ImageWriter.h"
 #include "output/OutputStyle.h"
 #include "output/WriterFactory.h"
@@ -43,7 +44,7 @@ Options:
   -0, --null             messages are separated by NUL bytes, not lines
   -j, --jobs N           encode on N threads, one encoder each (default: the
                          number of processor cores)
-  -f, --format FORMAT    png, svg, pbm, eps or pdf (default png)
+  -f, --format FORMAT    {formats} (default png)
       --plugin PATH      the plug-in library to load (default: $PMPHOST_PLUGIN,
                          else the plug-in installed or built beside pmphost)
   -q, --quiet            print no warnings
@@ -52,16 +53,16 @@ Options:
 Generation parameters and image style: the options of 'pmphost encode' (--gs1,
 --gs1-syntax, --gs1-strict, --digital-link, --resolution, --width, --height,
 --module, --module-px, --param, --raw-params, --fg, --bg, --quiet-zone,
---rotate, --invert) and its symbol options (--shape, --size, --encodation,
---eci, --utf8, --structured-append, --reader-programming, --schemes,
---min-size, --max-size, --interleave-144) and its label options (--profile,
---dpi, --x-dim) apply to every message. With --split
-each message goes in the fewest symbols of one size, each a Structured Append
-part (--file-id N for all of them, else one derived from each message), named
-by line and part: 7-1.png, 7-2.png ... A message the GS1 checks refuse is a
-failed line with the reason; the warnings of --gs1-syntax legacy are shown with
-their line numbers after the batch, and a message that --gs1-strict refuses is
-a failed line; with --utf8 a line that is not valid UTF-8 fails.
+--rotate, --invert, --hri) and its symbol options (--shape, --size,
+--encodation, --eci, --utf8, --structured-append, --reader-programming,
+--schemes, --min-size, --max-size, --interleave-144) and its label options
+(--profile, --dpi, --x-dim) apply to every message. With --split each message
+goes in the fewest symbols of one size, each a Structured Append part
+(--file-id N for all of them, else one derived from each message), named by line
+and part: 7-1.png, 7-2.png ... A message the GS1 checks refuse is a failed line
+with the reason; the warnings of --gs1-syntax legacy are shown with their line
+numbers after the batch, and a message that --gs1-strict refuses is a failed
+line; with --utf8 a line that is not valid UTF-8 fails.
 
 A progress bar is drawn on standard error when it is a terminal. The summary,
 on standard error, lists each message that failed with its line number and the
@@ -153,7 +154,7 @@ ExitStatus runBatch(const std::vector<std::string>& arguments) {
     accepted.insert(accepted.end(), MessageSplit::options().begin(), MessageSplit::options().end());
     const CommandLine line(accepted, arguments);
     if (line.has("help")) {
-        std::fputs(batchHelp, stdout);
+        std::fputs(withFormatChoices(batchHelp).c_str(), stdout);
         return ExitStatus::success;
     }
     if (line.operands().empty()) {

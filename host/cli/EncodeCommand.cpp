@@ -13,6 +13,7 @@
 #include "gs1lint/Gs1Lint.h"
 #include "image/MonoBitmap.h"
 #include "label/LabelProfiles.h"
+#include "output/ImageFormat.h"
 #include "output/ImageWriter.h"
 #include "output/OutputStyle.h"
 #include "output/TerminalPreview.h"
@@ -46,7 +47,7 @@ Input and output:
       --strip-newline    remove one trailing newline (LF or CR LF) of the input
   -o, --output FILE      write the image to FILE ('-': standard output); the
                          file appears only when it is complete
-  -f, --format FORMAT    png, svg, pbm, eps or pdf (default: from the extension
+  -f, --format FORMAT    {formats} (default: from the extension
                          of FILE)
       --preview          draw the symbol in the terminal (on standard error when
                          the image goes to standard output)
@@ -56,12 +57,15 @@ Input and output:
 
 Image style (the symbol's pixels stay as the plug-in drew them):
       --fg COLOR         dark colour, RRGGBB or RRGGBBAA hex ('#' optional; short
-                         RGB and RGBA too; default 000)
+                         RGB and RGBA too; default 000), or for PDF and EPS
+                         cmyk:C,M,Y,K, the inks in percent (cmyk:0,0,0,100)
       --bg COLOR         light colour, as --fg (default fff)
       --quiet-zone N     light margin of N modules around the symbol, in place of
                          the plug-in's one module (not with --width, --height)
       --rotate DEGREES   0, 90, 180 or 270, clockwise
       --invert           light modules on a dark ground
+      --hri              the message as text under the symbol (SVG, PDF, EPS;
+                         for --gs1 the element string with its parentheses)
 
 Generation parameters (lengths in units, the inch for the image files):
       --gs1              DATA is a GS1 element string: (01)09501101530003(10)AB1,
@@ -98,7 +102,7 @@ Labels made for an application (README, "Label profiles"):
       --profile NAME     the X-dimension range, shapes and data rules of an
                          application (the GS1 element-string ones imply --gs1);
                          the module is the whole number of dots nearest the
-                         nominal X in range; NAME is @PROFILES@
+                         nominal X in range; NAME is {profiles}
       --dpi N            the printer's resolution in dots per inch (the same as
                          --resolution N)
       --x-dim LENGTH     the module as the whole number of dots nearest LENGTH:
@@ -162,16 +166,17 @@ Examples:
   pmphost encode --split --max-size 32x32 -i letter.txt -o 'letter-%d.png'
   pmphost encode --profile eu-fmd --dpi 600 --verify -o pack.png \
       '(01)09501101530003(17)251231(10)AB1(21)SN123'
+  pmphost encode --gs1 --hri --fg cmyk:0,0,0,100 -o gtin.eps '(01)09501101530003'
 )";
 
-// The help with the profiles' names in place of @PROFILES@, wrapped as the descriptions are: lines
+// The help with the profiles' names in place of {profiles}, wrapped as the descriptions are: lines
 // of at most 80 characters, continued from the descriptions' column.
-std::string encodeHelpText() {
-    constexpr std::string_view marker = "@PROFILES@";
+std::string withProfileNames(std::string_view help) {
+    constexpr std::string_view marker = "{profiles}";
     constexpr size_t descriptionColumn = 25;
     constexpr size_t lineWidth = 80;
-    const size_t at = encodeHelp.find(marker);
-    std::string text(encodeHelp.substr(0, at));
+    const size_t at = help.find(marker);
+    std::string text(help.substr(0, at));
     size_t column = text.size() - (text.rfind('\n') + 1);
     const auto& profiles = dmx::label::labelProfiles;
     for (size_t k = 0; k < profiles.size(); ++k) {
@@ -188,7 +193,7 @@ std::string encodeHelpText() {
         text += word;
         column += word.size();
     }
-    return text + std::string(encodeHelp.substr(at + marker.size()));
+    return text + std::string(help.substr(at + marker.size()));
 }
 
 std::string stripNewline(std::string bytes) {
@@ -327,9 +332,11 @@ std::string encodeMessage(const CommandLine& line, const EncodeTargets& targets)
 }
 
 // Writes the image (to path, when there is a file), then the preview, the explanation and the
-// verification of a symbol encoded; whether the verification passes (true without one).
+// verification of a symbol encoded; whether the verification passes (true without one). readable
+// is the image's text (--hri).
 bool deliverSymbol(const EncodeJob& job, const EncodeTargets& targets, const std::optional<FilePath>& path,
-                   const VerifyContext& verifyContext, const std::string& message, const MonoBitmap& bitmap) {
+                   const VerifyContext& verifyContext, const std::string& message,
+                   const std::string& readable, const MonoBitmap& bitmap) {
     // Read back before anything is written, so that an image pmphost cannot explain leaves no file.
     const std::string explanation =
         targets.explain
@@ -339,10 +346,10 @@ bool deliverSymbol(const EncodeJob& job, const EncodeTargets& targets, const std
         targets.verify ? std::optional<VerifyReport>(verifyEncodedSymbol(bitmap, message, verifyContext))
                        : std::nullopt;
     if (targets.toStandardOutput) {
-        job.writeStandardOutput(bitmap);
+        job.writeStandardOutput(bitmap, readable);
     } else if (path) {
         // A signal while a temporary file is written removes it and leaves the target as it was.
-        job.writeFile(bitmap, *path, EncodeJob::Interruption::ownWatch);
+        job.writeFile(bitmap, readable, *path, EncodeJob::Interruption::ownWatch);
     }
     std::FILE* const terminal = targets.toStandardOutput ? stderr : stdout;
     if (targets.preview) {
@@ -363,7 +370,7 @@ bool deliverSymbol(const EncodeJob& job, const EncodeTargets& targets, const std
 ExitStatus runEncode(const std::vector<std::string>& arguments) {
     const CommandLine line = encodeCommandLine(arguments);
     if (line.has("help")) {
-        std::fputs(encodeHelpText().c_str(), stdout);
+        std::fputs(withFormatChoices(withProfileNames(encodeHelp)).c_str(), stdout);
         return ExitStatus::success;
     }
 
@@ -408,18 +415,21 @@ ExitStatus runEncode(const std::vector<std::string>& arguments) {
                 throw FileError("cannot create the folder " + *targets.outDir, error);
             }
         }
-        failure =
-            split->encode(encoder, sent, writer.get(),
-                          [&](size_t part, size_t, const EncodeJob& partJob, const MonoBitmap& bitmap) {
-                              const std::optional<FilePath> path =
-                                  format ? std::optional(partPath(targets, part, *format)) : std::nullopt;
-                              deliverSymbol(partJob, targets, path, verifyContext, sent, bitmap);
-                          });
+        failure = split->encode(
+            encoder, sent, writer.get(),
+            [&](size_t part, size_t, const std::string& data, const EncodeJob& partJob,
+                const MonoBitmap& bitmap) {
+                const std::optional<FilePath> path =
+                    format ? std::optional(partPath(targets, part, *format)) : std::nullopt;
+                deliverSymbol(partJob, targets, path, verifyContext, sent, partJob.readable(data), bitmap);
+            });
     } else {
         const std::optional<FilePath> path =
             targets.output ? std::optional<FilePath>(*targets.output) : std::nullopt;
+        // The image's text (--hri) is the message as people read it: for GS1 the element string.
+        const std::string readable = gs1Review.readable.value_or(message);
         failure = job.encode(encoder, sent, [&](const MonoBitmap& bitmap) {
-            verified = deliverSymbol(job, targets, path, verifyContext, sent, bitmap);
+            verified = deliverSymbol(job, targets, path, verifyContext, sent, readable, bitmap);
         });
     }
     if (failure) {

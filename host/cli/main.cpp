@@ -9,6 +9,7 @@
 #include "base/HostError.h"
 #include "cli/Commands.h"
 #include "corvane_pmp.h"
+#include "output/ImageFormat.h"
 
 namespace {
 
@@ -17,7 +18,8 @@ Load the Data Matrix plug-in and use it to make Data Matrix symbols.
 
 Commands:
   info      show the plug-in's name, version and interface version
-  encode    encode one message to a PNG, SVG or PBM image, or preview it
+  encode    encode one message to an image file ({formats})
+            or preview it
   batch     encode each line of a file to its own image, on several threads
   sizes     list the symbol sizes with the data each holds
 
@@ -65,7 +67,7 @@ int main(int argc, char** argv) {
             return withStandardOutputChecked(runSizes(arguments));
         }
         if (command == "-h" || command == "--help" || command == "help") {
-            std::fputs(mainHelp, stdout);
+            std::fputs(pmphost::withFormatChoices(mainHelp).c_str(), stdout);
             return withStandardOutputChecked(ExitStatus::success);
         }
         if (command == "--version") {

@@ -379,6 +379,7 @@ Gs1Review reviewGs1Message(std::string_view message, Gs1Checking checking, std::
             review.refusal = std::move(prepared.refusal);
         } else {
             review.message = std::move(prepared.text);
+            review.readable = std::move(prepared.readable);
         }
         return review;
     }

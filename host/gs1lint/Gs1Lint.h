@@ -47,9 +47,10 @@ enum class Gs1Checking {
 
 // The checks of one message, as pmphost reports them.
 struct Gs1Review {
-    std::vector<std::string> warnings;   // each finding, described
-    std::optional<std::string> refusal;  // why the message is not sent
-    std::optional<std::string> message;  // what is sent in its place
+    std::vector<std::string> warnings;    // each finding, described
+    std::optional<std::string> refusal;   // why the message is not sent
+    std::optional<std::string> message;   // what is sent in its place
+    std::optional<std::string> readable;  // the element string for people: "(01)...", unescaped
 };
 
 // stem: the Digital Link stem, for Gs1Checking::digitalLink.

@@ -39,21 +39,21 @@ std::optional<std::string> readElements(std::string_view message, dmx::gs1::Elem
 Gs1Message prepareGs1Message(std::string_view message) {
     dmx::gs1::Elements elements;
     if (auto refusal = readElements(message, elements)) {
-        return {{}, std::move(refusal)};
+        return {{}, {}, std::move(refusal)};
     }
-    return {dmx::gs1::bracketed(elements, true), std::nullopt};
+    return {dmx::gs1::bracketed(elements, true), dmx::gs1::bracketed(elements, false), std::nullopt};
 }
 
 Gs1Message prepareDigitalLink(std::string_view message, std::string_view stem) {
     dmx::gs1::Elements elements;
     if (auto refusal = readElements(message, elements)) {
-        return {{}, std::move(refusal)};
+        return {{}, {}, std::move(refusal)};
     }
     std::string uri;
     if (const dmx::gs1::Problem problem = dmx::gs1::toDigitalLink(elements, stem, uri)) {
-        return {{}, describe("no GS1 Digital Link URI for this element string: ", problem)};
+        return {{}, {}, describe("no GS1 Digital Link URI for this element string: ", problem)};
     }
-    return {uri, std::nullopt};
+    return {uri, dmx::gs1::bracketed(elements, false), std::nullopt};
 }
 
 }  // namespace pmphost

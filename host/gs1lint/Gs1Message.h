@@ -10,6 +10,7 @@ namespace pmphost {
 // plug-in, or why it is not sent.
 struct Gs1Message {
     std::string text;
+    std::string readable;  // the element string for people, "(AI)data" with nothing escaped
     std::optional<std::string> refusal;
 };
 

@@ -38,6 +38,13 @@ std::optional<ImageFormat> formatOfPath(const FilePath& path) {
     return formatNamed(extension.substr(1));
 }
 
+std::string formatTitle(ImageFormat format) {
+    std::string title = extensionOf(format).substr(1);
+    std::transform(title.begin(), title.end(), title.begin(),
+                   [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); });
+    return title;
+}
+
 std::string extensionOf(ImageFormat format) {
     for (const auto& [known, formatName] : formatNames) {
         if (known == format) {
@@ -56,6 +63,16 @@ std::string formatChoices(bool asExtensions, const std::string& orElse) {
         choices.push_back(orElse);
     }
     return choiceList(choices);
+}
+
+std::string withFormatChoices(std::string text) {
+    const std::string placeholder = "{formats}";
+    const std::string choices = formatChoices();
+    for (size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at)) {
+        text.replace(at, placeholder.size(), choices);
+        at += choices.size();
+    }
+    return text;
 }
 
 }  // namespace pmphost

@@ -13,19 +13,25 @@ constexpr int64_t maximumQuietZone = 1000;
 }  // namespace
 
 const std::vector<OptionSpec>& OutputStyle::options() {
-    static const std::vector<OptionSpec> accepted = {
-        {0, "fg", true}, {0, "bg", true}, {0, "quiet-zone", true}, {0, "rotate", true}, {0, "invert", false}};
+    static const std::vector<OptionSpec> accepted = {{0, "fg", true},         {0, "bg", true},
+                                                     {0, "quiet-zone", true}, {0, "rotate", true},
+                                                     {0, "invert", false},    {0, "hri", false}};
     return accepted;
 }
 
 OutputStyle OutputStyle::fromCommandLine(const CommandLine& line) {
     OutputStyle style;
     if (auto text = line.value("fg")) {
-        style.colours.dark = parseColour(*text, "foreground colour");
+        const ColourOption colour = parseColourOption(*text, "foreground colour");
+        style.colours.dark = colour.rgba;
+        style.colours.darkCmyk = colour.cmyk;
     }
     if (auto text = line.value("bg")) {
-        style.colours.light = parseColour(*text, "background colour");
+        const ColourOption colour = parseColourOption(*text, "background colour");
+        style.colours.light = colour.rgba;
+        style.colours.lightCmyk = colour.cmyk;
     }
+    style.humanReadable = line.has("hri");
     if (auto text = line.value("quiet-zone")) {
         style.quietZoneModules = static_cast<size_t>(parseInteger(*text, 0, maximumQuietZone, "quiet zone"));
         for (const char* sizing : {"width", "height"}) {

@@ -16,6 +16,7 @@ struct OutputStyle {
     std::optional<size_t> quietZoneModules;  // the light margin around the symbol, in modules
     unsigned rotation = 0;                   // degrees clockwise: 0, 90, 180 or 270
     bool invert = false;                     // light modules on a dark ground
+    bool humanReadable = false;              // the message as text under the symbol (vector formats)
 
     // True when the pixels themselves change (margin, rotation, inversion), not only the colours.
     bool reshapesImage() const { return quietZoneModules || rotation != 0 || invert; }

@@ -7,7 +7,8 @@
 
 namespace pmphost {
 
-void PbmWriter::write(const MonoBitmap& bitmap, std::optional<double>, ByteSink& out) const {
+void PbmWriter::write(const MonoBitmap& bitmap, const std::string&, std::optional<double>,
+                      ByteSink& out) const {
     out.write("P4\n" + std::to_string(bitmap.width()) + ' ' + std::to_string(bitmap.height()) + '\n');
     // The padding bits past the width are written as 0 (white), as Netpbm itself does.
     const unsigned tailBits = static_cast<unsigned>(bitmap.width() % 8);

@@ -106,7 +106,8 @@ bool writePng(const MonoBitmap& bitmap, const ImageColours& colours, uint32_t pe
 
 }  // namespace
 
-void PngWriter::write(const MonoBitmap& bitmap, std::optional<double> pixelsPerInch, ByteSink& out) const {
+void PngWriter::write(const MonoBitmap& bitmap, const std::string&, std::optional<double> pixelsPerInch,
+                      ByteSink& out) const {
     if (bitmap.width() > PNG_UINT_31_MAX || bitmap.height() > PNG_UINT_31_MAX) {
         throw InputOutputError("cannot write the PNG image: larger than PNG allows");
     }

@@ -13,7 +13,8 @@ class PngWriter : public ImageWriter {
   public:
     explicit PngWriter(const ImageColours& colours = {}) : colours(colours) {}
 
-    void write(const MonoBitmap& bitmap, std::optional<double> pixelsPerInch, ByteSink& out) const override;
+    void write(const MonoBitmap& bitmap, const std::string& message, std::optional<double> pixelsPerInch,
+               ByteSink& out) const override;
 
   private:
     ImageColours colours;

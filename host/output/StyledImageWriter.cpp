@@ -9,8 +9,8 @@ namespace pmphost {
 StyledImageWriter::StyledImageWriter(std::unique_ptr<ImageWriter> writer, const OutputStyle& outputStyle)
     : formatWriter(std::move(writer)), style(outputStyle) {}
 
-void StyledImageWriter::write(const MonoBitmap& bitmap, std::optional<double> pixelsPerInch,
-                              ByteSink& out) const {
+void StyledImageWriter::write(const MonoBitmap& bitmap, const std::string& message,
+                              std::optional<double> pixelsPerInch, ByteSink& out) const {
     std::optional<OwnedBitmap> reshaped;
     const auto current = [&] { return reshaped ? reshaped->view() : bitmap; };
     if (style.quietZoneModules) {
@@ -22,7 +22,7 @@ void StyledImageWriter::write(const MonoBitmap& bitmap, std::optional<double> pi
     if (style.invert) {
         reshaped = inverted(current());
     }
-    formatWriter->write(current(), pixelsPerInch, out);
+    formatWriter->write(current(), message, pixelsPerInch, out);
 }
 
 }  // namespace pmphost

@@ -14,7 +14,8 @@ class StyledImageWriter : public ImageWriter {
   public:
     StyledImageWriter(std::unique_ptr<ImageWriter> formatWriter, const OutputStyle& style);
 
-    void write(const MonoBitmap& bitmap, std::optional<double> pixelsPerInch, ByteSink& out) const override;
+    void write(const MonoBitmap& bitmap, const std::string& message, std::optional<double> pixelsPerInch,
+               ByteSink& out) const override;
 
   private:
     std::unique_ptr<ImageWriter> formatWriter;

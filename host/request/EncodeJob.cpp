@@ -26,7 +26,18 @@ std::optional<EncodeFailure> EncodeJob::encode(const pmp::Encoder& encoder, cons
     return std::nullopt;
 }
 
-void EncodeJob::writeFile(const MonoBitmap& bitmap, const FilePath& path, Interruption interruption) const {
+std::string EncodeJob::readable(const std::string& sent) const {
+    std::string text = sent;
+    if (request.gs1Checking() == Gs1Checking::dictionary) {
+        for (size_t at = text.find("\\("); at != std::string::npos; at = text.find("\\(", at + 1)) {
+            text.erase(at, 1);
+        }
+    }
+    return text;
+}
+
+void EncodeJob::writeFile(const MonoBitmap& bitmap, const std::string& message, const FilePath& path,
+                          Interruption interruption) const {
     // A FIFO or a device is written in place, and a blocked write to it must stay interruptible.
     // (The watch outlives the file, so the file is removed before the handlers are restored.)
     std::optional<InterruptionWatch> watch;
@@ -34,16 +45,16 @@ void EncodeJob::writeFile(const MonoBitmap& bitmap, const FilePath& path, Interr
     if (interruption == Interruption::ownWatch && file.replacesTarget()) {
         watch.emplace();
     }
-    file.write([&](ByteSink& out) { writer->write(bitmap, pixelsPerInch, out); });
+    file.write([&](ByteSink& out) { writer->write(bitmap, message, pixelsPerInch, out); });
     if (const int signal = InterruptionWatch::signalCaught(); watch && signal != 0) {
         throw InterruptedError(signal);
     }
     file.commit();
 }
 
-void EncodeJob::writeStandardOutput(const MonoBitmap& bitmap) const {
+void EncodeJob::writeStandardOutput(const MonoBitmap& bitmap, const std::string& message) const {
     platform::setBinaryMode(stdout);
-    writeToStandardOutput([&](ByteSink& out) { writer->write(bitmap, pixelsPerInch, out); });
+    writeToStandardOutput([&](ByteSink& out) { writer->write(bitmap, message, pixelsPerInch, out); });
 }
 
 }  // namespace pmphost

@@ -27,12 +27,17 @@ class EncodeJob {
     std::optional<EncodeFailure> encode(const pmp::Encoder& encoder, const std::string& message,
                                         const std::function<void(const MonoBitmap&)>& use) const;
 
+    // The text of a symbol of sent as people read it (--hri): under the GS1 dictionary, which sends
+    // element strings with each "(" of data escaped, the element string without the escapes.
+    std::string readable(const std::string& sent) const;
+
     // How a signal during the write of a temporary file is handled: by a watch of this write's own
     // (the file is removed and InterruptedError thrown), or by the caller's watch.
     enum class Interruption { ownWatch, callersWatch };
-    // Writes the bitmap as the image file at path, which appears only when it is complete.
-    void writeFile(const MonoBitmap& bitmap, const FilePath& path, Interruption interruption) const;
-    void writeStandardOutput(const MonoBitmap& bitmap) const;
+    // Writes the bitmap of message as the image file at path, which appears only when it is complete.
+    void writeFile(const MonoBitmap& bitmap, const std::string& message, const FilePath& path,
+                   Interruption interruption) const;
+    void writeStandardOutput(const MonoBitmap& bitmap, const std::string& message) const;
 
   private:
     const EncodeRequest& request;

@@ -230,7 +230,8 @@ std::optional<EncodeFailure> MessageSplit::encode(const pmp::Encoder& encoder, c
     if (count == 1) {
         const EncodeRequest whole(settings);
         const EncodeJob job(whole, writer);
-        return job.encode(encoder, message, [&](const MonoBitmap& bitmap) { use(1, 1, job, bitmap); });
+        return job.encode(encoder, message,
+                          [&](const MonoBitmap& bitmap) { use(1, 1, message, job, bitmap); });
     }
     size_t chosen = largest;
     std::vector<size_t> ends = *fewest;
@@ -250,9 +251,9 @@ std::optional<EncodeFailure> MessageSplit::encode(const pmp::Encoder& encoder, c
                        std::to_string(part) + "/" + std::to_string(count) + "/" + std::to_string(identifier));
         const EncodeJob job(*request, writer);
         const size_t end = ends[part - 1];
-        if (std::optional<EncodeFailure> failure =
-                job.encode(encoder, message.substr(begin, end - begin),
-                           [&](const MonoBitmap& bitmap) { use(part, count, job, bitmap); })) {
+        const std::string data = message.substr(begin, end - begin);
+        if (std::optional<EncodeFailure> failure = job.encode(
+                encoder, data, [&](const MonoBitmap& bitmap) { use(part, count, data, job, bitmap); })) {
             return failure;
         }
         begin = end;

@@ -34,10 +34,12 @@ class MessageSplit {
     static std::optional<MessageSplit> fromCommandLine(const CommandLine& line,
                                                        const EncodeSettings& settings);
 
-    // Encodes each part in turn and hands it to use with its number (from 1), the count and the
-    // job that writes its file; on failure (more than 16 parts, a part no size holds, a refusal),
-    // why, and use is not called. One part is an ordinary symbol, since a sequence has two or more.
-    using PartUse = std::function<void(size_t part, size_t count, const EncodeJob& job, const MonoBitmap&)>;
+    // Encodes each part in turn and hands it to use with its number (from 1), the count, the part
+    // of the message it holds and the job that writes its file; on failure (more than 16 parts, a part no
+    // size holds, a refusal), why, and use is not called. One part is an ordinary symbol, since a sequence
+    // has two or more.
+    using PartUse = std::function<void(size_t part, size_t count, const std::string& data,
+                                       const EncodeJob& job, const MonoBitmap&)>;
     std::optional<EncodeFailure> encode(const pmp::Encoder& encoder, const std::string& message,
                                         const ImageWriter* writer, const PartUse& use) const;
 

@@ -198,45 +198,4 @@ SymbolParameters SymbolParameters::fromCommandLine(const CommandLine& line, bool
     return symbol;
 }
 
-size_t firstInvalidUtf8(const std::string& bytes) {
-    size_t at = 0;
-    while (at < bytes.size()) {
-        const auto lead = static_cast<uint8_t>(bytes[at]);
-        if (lead < 0x80) {
-            ++at;
-            continue;
-        }
-        // The length of the sequence and the range its second byte must be in (RFC 3629, table 3-7
-        // of the Unicode standard), which rules out overlong forms, surrogates and code points past
-        // U+10FFFF.
-        size_t length = 0;
-        uint8_t low = 0x80;
-        uint8_t high = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            low = lead == 0xE0 ? 0xA0 : 0x80;
-            high = lead == 0xED ? 0x9F : 0xBF;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            low = lead == 0xF0 ? 0x90 : 0x80;
-            high = lead == 0xF4 ? 0x8F : 0xBF;
-        } else {
-            return at;
-        }
-        for (size_t next = 1; next < length; ++next) {
-            if (at + next >= bytes.size()) {
-                return at;
-            }
-            const auto byte = static_cast<uint8_t>(bytes[at + next]);
-            if (byte < (next == 1 ? low : 0x80) || byte > (next == 1 ? high : 0xBF)) {
-                return at;
-            }
-        }
-        at += length;
-    }
-    return std::string::npos;
-}
-
 }  // namespace pmphost

@@ -7,6 +7,7 @@
 
 #include "abi/ParameterList.h"
 #include "base/CommandLine.h"
+#include "base/Utf8.h"
 
 namespace pmphost {
 
@@ -40,9 +41,5 @@ struct SymbolParameters {
     // Reads them from a parsed command line; throws UsageError. gs1: --gs1 was given.
     static SymbolParameters fromCommandLine(const CommandLine& line, bool gs1);
 };
-
-// The offset of the first byte that breaks UTF-8 (RFC 3629: no overlong forms, no surrogates,
-// nothing above U+10FFFF), or npos when the bytes are valid UTF-8.
-size_t firstInvalidUtf8(const std::string& bytes);
 
 }  // namespace pmphost

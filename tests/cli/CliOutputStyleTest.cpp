@@ -227,23 +227,15 @@ std::optional<ColourImage> readColours(const std::filesystem::path& file, const 
         const bool svg = extension == ".svg";
         return paintedImage(*image, svg ? style.dark : black, svg ? style.light : white);
     }
-#if defined(GHOSTSCRIPT_PATH)
     const std::filesystem::path rendered = file.string() + ".png";
-    ProcessOptions ghostscript;
-    ghostscript.program = GHOSTSCRIPT_PATH;
-    const ProcessResult run =
-        runPmphost({"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-sDEVICE=pngalpha", "-r72",
-                    "-sOutputFile=" + rendered.string(), file.string()},
-                   ghostscript);
-    if (run.exitStatus != 0) {
-        why = "Ghostscript cannot render " + file.string() + ": " + run.err + run.out;
+    const std::optional<ProcessResult> run =
+        runGhostscript({"-sDEVICE=pngalpha", "-r72", "-sOutputFile=" + rendered.string(), file.string()});
+    if (!run || run->exitStatus != 0) {
+        why = run ? "Ghostscript cannot render " + file.string() + ": " + run->err + run->out
+                  : "no Ghostscript";
         return std::nullopt;
     }
     return readPngColours(rendered, why);
-#else
-    why = "no Ghostscript";
-    return std::nullopt;
-#endif
 }
 
 bool sameColour(const uint8_t* pixel, const Colour& colour) {

@@ -113,6 +113,8 @@ TEST(OutputTarget, FailedWritesToStandardOutputAreReported) {
         {"info"},
         {"encode", "--preview", "hi"},
         {"encode", "-o", "-", "--format", "pbm", "hi"},
+        {"encode", "-o", "-", "--format", "pdf", "hi"},
+        {"encode", "-o", "-", "--format", "eps", "--hri", "hi"},
         {"--help"},
         {"--version"},
         {"batch", "--help"},

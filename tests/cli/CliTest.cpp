@@ -42,6 +42,19 @@ std::filesystem::path ScratchFolder::write(const std::string& name, std::string_
     return path;
 }
 
+std::optional<ProcessResult> runGhostscript(const std::vector<std::string>& arguments) {
+#if defined(GHOSTSCRIPT_PATH)
+    ProcessOptions ghostscript;
+    ghostscript.program = GHOSTSCRIPT_PATH;
+    std::vector<std::string> all = {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop"};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    return runPmphost(all, ghostscript);
+#else
+    (void)arguments;
+    return std::nullopt;
+#endif
+}
+
 std::string readFileBytes(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());

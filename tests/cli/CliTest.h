@@ -35,6 +35,10 @@ std::string readFileBytes(const std::filesystem::path& path);
 // The image the plug-in itself makes for these parameter records, through its function table.
 RasterImage encodeDirectly(const dmxtest::ParamRecords& params, std::string_view message);
 
+// Ghostscript with -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop and these arguments; nothing when
+// this build found no Ghostscript.
+std::optional<ProcessResult> runGhostscript(const std::vector<std::string>& arguments);
+
 // The message the independent decoders read from the image; empty when neither can.
 std::optional<std::string> decodeImage(const RasterImage& image);
 

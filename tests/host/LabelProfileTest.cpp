@@ -143,6 +143,7 @@ TEST(LabelProfiles, RequestsOutsideTheProfileAreRefused) {
     }
 }
 
+#ifdef DMX_HAVE_DECODERS
 TEST(LabelProfiles, SymbolsReadAsTheirApplicationExpects) {
     struct Case {
         const char* profile;
@@ -179,5 +180,6 @@ TEST(LabelProfiles, SymbolsReadAsTheirApplicationExpects) {
         }
     }
 }
+#endif
 
 }  // namespace
