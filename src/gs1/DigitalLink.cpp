@@ -1,5 +1,6 @@
 #include "gs1/DigitalLink.h"
 
+#include <set>
 #include <vector>
 
 #include "gs1/Text.h"
@@ -238,13 +239,15 @@ Problem toDigitalLink(const Elements& elements, string_view stem, std::string& u
     for (const Element* qualifier : best) {
         path += "/" + std::string(qualifier->ai) + "/" + percentEncoded(qualifier->value);
     }
+    // Each AI once: the path's and the query's. A repeated AI has the same data (validation sees to
+    // that), and the URI may not repeat it.
+    std::set<string_view> written = {key->ai};
+    for (const Element* qualifier : best) {
+        written.insert(qualifier->ai);
+    }
     std::string query;
     for (const Element& element : elements) {
-        bool inPath = &element == key;
-        for (const Element* qualifier : best) {
-            inPath = inPath || qualifier == &element;
-        }
-        if (inPath) {
+        if (!written.insert(element.ai).second) {
             continue;
         }
         if (!element.definition->dlDataAttribute) {

@@ -18,7 +18,8 @@ constexpr std::string_view defaultDigitalLinkStem = "https://id.gs1.org";
 Problem parseDigitalLink(std::string_view uri, Elements& out);
 
 // The GS1 Digital Link URI of the elements under stem: the first primary key and the qualifiers
-// that may follow it in the path, the other elements as data attributes in the query string.
+// that may follow it in the path, the other elements as data attributes in the query string; an
+// element that repeats an AI before it (with the same data, as validated strings have) is left out.
 // A Problem when there is no primary key or an element is neither qualifier nor data attribute.
 Problem toDigitalLink(const Elements& elements, std::string_view stem, std::string& uri);
 

@@ -306,6 +306,11 @@ TEST(Gs1DigitalLink, RoundTripsBothWays) {
     std::string uri;
     ASSERT_FALSE(dmx::gs1::toDigitalLink(elements, "https://example.com/", uri));
     EXPECT_EQ(uri, "https://example.com/01/09501101530003/10/X?17=251231");
+    // A repeated element once: the query may not repeat the path, nor itself.
+    ASSERT_FALSE(
+        dmx::gs1::parseBracketed("(01)09501101530003(10)A(01)09501101530003(17)251231(17)251231", elements));
+    ASSERT_FALSE(dmx::gs1::toDigitalLink(elements, dmx::gs1::defaultDigitalLinkStem, uri));
+    EXPECT_EQ(uri, "https://id.gs1.org/01/09501101530003/10/A?17=251231");
 }
 
 // The scheme is compared without regard to case, both when the form is told and when it is read.
