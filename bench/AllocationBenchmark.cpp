@@ -51,6 +51,23 @@ void registerAll() {
         benchmark::RegisterBenchmark(name.c_str(), [info](benchmark::State& state) {
             countAllocations(state, false, makeMessage(info.id, info.standardLength));
         });
+        // The codeword buffer is sized from the message's length: lengths 1 to 1500 (the longest
+        // that every class fits in the largest symbol).
+        const std::string series =
+            std::string("AllocationsLength/") + info.letter + "_" + std::string(info.name);
+        benchmark::RegisterBenchmark(
+            series.c_str(),
+            [info](benchmark::State& state) {
+                countAllocations(state, false, makeMessage(info.id, static_cast<size_t>(state.range(0))));
+            })
+            ->Arg(1)
+            ->Arg(10)
+            ->Arg(30)
+            ->Arg(100)
+            ->Arg(300)
+            ->Arg(600)
+            ->Arg(1000)
+            ->Arg(1500);
     }
     benchmark::RegisterBenchmark("Allocations/b_gs1mode", [](benchmark::State& state) {
         countAllocations(state, true, gs1ElementString());

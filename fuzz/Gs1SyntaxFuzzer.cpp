@@ -38,14 +38,17 @@ void checkAccepted(const gs1::Elements& elements) {
             dmxfuzz::failGs1("Digital Link URI does not read back", uri);
         }
     }
-    dmx::ByteVector rewritten;
     const std::string_view text = bracketed;
     const dmx::ByteVector message(text.begin(), text.end());
-    if (!dmx::parseGs1ElementStringByDictionary(message, rewritten)) {
-        dmxfuzz::failGs1("the plug-in refuses an accepted string", bracketed);
-    }
-    if (std::string(rewritten.begin(), rewritten.end()) != gs1::unbracketed(elements, '@')) {
-        dmxfuzz::failGs1("the plug-in's rewrite is not the raw form", bracketed);
+    // A sequence part is held to fewer rules than a whole message: what one takes, the other does.
+    for (const dmx::Gs1Scope scope : {dmx::Gs1Scope::WholeMessage, dmx::Gs1Scope::SequencePart}) {
+        dmx::ByteVector rewritten;
+        if (!dmx::parseGs1ElementStringByDictionary(message, scope, rewritten)) {
+            dmxfuzz::failGs1("the plug-in refuses an accepted string", bracketed);
+        }
+        if (std::string(rewritten.begin(), rewritten.end()) != gs1::unbracketed(elements, '@')) {
+            dmxfuzz::failGs1("the plug-in's rewrite is not the raw form", bracketed);
+        }
     }
 }
 
@@ -69,10 +72,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             problem = gs1::parseRaw(text, elements);
             break;
         default: {
-            dmx::ByteVector out{1, 2, 3};
-            const dmx::ByteVector before = out;
-            if (!dmx::parseGs1ElementStringByDictionary(rest, out) && out != before) {
-                dmxfuzz::failGs1("a refusal wrote the output", text);
+            for (const dmx::Gs1Scope scope : {dmx::Gs1Scope::WholeMessage, dmx::Gs1Scope::SequencePart}) {
+                dmx::ByteVector out{1, 2, 3};
+                const dmx::ByteVector before = out;
+                if (!dmx::parseGs1ElementStringByDictionary(rest, scope, out) && out != before) {
+                    dmxfuzz::failGs1("a refusal wrote the output", text);
+                }
             }
             return 0;
         }

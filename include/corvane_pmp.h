@@ -201,7 +201,11 @@ typedef struct GenParamRecord {
  *                 IBAN, ...), mandatory associations ((02) needs (37)) and invalid pairings ((01)
  *                 with (02)); FNC1 after each field of an AI without a predefined length that
  *                 another element follows. "(" with two to four digits and ")" starts an element;
- *                 "\(" is a "(" of the data. A string that fails, or an empty one: PMP_BAD_DATA.
+ *                 "\(" is a "(" of the data. With "structuredAppend" the string is one part
+ *                 of a message: the mandatory associations, which another part may meet, are
+ *                 the whole message's to check (the host's); every other rule holds for the
+ *                 part, a repeated AI or an invalid pairing within it included. A string that
+ *                 fails, or an empty one: PMP_BAD_DATA.
  *   Another value: PMP_BAD_ARGUMENT. Without GS1 mode the value is checked and has no effect.
  *   Example: name "gs1Syntax", kind PMP_KIND_BYTES, bytes "dictionary", size 10.
  * PMP_PARAM_PROFILE, Bytes: the label is made for an application, whose rules it then follows.
@@ -226,7 +230,8 @@ typedef struct GenParamRecord {
  *   The AIs a profile requires are looked for in the element string as the GS1 Barcode Syntax
  *   Dictionary splits it (each "(" with the digits of an AI it defines and ")" starts an element),
  *   whichever "gs1Syntax" then encodes it; an AI it does not define, or an element without data,
- *   is PMP_BAD_DATA.
+ *   is PMP_BAD_DATA. A Structured Append part ("structuredAppend") holds only some of the
+ *   message's elements: the required AIs are not asked of it, the host checks the whole message.
  *   The GS1 profiles ("gs1-..." but gs1-dl-pos's URI, "eu-fmd", "udi-gs1") need "gs1" 1, the HIBC
  *   and IFA ones need it off; DMRE sizes are refused by all, rectangles by "ifa-ppn"; "ifa-ppn"
  *   takes no ECI, Structured Append or Reader Programming (its Macro codeword comes first). All

@@ -18,6 +18,11 @@
  *
  * Needs C++17 (std::optional); hosts in C or older C++ use corvane_pmp.h alone, which is C99.
  *
+ * The result codes by name and meaning, as a host shows them to its user:
+ *
+ *     const char* name = pmp::resultName(result);  // null for a code the header does not define
+ *     std::printf("cannot encode: %s [%d, %s]\n", pmp::resultMeaning(result), result, name ? name : "?");
+ *
  * Records for the symbol options of corvane_pmp.h, typed:
  *
  *     const pmp::OptionText sequence = pmp::structuredAppendText(2, 3, 1001);  // "2/3/1001"
@@ -211,6 +216,60 @@ class Encoder {
     PMPHostWrapper* wrapper = nullptr;
     int32_t created;
 };
+
+// ---- Result codes ---------------------------------------------------------------------------
+
+namespace detail {
+struct ResultText {
+    int32_t code;
+    const char* name;
+    const char* meaning;
+};
+
+inline const ResultText* findResult(int32_t result) noexcept {
+    static constexpr ResultText texts[] = {
+        {PMP_OK, "PMP_OK", "success"},
+        {PMP_CANNOT_CREATE, "PMP_CANNOT_CREATE",
+         "the plug-in could not create its world or an encoder object"},
+        {PMP_BAD_DATA, "PMP_BAD_DATA",
+         "not a valid GS1 element string: check the Application Identifiers and their data"},
+        {PMP_BAD_ARGUMENT, "PMP_BAD_ARGUMENT",
+         "a generation parameter is missing or has the wrong kind, or the request is malformed"},
+        {PMP_GENERATION_FAILED, "PMP_GENERATION_FAILED", "the symbol could not be generated"},
+        {PMP_MESSAGE_TOO_BIG, "PMP_MESSAGE_TOO_BIG",
+         "message too long for the largest symbol the options allow"},
+        {PMP_IMAGE_TOO_SMALL, "PMP_IMAGE_TOO_SMALL", "image too small for the symbol and its quiet zone"},
+        {PMP_BAD_RESOLUTION, "PMP_BAD_RESOLUTION", "the resolution must be at least 1 pixel per unit"},
+        {PMP_BAD_WIDTH, "PMP_BAD_WIDTH", "the image width is not valid"},
+        {PMP_BAD_HEIGHT, "PMP_BAD_HEIGHT", "the image height is not valid"},
+        {PMP_BAD_MODULE_WIDTH, "PMP_BAD_MODULE_WIDTH",
+         "the module width is less than one pixel at this resolution"},
+        {PMP_INTERNAL_ERROR, "PMP_INTERNAL_ERROR",
+         "internal error in the plug-in (for instance, out of memory)"},
+    };
+    for (const ResultText& text : texts) {
+        if (text.code == result) {
+            return &text;
+        }
+    }
+    return nullptr;
+}
+}  // namespace detail
+
+// The name of a result code as corvane_pmp.h defines it ("PMP_MESSAGE_TOO_BIG"); null for a code
+// the header does not define.
+inline const char* resultName(int32_t result) noexcept {
+    const detail::ResultText* text = detail::findResult(result);
+    return text == nullptr ? nullptr : text->name;
+}
+
+// What a result code means, as a host tells its user: lower case, so that it can follow a colon
+// ("cannot encode: image too small for the symbol and its quiet zone"); for a code the header does
+// not define, a sentence that says so.
+inline const char* resultMeaning(int32_t result) noexcept {
+    const detail::ResultText* text = detail::findResult(result);
+    return text == nullptr ? "the plug-in returned a result code it does not document" : text->meaning;
+}
 
 // ---- Parameter records ----------------------------------------------------------------------
 

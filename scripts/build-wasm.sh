@@ -15,10 +15,16 @@ package=$out/package
 objects=$out/objects
 mkdir -p "$package" "$objects"
 
-# The plug-in's sources as src/CMakeLists.txt builds them, the bindings' shared code and the shim.
-mapfile -t sources < <(find src -name '*.cpp' | sort; ls bindings/common/*.cpp wasm/shim.cpp)
+# The plug-in's sources as src/CMakeLists.txt builds them, pmphost's records of a request
+# (pmp_records in host/CMakeLists.txt) and its SVG, PBM and PDF writers with what they use, the
+# bindings' shared code and the shim.
+host=(abi/ParameterList.cpp abi/RequestRecords.cpp base/NumberParsing.cpp base/Utf8.cpp system/ByteSink.cpp
+      system/PlatformPosix.cpp image/DarkRectangles.cpp image/MonoBitmap.cpp output/DocumentDate.cpp
+      output/ImageColours.cpp output/ImageWriter.cpp output/PageLayout.cpp output/PageWriter.cpp
+      output/PbmWriter.cpp output/PdfWriter.cpp output/SvgWriter.cpp)
+mapfile -t sources < <(find src -name '*.cpp' | sort; printf 'host/%s\n' "${host[@]}"; ls bindings/common/*.cpp wasm/shim.cpp)
 # WebAssembly SIMD (every current browser, Node.js 16.4 and later) halves the time of a long message.
-flags=(-std=c++20 -O3 -msimd128 -fwasm-exceptions -Wall -Wextra -Wpedantic -Werror -Isrc -Iinclude -Ibindings/common
+flags=(-std=c++20 -O3 -msimd128 -fwasm-exceptions -Wall -Wextra -Wpedantic -Werror -Isrc -Ihost -Iinclude -Ibindings/common
        -include wasm/libcxx-compat.h)
 # Objects of other flags are compiled again; otherwise a source or any header newer than its object.
 if [ "$(cat "$objects/flags" 2>/dev/null)" != "${flags[*]}" ]; then
@@ -28,7 +34,7 @@ fi
 pids=()
 for source in "${sources[@]}"; do
     object=$objects/${source//\//_}.o
-    if [ ! -e "$object" ] || [ "$source" -nt "$object" ] || [ -n "$(find src include bindings wasm -name '*.h*' -newer "$object" | head -1)" ]; then
+    if [ ! -e "$object" ] || [ "$source" -nt "$object" ] || [ -n "$(find src include host bindings wasm -name '*.h*' -newer "$object" | head -1)" ]; then
         em++ "${flags[@]}" -c "$source" -o "$object" &
         pids+=($!)
         # At most four compilers at a time.

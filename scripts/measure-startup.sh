@@ -7,11 +7,12 @@
 #     PNG: every program meets the same load on a busy machine. Shown: the median of the blocks'
 #     medians and the lowest run, wall time and processor time;
 #   - one 'pmphost batch' of LINES messages (default 10000) at -j 1 and -j 8: images per second,
-#     the median of 5 runs.
+#     the median of 5 runs, the images in BATCH_DIR (default a temporary folder; a RAM disk such
+#     as /dev/shm shows the threads' scaling without the disk's).
 # With --detail also, for one encode run (and one peer run): the instructions executed in user space,
 # dynamic linker included (callgrind; a figure that repeats on a busy machine, unlike times), the
 # page faults (perf stat, mean of 20 runs), LD_DEBUG=statistics (the dynamic linker's relocation
-# work) and 'strace -c' (system calls).
+# work) and 'strace -c' (system calls), and the system calls per image of the batch at -j 1 and -j 8.
 #   [PEER_COMMAND='encoder options... -o /tmp/peer.png'] scripts/measure-startup.sh [--detail] [BUILD_DIR]
 # PEER_COMMAND is one shell word list, split as the shell would; it should write the message
 # 'Hello, world' as a PNG.
@@ -80,12 +81,14 @@ for name in "${names[@]}"; do
 done
 
 seq -f 'label %06g' "$lines" >"$work/lines.txt"
+images=$(mktemp -d "${BATCH_DIR:-$work}/images.XXXXXX")
+trap 'rm -rf "$work" "$images"' EXIT
 for jobs in 1 8; do
     rates=()
     for attempt in 1 2 3 4 5; do
-        rm -rf "$work/images"
+        rm -rf "$images"
         start=$EPOCHREALTIME
-        "$pmphost" batch -j "$jobs" "$work/lines.txt" --out-dir "$work/images" >/dev/null 2>&1
+        "$pmphost" batch -j "$jobs" "$work/lines.txt" --out-dir "$images" >/dev/null 2>&1
         end=$EPOCHREALTIME
         rates+=("$(awk -v n="$lines" -v us="$((${end/./} - ${start/./}))" 'BEGIN { printf "%.0f", n / (us / 1e6) }')")
     done
@@ -115,5 +118,12 @@ if $detail; then
     if command -v strace >/dev/null; then
         echo "--- system calls of one encode (strace -c -f):"
         strace -c -f "${encode[@]}" 2>&1 | head -25
+        for jobs in 1 8; do
+            rm -rf "$images"
+            calls=$(strace -c -f "$pmphost" batch -j "$jobs" "$work/lines.txt" --out-dir "$images" 2>&1 >/dev/null |
+                awk '$NF == "total" { print $4 }')
+            printf -- '--- system calls per image of the batch at -j %d (strace -c -f): %s\n' "$jobs" \
+                "$(awk -v calls="$calls" -v n="$lines" 'BEGIN { printf "%.2f", calls / n }')"
+        done
     fi
 fi

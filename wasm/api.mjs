@@ -33,11 +33,15 @@ export class EncodeError extends Error {
   }
 }
 
-// The options that may also be given as arrays of integers, and what joins them.
-const SEPARATORS = { size: 'x', structuredAppend: '/' };
+// The options given as text, in the order the shim reads them (TextOption in shim.cpp).
+const TEXT_OPTIONS = [
+  'profile', 'gs1Syntax', 'shape', 'size', 'encodation', 'structuredAppend', 'encodationSchemes', 'symbolSizeMin',
+  'symbolSizeMax', 'interleave144',
+];
+// The text options that may also be given as arrays, and what joins their items.
+const SEPARATORS = { size: 'x', symbolSizeMin: 'x', symbolSizeMax: 'x', structuredAppend: '/', encodationSchemes: ',' };
 const OPTION_NAMES = new Set([
-  'gs1', 'shape', 'size', 'encodation', 'eci', 'structuredAppend', 'readerProgramming',
-  'modulePx', 'moduleWidth', 'resolution', 'width', 'height',
+  ...TEXT_OPTIONS, 'gs1', 'eci', 'readerProgramming', 'modulePx', 'moduleWidth', 'resolution', 'width', 'height',
 ]);
 
 function messageBytes(data) {
@@ -53,14 +57,16 @@ function messageBytes(data) {
   throw new TypeError('the message must be a string, an ArrayBuffer or a typed array');
 }
 
-// A text option, or a size [rows, cols] / a sequence [P, T, ID] as an array of integers.
+// A text option, or a size [rows, cols] / a sequence [P, T, ID] as an array of integers / a list
+// of schemes as an array of strings.
 function optionText(name, value) {
   if (value === undefined || value === null) {
     return null;
   }
   if (Array.isArray(value) && name in SEPARATORS) {
-    if (!value.every(Number.isInteger)) {
-      throw new TypeError(`${name} must be a string or an array of integers`);
+    const names = name === 'encodationSchemes';
+    if (!value.every(names ? (item) => typeof item === 'string' : Number.isInteger)) {
+      throw new TypeError(`${name} must be a string or an array of ${names ? 'strings' : 'integers'}`);
     }
     return value.join(SEPARATORS[name]);
   }
@@ -156,11 +162,14 @@ class DataMatrixSymbol {
 
 /**
  * Encodes a string (as UTF-8) or bytes into a Data Matrix symbol. Options, each optional:
- * gs1, shape ('square', 'rectangle', 'any', 'dmre'), size ('16x48' or [16, 48]),
- * encodation ('auto', 'minimal', 'ascii', 'c40', 'text', 'x12', 'edifact', 'base256'), eci,
- * structuredAppend ('2/3/1001' or [2, 3, 1001]), readerProgramming, modulePx (whole pixels a
- * module) or moduleWidth (units a module), resolution (pixels a unit, 300), width and height (units;
- * 0 makes the symbol with a one-module quiet zone). A request the plug-in refuses rejects with an
+ * gs1, profile ('gs1-healthcare', 'gs1-retail-pos', 'gs1-dl-pos', 'gs1-logistics', 'eu-fmd',
+ * 'udi-gs1', 'udi-hibc', 'ifa-ppn'), gs1Syntax ('legacy', 'dictionary'), shape ('square',
+ * 'rectangle', 'any', 'dmre'), size ('16x48' or [16, 48]), encodation ('auto', 'minimal', 'ascii',
+ * 'c40', 'text', 'x12', 'edifact', 'base256'), eci, structuredAppend ('2/3/1001' or [2, 3, 1001]),
+ * readerProgramming, encodationSchemes ('c40,base256' or ['c40', 'base256']), symbolSizeMin and
+ * symbolSizeMax (as size), interleave144 ('iso', 'compat'), modulePx (whole pixels a module) or
+ * moduleWidth (units a module), resolution (pixels a unit, 300), width and height (units; 0 makes
+ * the symbol with a one-module quiet zone). A request the plug-in refuses rejects with an
  * EncodeError; an option of the wrong type or an unknown option with a TypeError.
  */
 export async function encode(data, options = {}) {
@@ -170,7 +179,7 @@ export async function encode(data, options = {}) {
     }
   }
   const message = messageBytes(data);
-  const texts = ['shape', 'size', 'encodation', 'structuredAppend'].map((name) => optionText(name, options[name]));
+  const texts = TEXT_OPTIONS.map((name) => optionText(name, options[name]));
   const eci = optionInteger('eci', options.eci);
   const modulePx = optionInteger('modulePx', options.modulePx);
   const moduleWidth = optionNumber('moduleWidth', options.moduleWidth, null);
@@ -188,10 +197,11 @@ export async function encode(data, options = {}) {
   };
   try {
     const dataAt = place(message);
-    const [shape, size, encodation, sequence] = texts.map((text) =>
-      text === null ? 0 : place(encoder.encode(text + '\0')));
-    const record = module._dmw_encode(dataAt, message.length, options.gs1 ? 1 : 0, shape, size, encodation,
-      eci === null ? 0 : 1, eci ?? 0, sequence, options.readerProgramming ? 1 : 0,
+    // An array of 32-bit pointers to the texts, 0 for an option left out.
+    const textsAt = texts.map((text) => (text === null ? 0 : place(encoder.encode(text + '\0'))));
+    const tableAt = place(new Uint8Array(new Uint32Array(textsAt).buffer));
+    const record = module._dmw_encode(dataAt, message.length, options.gs1 ? 1 : 0, tableAt,
+      eci === null ? 0 : 1, eci ?? 0, options.readerProgramming ? 1 : 0,
       modulePx === null ? 0 : 1, modulePx ?? 0, moduleWidth === null ? 0 : 1, moduleWidth ?? 0,
       resolution, width, height);
     const words = new Int32Array(module.HEAPU8.buffer, record, 10);

@@ -2,10 +2,19 @@
 
 export type Shape = 'square' | 'rectangle' | 'any' | 'dmre';
 export type Encodation = 'auto' | 'minimal' | 'ascii' | 'c40' | 'text' | 'x12' | 'edifact' | 'base256';
+export type Profile =
+  | 'gs1-healthcare' | 'gs1-retail-pos' | 'gs1-dl-pos' | 'gs1-logistics' | 'eu-fmd' | 'udi-gs1' | 'udi-hibc' | 'ifa-ppn';
+export type Scheme = 'ascii' | 'c40' | 'text' | 'x12' | 'edifact' | 'base256';
 
 export interface EncodeOptions {
   /** The message is a GS1 element string, "(01)09501101530003(10)AB1". */
   gs1?: boolean;
+  /** The application the label is made for: its rules, and its module size unless modulePx or
+   * moduleWidth gives one. */
+  profile?: Profile;
+  /** How gs1 checks the string: the built-in AI table ("legacy", without this option) or the GS1
+   * Barcode Syntax Dictionary ("dictionary": check digits, dates, associations, ...). */
+  gs1Syntax?: 'legacy' | 'dictionary';
   /** Which sizes the plug-in chooses from; "square" without this option. */
   shape?: Shape;
   /** Exactly this size, rows first: "16x48" or [16, 48]. */
@@ -18,6 +27,16 @@ export interface EncodeOptions {
   structuredAppend?: string | [number, number, number];
   /** A Reader Programming symbol. */
   readerProgramming?: boolean;
+  /** The schemes the minimal encodation may use, "c40,base256" or ["c40", "base256"]; the
+   * automatic choice becomes the minimal one under the list. */
+  encodationSchemes?: string | Scheme[];
+  /** No size of the shape that holds fewer data codewords than this one, as size. */
+  symbolSizeMin?: string | [number, number];
+  /** No size of the shape that holds more data codewords than this one, as size. */
+  symbolSizeMax?: string | [number, number];
+  /** The error correction order of 144 x 144: "iso" (without this option) or "compat", that of
+   * early encoders. */
+  interleave144?: 'iso' | 'compat';
   /** Whole pixels a module. */
   modulePx?: number;
   /** Units a module (default 0.01333333, 4 pixels at 300 pixels a unit). */

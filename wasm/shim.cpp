@@ -100,31 +100,48 @@ dmbind::SymbolImage imageOf(int32_t width, int32_t height, const uint8_t* pixels
     return dmbind::SymbolImage(width, height, std::vector<uint8_t>(pixels, pixels + pixelBytes));
 }
 
+// Where each text option stands in dmw_encode's array of texts, as index.mjs (TEXT_OPTIONS) puts it.
+enum TextOption : size_t {
+    profile,
+    gs1Syntax,
+    shape,
+    size,
+    encodation,
+    structuredAppend,
+    encodationSchemes,
+    symbolSizeMin,
+    symbolSizeMax,
+    interleave144
+};
+
 }  // namespace
 
 extern "C" {
 
-// Null texts and has... = 0 leave an option out.
+// texts holds a text for each TextOption; a null text and has... = 0 leave an option out.
 EMSCRIPTEN_KEEPALIVE const EncodedSymbol* dmw_encode(const uint8_t* data, uint32_t length, int32_t gs1,
-                                                     const char* shape, const char* size,
-                                                     const char* encodation, int32_t hasEci, int32_t eci,
-                                                     const char* structuredAppend, int32_t readerProgramming,
-                                                     int32_t hasModulePixels, int32_t modulePixels,
-                                                     int32_t hasModuleWidth, double moduleWidth,
-                                                     double resolution, double width, double height) {
+                                                     const char* const* texts, int32_t hasEci, int32_t eci,
+                                                     int32_t readerProgramming, int32_t hasModulePixels,
+                                                     int32_t modulePixels, int32_t hasModuleWidth,
+                                                     double moduleWidth, double resolution, double width,
+                                                     double height) {
     dmbind::SymbolRequest request;
     request.gs1 = gs1 != 0;
-    request.shape = textOrNone(shape);
-    request.size = textOrNone(size);
-    request.encodation = textOrNone(encodation);
+    request.profile = textOrNone(texts[profile]);
+    request.gs1Syntax = textOrNone(texts[gs1Syntax]);
+    request.shape = textOrNone(texts[shape]);
+    request.size = textOrNone(texts[size]);
+    request.encodation = textOrNone(texts[encodation]);
     request.eci = hasEci != 0 ? std::optional<int32_t>(eci) : std::nullopt;
-    request.structuredAppend = textOrNone(structuredAppend);
+    request.structuredAppend = textOrNone(texts[structuredAppend]);
     request.readerProgramming = readerProgramming != 0;
-    request.modulePixels = hasModulePixels != 0 ? std::optional<int32_t>(modulePixels) : std::nullopt;
-    request.moduleWidth = hasModuleWidth != 0 ? std::optional<double>(moduleWidth) : std::nullopt;
-    request.resolution = resolution;
-    request.width = width;
-    request.height = height;
+    request.encodationSchemes = textOrNone(texts[encodationSchemes]);
+    request.sizeMin = textOrNone(texts[symbolSizeMin]);
+    request.sizeMax = textOrNone(texts[symbolSizeMax]);
+    request.interleave144 = textOrNone(texts[interleave144]);
+    request.image = {resolution, width, height,
+                     hasModuleWidth != 0 ? std::optional<double>(moduleWidth) : std::nullopt,
+                     hasModulePixels != 0 ? std::optional<int32_t>(modulePixels) : std::nullopt};
     lastSymbol = session().encode(request, data, length);
     return &lastSymbol;
 }
@@ -157,6 +174,6 @@ EMSCRIPTEN_KEEPALIVE const char* dmw_result_name(int32_t result) {
 }
 
 EMSCRIPTEN_KEEPALIVE const char* dmw_result_meaning(int32_t result) {
-    return dmbind::resultMeaning(result);
+    return pmp::resultMeaning(result);
 }
 }

@@ -1,6 +1,7 @@
 // The page: encodes the form's message as it is typed and shows the symbol; the address's query
-// (?text=...&shape=...&size=...&encodation=...&eci=...&gs1=1) fills the form, and the link below the
-// symbol is the query of the form as it stands.
+// (?text=...&shape=...&size=...&encodation=...&eci=...&gs1=1, and symbolSizeMin, symbolSizeMax,
+// encodationSchemes=c40,text, gs1Syntax, profile) fills the form, and the link below the symbol is the query
+// of the form as it stands.
 import { encode, sizes } from './datamatrix-pmp/index.mjs';
 
 const form = document.getElementById('options');
@@ -9,24 +10,48 @@ const status = document.getElementById('status');
 const link = document.getElementById('link');
 const downloadPng = document.getElementById('download-png');
 const downloadSvg = document.getElementById('download-svg');
-const FIELDS = ['text', 'shape', 'size', 'encodation', 'eci', 'gs1'];
+const FIELDS = ['text', 'shape', 'size', 'symbolSizeMin', 'symbolSizeMax', 'encodation', 'encodationSchemes',
+  'eci', 'gs1', 'gs1Syntax', 'profile'];
+// The fields whose value is the option's text as it is.
+const TEXT_OPTIONS = ['shape', 'size', 'symbolSizeMin', 'symbolSizeMax', 'encodation', 'encodationSchemes',
+  'gs1Syntax', 'profile'];
 // The canvas shows each module at least this many screen pixels wide.
 const SHOWN_MODULE = 8;
 
 let current = null;
 let pending = 0;
 
+// The schemes' check boxes as one field whose value is the comma list of those ticked.
+class SchemeBoxes {
+  constructor(fieldset) {
+    this.boxes = [...fieldset.querySelectorAll('input[type="checkbox"]')];
+  }
+
+  get value() {
+    return this.boxes.filter((box) => box.checked).map((box) => box.value).join(',');
+  }
+
+  set value(list) {
+    const ticked = new Set(list.split(','));
+    this.boxes.forEach((box) => { box.checked = ticked.has(box.value); });
+  }
+}
+
+const schemeBoxes = new SchemeBoxes(document.getElementById('encodationSchemes'));
+
 function field(name) {
-  return document.getElementById(name);
+  return name === 'encodationSchemes' ? schemeBoxes : document.getElementById(name);
 }
 
 async function fillSizes() {
-  const select = field('size');
-  for (const { rows, cols, shape } of await sizes()) {
-    const option = document.createElement('option');
-    option.value = `${rows}x${cols}`;
-    option.textContent = `${rows} x ${cols}${shape === 'square' ? '' : shape === 'dmre' ? ' (DMRE)' : ' (rectangle)'}`;
-    select.append(option);
+  const all = await sizes();
+  for (const select of document.querySelectorAll('select[data-sizes]')) {
+    for (const { rows, cols, shape } of all) {
+      const option = document.createElement('option');
+      option.value = `${rows}x${cols}`;
+      option.textContent = `${rows} x ${cols}${shape === 'square' ? '' : shape === 'dmre' ? ' (DMRE)' : ' (rectangle)'}`;
+      select.append(option);
+    }
   }
 }
 
@@ -60,7 +85,7 @@ function formQuery() {
 
 function formOptions() {
   const options = { modulePx: 1 };
-  for (const name of ['shape', 'size', 'encodation']) {
+  for (const name of TEXT_OPTIONS) {
     if (field(name).value !== '') {
       options[name] = field(name).value;
     }

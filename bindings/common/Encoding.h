@@ -21,9 +21,8 @@ struct EncodeOutcome {
 EncodeOutcome encodeSymbol(const pmp::Encoder& encoder, const SymbolRequest& request, const uint8_t* data,
                            size_t length);
 
-// The result code's name without the PMP_ prefix ("MESSAGE_TOO_BIG") and what it means; for a code
-// the header does not define, "UNKNOWN" and a sentence that says so.
+// The result code's name without the PMP_ prefix ("MESSAGE_TOO_BIG"); "UNKNOWN" for a code the
+// header does not define. What it means is pmp::resultMeaning.
 const char* resultName(int32_t result);
-const char* resultMeaning(int32_t result);
 
 }  // namespace dmbind

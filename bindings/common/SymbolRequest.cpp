@@ -1,57 +1,33 @@
 #include "SymbolRequest.h"
 
-#include "corvane_pmp.hpp"
+#include <utility>
 
 namespace dmbind {
 
-GenerationParameters::GenerationParameters(const SymbolRequest& request) {
-    if (request.modulePixels) {
-        addBytes("Type", "PaperMetaData");
-    }
-    addDouble("Resolution", request.resolution);
-    addDouble("Width", request.width);
-    addDouble("Height", request.height);
-    if (request.modulePixels) {
-        // Set 0 requires all three, although the plug-in reads only the module width.
-        addInt("XSymWidth", *request.modulePixels);
-        addInt("XSymHeight", *request.modulePixels);
-        addInt("ECC", 0);
-    } else if (request.moduleWidth) {
-        addDouble("moduleWidth", *request.moduleWidth);
-    }
-    if (request.gs1) {
-        addInt("gs1", 1);
-    }
-    const std::pair<const char*, const std::optional<std::string>*> texts[] = {
-        {PMP_PARAM_SYMBOL_SHAPE, &request.shape},
-        {PMP_PARAM_SYMBOL_SIZE, &request.size},
-        {PMP_PARAM_ENCODATION, &request.encodation}};
-    for (const auto& [name, value] : texts) {
-        if (*value) {
-            addBytes(name, **value);
+pmphost::ParameterList generationParameters(const SymbolRequest& request) {
+    std::vector<pmphost::OptionRecord> options;
+    const auto addText = [&](const char* name, const std::optional<std::string>& value) {
+        if (value) {
+            options.push_back({name, *value});
         }
-    }
+    };
+    addText(PMP_PARAM_PROFILE, request.profile);
+    addText(PMP_PARAM_GS1_SYNTAX, request.gs1Syntax);
+    addText(PMP_PARAM_SYMBOL_SHAPE, request.shape);
+    addText(PMP_PARAM_SYMBOL_SIZE, request.size);
+    addText(PMP_PARAM_ENCODATION, request.encodation);
     if (request.eci) {
-        addInt(PMP_PARAM_ECI, *request.eci);
+        options.push_back({PMP_PARAM_ECI, *request.eci});
     }
-    if (request.structuredAppend) {
-        addBytes(PMP_PARAM_STRUCTURED_APPEND, *request.structuredAppend);
-    }
+    addText(PMP_PARAM_STRUCTURED_APPEND, request.structuredAppend);
     if (request.readerProgramming) {
-        addInt(PMP_PARAM_READER_PROGRAMMING, 1);
+        options.push_back({PMP_PARAM_READER_PROGRAMMING, 1});
     }
-}
-
-void GenerationParameters::addDouble(const char* name, double value) {
-    records.push_back(pmp::doubleParam(name, value));
-}
-
-void GenerationParameters::addInt(const char* name, int32_t value) {
-    records.push_back(pmp::intParam(name, value));
-}
-
-void GenerationParameters::addBytes(const char* name, const std::string& value) {
-    records.push_back(pmp::bytesParam(name, texts.emplace_back(value)));
+    addText(PMP_PARAM_ENCODATION_SCHEMES, request.encodationSchemes);
+    addText(PMP_PARAM_SYMBOL_SIZE_MIN, request.sizeMin);
+    addText(PMP_PARAM_SYMBOL_SIZE_MAX, request.sizeMax);
+    addText(PMP_PARAM_INTERLEAVE_144, request.interleave144);
+    return pmphost::requestRecords(request.image, request.gs1, options);
 }
 
 }  // namespace dmbind

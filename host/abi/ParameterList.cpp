@@ -34,6 +34,11 @@ void ParameterList::addBytes(const std::string& name, const std::string& bytes) 
     record.size = static_cast<uint32_t>(stored.size());
 }
 
+void ParameterList::removeNamed(const std::set<std::string>& names) {
+    // The byte store keeps what the removed records pointed at, so the others' pointers stay valid.
+    std::erase_if(records, [&](const GenParamRecord& record) { return names.count(record.name) != 0; });
+}
+
 std::optional<double> ParameterList::firstDouble(const std::string& name) const {
     for (const GenParamRecord& record : records) {
         if (name == record.name) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ class ParameterList {
     const GenParamRecord* data() const { return records.empty() ? nullptr : records.data(); }
     uint32_t count() const { return static_cast<uint32_t>(records.size()); }
     const std::vector<GenParamRecord>& all() const { return records; }
+
+    // Removes every record whose name is among names; the others keep their order.
+    void removeNamed(const std::set<std::string>& names);
 
     // The value of the first record with this name when it is a Double, as the plug-in reads it.
     std::optional<double> firstDouble(const std::string& name) const;

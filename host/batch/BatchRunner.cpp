@@ -9,12 +9,14 @@
 #include <system_error>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "abi/ResultText.h"
 #include "base/HostError.h"
 #include "image/MonoBitmap.h"
 #include "system/FileError.h"
 #include "system/Interruption.h"
+#include "system/Platform.h"
 
 namespace pmphost {
 
@@ -74,7 +76,7 @@ bool isFolderFailure(std::error_code code) {
     }
 }
 
-// The outcomes as the threads report them, under one lock.
+// The outcomes one thread reports, added up after the batch: the threads share no tally.
 class Tally {
   public:
     // False when the batch must stop: its folder failed for good.
@@ -93,18 +95,21 @@ class Tally {
                 summary.failures.emplace_back(line, indexOf(outcome.reason));
                 break;
             case BatchOutcome::Status::folderFailed:
-                stop(outcome.reason);
                 return false;
             case BatchOutcome::Status::abandoned:  // after a signal: neither written nor failed
                 break;
         }
         return true;
     }
-    // The first reason to stop is the one reported; the failures it causes on other threads at
-    // the same time are not listed one by one.
-    void stop(const std::string& reason) {
-        if (!summary.stoppedBy) {
-            summary.stoppedBy = reason;
+    // This thread's outcomes added to total's, their texts indexed among total's.
+    void addTo(Tally& total) const {
+        total.summary.written += summary.written;
+        total.summary.writeFailed = total.summary.writeFailed || summary.writeFailed;
+        for (const auto& [line, reason] : summary.failures) {
+            total.summary.failures.emplace_back(line, total.indexOf(summary.reasons[reason]));
+        }
+        for (const auto& [line, reason] : summary.warnings) {
+            total.summary.warnings.emplace_back(line, total.indexOf(summary.reasons[reason]));
         }
     }
     BatchSummary& result() { return summary; }
@@ -120,6 +125,26 @@ class Tally {
 
     BatchSummary summary;
     std::unordered_map<std::string, size_t> reasonIndex;
+};
+
+// Why the batch stops: the first reason any thread met is the one reported; the failures it causes
+// on other threads at the same time are not listed one by one. Taken only when the batch stops.
+class StopReason {
+  public:
+    void set(const std::string& reason) {
+        const std::lock_guard<std::mutex> guard(lock);
+        if (!first) {
+            first = reason;
+        }
+    }
+    std::optional<std::string> take() {
+        const std::lock_guard<std::mutex> guard(lock);
+        return std::move(first);
+    }
+
+  private:
+    std::mutex lock;
+    std::optional<std::string> first;
 };
 
 // One encoder object per thread, all made before any work starts.
@@ -172,17 +197,28 @@ BatchSummary BatchRunner::run(BatchInput& input, size_t jobs, ProgressBar* progr
     if (input.count() == 0) {
         return {};
     }
+    // Opened once: each image is then made by its name in it, without a look-up of the folder.
+    std::error_code folderError;
+    const platform::OpenFolder openFolder(folder, folderError);
+    if (folderError) {
+        BatchSummary failed;
+        failed.stoppedBy = FileError("cannot open " + folder.string(), folderError).what();
+        return failed;
+    }
+    // The names already there, read once: only those are looked up before their image is written.
+    const std::vector<std::string> listed = openFolder.names();
+    const std::unordered_set<std::string> existing(listed.begin(), listed.end());
     const std::vector<std::unique_ptr<pmp::Encoder>> encoders =
         makeEncoders(plugin, std::clamp<size_t>(jobs, 1, input.count().value_or(jobs)));
     const size_t lastLine = input.count().value_or(0);
     std::mutex inputLock;
-    std::mutex tallyLock;
-    Tally tally;
+    std::vector<Tally> tallies(encoders.size());
+    StopReason stopReason;
     std::atomic<bool> stopping{false};
     std::atomic<size_t> done{0};
     std::atomic<size_t> working{0};
     auto shownAt = std::chrono::steady_clock::now();
-    const auto work = [&](const pmp::Encoder& encoder, ProgressBar* shows) {
+    const auto work = [&](const pmp::Encoder& encoder, Tally& tally, ProgressBar* shows) {
         for (;;) {
             std::optional<BatchMessage> message;
             {
@@ -194,19 +230,16 @@ BatchSummary BatchRunner::run(BatchInput& input, size_t jobs, ProgressBar* progr
                     message = input.next(InterruptionWatch::wakeDescriptor());
                 } catch (const FileError& error) {
                     stopping = true;
-                    const std::lock_guard<std::mutex> counting(tallyLock);
-                    tally.stop(error.what());
+                    stopReason.set(error.what());
                 }
             }
             if (!message) {
                 break;
             }
-            const BatchOutcome outcome = encodeOne(encoder, *message, lastLine);
-            {
-                const std::lock_guard<std::mutex> counting(tallyLock);
-                if (!tally.record(message->line, outcome)) {
-                    stopping = true;
-                }
+            const BatchOutcome outcome = encodeOne(encoder, openFolder, existing, *message, lastLine);
+            if (!tally.record(message->line, outcome)) {
+                stopping = true;
+                stopReason.set(outcome.reason);
             }
             ++done;
             if (shows != nullptr && std::chrono::steady_clock::now() - shownAt >= progressInterval) {
@@ -222,13 +255,13 @@ BatchSummary BatchRunner::run(BatchInput& input, size_t jobs, ProgressBar* progr
         ThreadGroup group(encoders.size() - 1);
         for (size_t index = 1; index < encoders.size(); ++index) {
             ++working;
-            if (!group.tryStart([&, current = encoders[index].get()] { work(*current, nullptr); })) {
+            if (!group.tryStart([&, index] { work(*encoders[index], tallies[index], nullptr); })) {
                 --working;
                 break;
             }
         }
         ++working;
-        work(*encoders.front(), progress);
+        work(*encoders.front(), tallies.front(), progress);
         if (progress != nullptr) {
             while (working.load() > 0) {
                 progress->show(done.load());
@@ -238,14 +271,20 @@ BatchSummary BatchRunner::run(BatchInput& input, size_t jobs, ProgressBar* progr
             progress->finish();
         }
     }
-    BatchSummary& summary = tally.result();
+    Tally total;
+    for (const Tally& tally : tallies) {
+        tally.addTo(total);
+    }
+    BatchSummary& summary = total.result();
+    summary.stoppedBy = stopReason.take();
     sortByLine(summary);
     summary.signal = InterruptionWatch::signalCaught();
     return std::move(summary);
 }
 
-BatchOutcome BatchRunner::encodeOne(const pmp::Encoder& encoder, const BatchMessage& message,
-                                    size_t lastLine) const {
+BatchOutcome BatchRunner::encodeOne(const pmp::Encoder& encoder, const platform::OpenFolder& openFolder,
+                                    const std::unordered_set<std::string>& existing,
+                                    const BatchMessage& message, size_t lastLine) const {
     BatchOutcome outcome;
     try {
         if (message.tooLong) {
@@ -266,8 +305,8 @@ BatchOutcome BatchRunner::encodeOne(const pmp::Encoder& encoder, const BatchMess
                 outcome.status = BatchOutcome::Status::abandoned;
                 return;
             }
-            imageJob.writeFile(bitmap, readable,
-                               batchOutputPath(folder, message.line, lastLine, format, part),
+            const std::string name = batchOutputPath({}, message.line, lastLine, format, part).string();
+            imageJob.writeFile(bitmap, readable, openFolder, name, !existing.contains(name),
                                EncodeJob::Interruption::callersWatch);
             outcome.status = BatchOutcome::Status::written;
         };

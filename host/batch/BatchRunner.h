@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "request/EncodeRequest.h"
 #include "request/MessageSplit.h"
 #include "system/FilePath.h"
+#include "system/Platform.h"
 
 namespace pmphost {
 
@@ -60,7 +62,9 @@ class BatchRunner {
     BatchSummary run(BatchInput& input, size_t jobs, ProgressBar* progress) const;
 
   private:
-    BatchOutcome encodeOne(const pmp::Encoder& encoder, const BatchMessage& message, size_t lastLine) const;
+    BatchOutcome encodeOne(const pmp::Encoder& encoder, const platform::OpenFolder& openFolder,
+                           const std::unordered_set<std::string>& existing, const BatchMessage& message,
+                           size_t lastLine) const;
 
     const pmp::Interface& plugin;
     EncodeJob job;

@@ -382,7 +382,7 @@ ExitStatus runEncode(const std::vector<std::string>& arguments) {
     const EncodeSettings settings = EncodeSettings::fromCommandLine(line);
     const std::optional<MessageSplit> split = MessageSplit::fromCommandLine(line, settings);
     const EncodeRequest request(settings);
-    const VerifyContext verifyContext{settings.label.profile, settings.resolution, settings.gs1Mode(),
+    const VerifyContext verifyContext{settings.label.profile, settings.image.resolution, settings.gs1Mode(),
                                       settings.gs1Legacy, style};
     const bool quiet = line.has("quiet");
     if (!quiet) {

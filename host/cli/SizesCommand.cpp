@@ -78,8 +78,8 @@ class CapacityProbe {
     static ParameterList probeParameters(const std::string& size, const std::string& encodation) {
         // One pixel a module keeps the images small.
         EncodeSettings settings;
-        settings.resolution = 1.0;
-        settings.moduleWidth = 1.0;
+        settings.image.resolution = 1.0;
+        settings.image.moduleWidth = 1.0;
         settings.symbol.parameters = {{"--size " + size, "symbolSize", size},
                                       {"--encodation " + encodation, "encodation", encodation}};
         return buildParameters(settings);

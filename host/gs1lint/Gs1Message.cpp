@@ -44,6 +44,21 @@ Gs1Message prepareGs1Message(std::string_view message) {
     return {dmx::gs1::bracketed(elements, true), dmx::gs1::bracketed(elements, false), std::nullopt};
 }
 
+std::vector<size_t> sentElementStarts(std::string_view sent) {
+    dmx::gs1::Elements elements;
+    if (dmx::gs1::parseBracketed(sent, elements)) {
+        return {};
+    }
+    std::vector<size_t> starts;
+    size_t at = 0;
+    for (const dmx::gs1::Element& element : elements) {
+        starts.push_back(at);
+        at += dmx::gs1::bracketed({element}, true).size();
+    }
+    // Written otherwise (a "(" of data not escaped), the lengths are not the text's.
+    return at == sent.size() ? starts : std::vector<size_t>();
+}
+
 Gs1Message prepareDigitalLink(std::string_view message, std::string_view stem) {
     dmx::gs1::Elements elements;
     if (auto refusal = readElements(message, elements)) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pmphost {
 
@@ -20,6 +22,10 @@ struct Gs1Message {
 // FNC1 by the dictionary's rules). A refusal names the element, its AI and the rule: "element 2:
 // (17)251232: day 32 does not exist in month 12 (yymmd0)", "element 1: (02) requires (37)".
 Gs1Message prepareGs1Message(std::string_view message);
+
+// Where each element of an element string in the form prepareGs1Message sends starts (its "(";
+// a "(" of data, written "\(", starts none); empty when the text is not in that form.
+std::vector<size_t> sentElementStarts(std::string_view sent);
 
 // --digital-link: the element string (in any form, or a URI) checked as above and sent as its
 // canonical GS1 Digital Link URI under stem, as plain data.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -20,5 +21,8 @@ class ImageWriter {
 
 // A resolution the writers can give a physical size by: finite and above zero.
 bool isUsableResolution(std::optional<double> pixelsPerInch);
+
+// A usable resolution as a PNG records it (pHYs): whole pixels per metre, at most 2^31 - 1.
+uint32_t pixelsPerMetre(double pixelsPerInch);
 
 }  // namespace pmphost

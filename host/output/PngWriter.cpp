@@ -2,11 +2,8 @@
 
 #include <png.h>
 
-#include <algorithm>
-#include <cmath>
 #include <csetjmp>
 #include <cstdio>
-#include <limits>
 #include <string>
 
 #include "base/HostError.h"
@@ -39,12 +36,6 @@ void onPngWrite(png_structp png, png_bytep data, size_t length) {
 // A failed flush leaves the sink failed, which the writer reports once libpng returns.
 void onPngFlush(png_structp png) {
     static_cast<ByteSink*>(png_get_io_ptr(png))->flushBuffered();
-}
-
-uint32_t pixelsPerMetre(double pixelsPerInch) {
-    const double perMetre = std::round(pixelsPerInch / 0.0254);
-    return static_cast<uint32_t>(
-        std::min(perMetre, static_cast<double>(std::numeric_limits<int32_t>::max())));
 }
 
 // zlib's default memory level (8) sets up a 64 KB hash table and 64 KB of pending output however

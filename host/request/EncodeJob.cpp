@@ -38,10 +38,22 @@ std::string EncodeJob::readable(const std::string& sent) const {
 
 void EncodeJob::writeFile(const MonoBitmap& bitmap, const std::string& message, const FilePath& path,
                           Interruption interruption) const {
-    // A FIFO or a device is written in place, and a blocked write to it must stay interruptible.
-    // (The watch outlives the file, so the file is removed before the handlers are restored.)
-    std::optional<InterruptionWatch> watch;
     OutputFile file(path);
+    writeInto(file, bitmap, message, interruption);
+}
+
+void EncodeJob::writeFile(const MonoBitmap& bitmap, const std::string& message,
+                          const platform::OpenFolder& folder, const std::string& name, bool knownNew,
+                          Interruption interruption) const {
+    OutputFile file(folder, name, folder.path() / name, knownNew);
+    writeInto(file, bitmap, message, interruption);
+}
+
+void EncodeJob::writeInto(OutputFile& file, const MonoBitmap& bitmap, const std::string& message,
+                          Interruption interruption) const {
+    // A FIFO or a device is written in place, and a blocked write to it must stay interruptible.
+    // (The watch outlives the write; the file object, its caller's, is removed after.)
+    std::optional<InterruptionWatch> watch;
     if (interruption == Interruption::ownWatch && file.replacesTarget()) {
         watch.emplace();
     }

@@ -10,6 +10,8 @@
 #include "output/ImageWriter.h"
 #include "request/EncodeRequest.h"
 #include "system/FilePath.h"
+#include "system/OutputFile.h"
+#include "system/Platform.h"
 
 namespace pmphost {
 
@@ -37,9 +39,16 @@ class EncodeJob {
     // Writes the bitmap of message as the image file at path, which appears only when it is complete.
     void writeFile(const MonoBitmap& bitmap, const std::string& message, const FilePath& path,
                    Interruption interruption) const;
+    // The same as the file name in an open folder (a batch opens its folder once); knownNew as
+    // OutputFile has it.
+    void writeFile(const MonoBitmap& bitmap, const std::string& message, const platform::OpenFolder& folder,
+                   const std::string& name, bool knownNew, Interruption interruption) const;
     void writeStandardOutput(const MonoBitmap& bitmap, const std::string& message) const;
 
   private:
+    void writeInto(OutputFile& file, const MonoBitmap& bitmap, const std::string& message,
+                   Interruption interruption) const;
+
     const EncodeRequest& request;
     const ImageWriter* writer;
     std::optional<double> pixelsPerInch;

@@ -37,10 +37,11 @@ const SymbolParameter* findParameter(const SymbolParameters& symbol, const std::
     return nullptr;
 }
 
-std::string largestRectangle() {
+// The size of first to end - 1 in the ground's table that holds the most data, "16 x 48".
+std::string largestOf(size_t first, size_t end) {
     using Table = dmx::DataMatrixSymbolTable;
-    size_t largest = Table::firstRectangle;
-    for (size_t index = Table::firstRectangle; index < Table::firstDmre; ++index) {
+    size_t largest = first;
+    for (size_t index = first; index < end; ++index) {
         largest = Table::dataCodewords[index] > Table::dataCodewords[largest] ? index : largest;
     }
     return std::to_string(Table::rows[largest]) + " x " + std::to_string(Table::cols[largest]);
@@ -80,7 +81,8 @@ std::optional<EncodeFailure> EncodeRequest::encode(const pmp::Encoder& encoder, 
     if (const auto* profile = settings.label.profile) {
         if (result == PMP_BAD_MODULE_WIDTH && settings.moduleFromProfile()) {
             return EncodeFailure{
-                describeNoModuleFits(*profile, settings.resolution) + " " + resultTag(result), std::nullopt};
+                describeNoModuleFits(*profile, settings.image.resolution) + " " + resultTag(result),
+                std::nullopt};
         }
         if (result == PMP_BAD_DATA) {
             if (auto fault = describeProfileFault(*profile, message, settings.gs1Mode())) {
@@ -133,8 +135,8 @@ std::string EncodeRequest::refusalReason(const pmp::Encoder& encoder, const std:
     return "the plug-in refuses " + together + " " + resultTag(PMP_BAD_ARGUMENT);
 }
 
-// The plug-in's own text names the largest symbol, which is not the limit when an option narrows
-// the sizes or the encodation.
+// The wrapper's meaning of the code speaks of the sizes the options allow; this names them: the
+// largest square, the largest rectangle, the one size asked for, or the encodation that limits.
 std::string EncodeRequest::tooBigReason() const {
     const SymbolParameter* size = findParameter(settings.symbol, "symbolSize");
     const SymbolParameter* shape = findParameter(settings.symbol, "symbolShape");
@@ -142,13 +144,13 @@ std::string EncodeRequest::tooBigReason() const {
     const bool rectangles =
         size == nullptr && shape != nullptr && std::get<std::string>(shape->value) == "rectangle";
     const bool oneScheme = encodation != nullptr && namesOneScheme(std::get<std::string>(encodation->value));
-    if (size == nullptr && !rectangles && !oneScheme) {
-        return describeResult(PMP_MESSAGE_TOO_BIG);
-    }
-    std::string reason = size != nullptr ? "message too long for the symbol size of " + size->option
-                         : rectangles
-                             ? "message too long for the largest rectangle (" + largestRectangle() + ")"
-                             : std::string("message too long for any symbol");
+    using Table = dmx::DataMatrixSymbolTable;
+    std::string reason =
+        size != nullptr ? "message too long for the symbol size of " + size->option
+        : rectangles    ? "message too long for the largest rectangle (" +
+                           largestOf(Table::firstRectangle, Table::firstDmre) + ")"
+        : oneScheme ? std::string("message too long for any symbol")
+                    : "message too long for the largest symbol (" + largestOf(0, Table::firstRectangle) + ")";
     if (oneScheme) {
         reason += " in " + encodation->option;
     }

@@ -14,10 +14,10 @@ namespace {
 // takes its data in GS1 mode, an HIBC or IFA one without it.
 void applyLabelOptions(LabelOptions label, EncodeSettings& settings) {
     if (label.dotsPerInch) {
-        settings.resolution = *label.dotsPerInch;
+        settings.image.resolution = *label.dotsPerInch;
     }
     if (label.moduleDots) {
-        settings.moduleWidth = *label.moduleDots / settings.resolution;
+        settings.image.moduleWidth = *label.moduleDots / settings.image.resolution;
     }
     if (const auto* profile = label.profile) {
         using dmx::label::LabelData;
@@ -56,10 +56,10 @@ EncodeSettings EncodeSettings::fromCommandLine(const CommandLine& line) {
     settings.gs1 = line.has("gs1");
     settings.gs1Strict = line.has("gs1-strict");
     if (auto text = line.value("resolution")) {
-        settings.resolution = parseReal(*text, false, "resolution");
+        settings.image.resolution = parseReal(*text, false, "resolution");
     }
     // A profile may imply --gs1, which the GS1 options below then need.
-    applyLabelOptions(LabelOptions::fromCommandLine(line, settings.resolution), settings);
+    applyLabelOptions(LabelOptions::fromCommandLine(line, settings.image.resolution), settings);
     if (settings.gs1Strict && !settings.gs1) {
         throw UsageError("--gs1-strict checks GS1 element strings: give --gs1 too");
     }
@@ -89,21 +89,21 @@ EncodeSettings EncodeSettings::fromCommandLine(const CommandLine& line) {
         }
     }
     if (auto text = line.value("width")) {
-        settings.width = parseReal(*text, false, "width");
+        settings.image.width = parseReal(*text, false, "width");
     }
     if (auto text = line.value("height")) {
-        settings.height = parseReal(*text, false, "height");
+        settings.image.height = parseReal(*text, false, "height");
     }
     if (auto text = line.value("module")) {
-        settings.moduleWidth = parseReal(*text, false, "module width");
+        settings.image.moduleWidth = parseReal(*text, false, "module width");
     }
     if (auto text = line.value("module-px")) {
         // A module is at least one pixel: a smaller one is a usage error here, not a failure of
         // every message at the plug-in.
-        settings.modulePixels = static_cast<int32_t>(
+        settings.image.modulePixels = static_cast<int32_t>(
             parseInteger(*text, 1, std::numeric_limits<int32_t>::max(), "module size in pixels"));
     }
-    if (settings.moduleWidth && settings.modulePixels) {
+    if (settings.image.moduleWidth && settings.image.modulePixels) {
         throw UsageError("--module and --module-px choose different parameter sets; give one of them");
     }
     settings.symbol = SymbolParameters::fromCommandLine(line, settings.gs1Mode());

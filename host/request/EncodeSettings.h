@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "abi/RequestRecords.h"
 #include "base/CommandLine.h"
 #include "gs1lint/Gs1Lint.h"
 #include "request/LabelOptions.h"
@@ -19,18 +20,16 @@ struct EncodeSettings {
     bool gs1Strict = false;  // with gs1Legacy: refuse a GS1 message that the GS1 checks warn about
     // --digital-link: the element string's canonical GS1 Digital Link URI under this stem, as plain data.
     std::optional<std::string> digitalLinkStem;
-    double resolution = 300.0;  // pixels per unit (the unit is the inch for the image files)
-    double width = 0.0;         // units; 0: the symbol with its one-module quiet zone
-    double height = 0.0;
-    std::optional<double> moduleWidth;       // units, parameter set 1
-    std::optional<int32_t> modulePixels;     // whole pixels, parameter set 0
+    ImageParameters image;                   // --resolution, --width, --height, --module, --module-px
     std::vector<std::string> rawParameters;  // NAME:KIND=VALUE, sent exactly
     bool rawOnly = false;                    // send the raw parameters alone
     SymbolParameters symbol;                 // size, shape, encodation, ECI, Structured Append, ...
     LabelOptions label;                      // --profile, --dpi, --x-dim
 
     // The profile chooses the module: no option gives one.
-    bool moduleFromProfile() const { return label.profile != nullptr && !moduleWidth && !modulePixels; }
+    bool moduleFromProfile() const {
+        return label.profile != nullptr && !image.moduleWidth && !image.modulePixels;
+    }
 
     Gs1Checking gs1Checking() const {
         if (digitalLinkStem) {

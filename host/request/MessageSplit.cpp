@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <numeric>
 
+#include "abi/ResultText.h"
 #include "base/HostError.h"
 #include "base/NumberParsing.h"
 #include "gs1lint/Gs1Lint.h"
+#include "gs1lint/Gs1Message.h"
 #include "iso16022/DataMatrixSymbolTable.h"
 #include "iso16022/SymbolLimits.h"
+#include "request/LabelRefusal.h"
 #include "request/SymbolSizes.h"
 
 namespace pmphost {
@@ -139,7 +142,10 @@ std::unique_ptr<EncodeRequest> MessageSplit::requestFor(size_t sizeIndex, const 
 std::vector<size_t> MessageSplit::cutsOf(const std::string& message) const {
     std::vector<size_t> cuts = {0};
     if (settings.gs1) {
-        const std::vector<size_t> starts = gs1ElementStarts(message);
+        // Under the dictionary the message is in the form it was prepared in, where "\(" is data.
+        const std::vector<size_t> starts = settings.gs1Checking() == Gs1Checking::dictionary
+                                               ? sentElementStarts(message)
+                                               : gs1ElementStarts(message);
         for (const size_t start : starts) {
             if (start > 0) {
                 cuts.push_back(start);
@@ -200,6 +206,13 @@ std::optional<EncodeFailure> MessageSplit::encode(const pmp::Encoder& encoder, c
                                                   const ImageWriter* writer, const PartUse& use) const {
     if (sizes.empty()) {
         return EncodeFailure{"no symbol size between --min-size and --max-size", std::nullopt};
+    }
+    // The plug-in asks a Structured Append part for none of the AIs a profile requires of the whole
+    // message, so they are asked of the whole message here, before any part is made.
+    if (settings.label.profile != nullptr && settings.gs1Mode()) {
+        if (auto fault = describeProfileFault(*settings.label.profile, message, true)) {
+            return EncodeFailure{*fault + " " + resultTag(PMP_BAD_DATA), std::nullopt};
+        }
     }
     const std::vector<size_t> cuts = cutsOf(message);
     // No size needs fewer parts than the one of the most data codewords.

@@ -21,7 +21,8 @@ namespace pmphost {
 // A message in the fewest symbols of one size (at most 16), each a Structured Append part with one
 // file identifier (--split): the smallest size that gives that fewest count, among the sizes the
 // settings allow (--size, --shape, --min-size, --max-size). A part never cuts a UTF-8 sequence
-// (--utf8, --eci 26) nor a GS1 element (--gs1: each part is an element string of its own).
+// (--utf8, --eci 26) nor a GS1 element (--gs1: each part is an element string of its own, whose
+// elements may need an AI of another part: the GS1 checks judge the whole message before).
 class MessageSplit {
   public:
     // fileId: --file-id, else one derived from each message, so that a run repeats. Throws

@@ -2,8 +2,9 @@
 
 #include <limits>
 #include <set>
-#include <utility>
+#include <vector>
 
+#include "abi/RequestRecords.h"
 #include "base/HostError.h"
 #include "base/NumberParsing.h"
 #include "gs1/Text.h"
@@ -78,45 +79,19 @@ ParameterList buildParameters(const EncodeSettings& settings) {
     }
     ParameterList list;
     if (!settings.rawOnly) {
-        auto mapped = [&](const char* name) { return replaced.count(name) == 0; };
-        if (settings.modulePixels && mapped("Type")) {
-            list.addBytes("Type", "PaperMetaData");
+        std::vector<OptionRecord> options;
+        if (settings.label.profile != nullptr) {
+            options.push_back({PMP_PARAM_PROFILE, std::string(settings.label.profile->name)});
         }
-        const std::pair<const char*, double> lengths[] = {
-            {"Resolution", settings.resolution}, {"Width", settings.width}, {"Height", settings.height}};
-        for (const auto& [name, value] : lengths) {
-            if (mapped(name)) {
-                list.addDouble(name, value);
-            }
-        }
-        if (settings.modulePixels) {
-            // Set 0 requires all three, although the plug-in reads only the module width.
-            for (const auto& [name, value] :
-                 {std::pair<const char*, int32_t>{"XSymWidth", *settings.modulePixels},
-                  {"XSymHeight", *settings.modulePixels},
-                  {"ECC", 0}}) {
-                if (mapped(name)) {
-                    list.addInt(name, value);
-                }
-            }
-        } else if (settings.moduleWidth && mapped("moduleWidth")) {
-            list.addDouble("moduleWidth", *settings.moduleWidth);
-        }
-        if (settings.gs1Mode() && mapped("gs1")) {
-            list.addInt("gs1", 1);
-        }
-        if (settings.label.profile != nullptr && mapped("profile")) {
-            list.addBytes("profile", std::string(settings.label.profile->name));
-        }
-        if (settings.gs1Mode() && !settings.gs1Legacy && mapped(PMP_PARAM_GS1_SYNTAX)) {
-            list.addBytes(PMP_PARAM_GS1_SYNTAX,
-                          std::string(dmx::values::gs1Syntaxes[dmx::values::dictionaryGs1Syntax]));
+        if (settings.gs1Mode() && !settings.gs1Legacy) {
+            options.push_back({PMP_PARAM_GS1_SYNTAX,
+                               std::string(dmx::values::gs1Syntaxes[dmx::values::dictionaryGs1Syntax])});
         }
         for (const SymbolParameter& parameter : settings.symbol.parameters) {
-            if (mapped(parameter.name.c_str())) {
-                parameter.appendTo(list);
-            }
+            options.push_back({parameter.name, parameter.value});
         }
+        list = requestRecords(settings.image, settings.gs1Mode(), options);
+        list.removeNamed(replaced);
     }
     for (const std::string& paramText : settings.rawParameters) {
         appendParameterSpec(paramText, list);

@@ -7,16 +7,12 @@
 
 namespace pmphost {
 
-// The generation parameters for the settings (the mapping table in the README):
-//   default       set 1: "Resolution", "Width", "Height" Double; "moduleWidth" Double with --module
-//   --module-px N set 0: "Type" Bytes "PaperMetaData"; "Width", "Height", "Resolution" Double;
-//                 "XSymWidth", "XSymHeight" Int N; "ECC" Int 0
-//   --gs1         "gs1" Int 1
-//   the symbol options (SymbolParameters.h): "symbolShape", "symbolSize", "encodation",
-//                 "structuredAppend" Bytes; "eci", "readerProgramming" Int
-// then each --param in order. A --param whose name a mapped record also has takes that record's
-// place, since the plug-in reads the first record of a name; --raw-params sends the --param records
-// alone. Throws UsageError for a malformed --param.
+// The generation parameters for the settings: the records of requestRecords (abi/RequestRecords.h)
+// for the image settings, --gs1, "profile" for --profile, "gs1Syntax" "dictionary" under --gs1
+// unless --gs1-syntax legacy, and the symbol options (SymbolParameters.h), then each --param in
+// order. A --param whose name a
+// mapped record also has takes that record's place, since the plug-in reads the first record of a
+// name; --raw-params sends the --param records alone. Throws UsageError for a malformed --param.
 ParameterList buildParameters(const EncodeSettings& settings);
 
 // Appends one NAME:KIND=VALUE record (kinds short, long, int, double, bytes; a bytes value may

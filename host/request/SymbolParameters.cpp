@@ -105,14 +105,6 @@ void checkSizeBounds(const std::optional<std::string>& smallest, const std::opti
 
 }  // namespace
 
-void SymbolParameter::appendTo(ParameterList& list) const {
-    if (const auto* number = std::get_if<int32_t>(&value)) {
-        list.addInt(name, *number);
-    } else {
-        list.addBytes(name, std::get<std::string>(value));
-    }
-}
-
 const std::vector<OptionSpec>& SymbolParameters::options() {
     static const std::vector<OptionSpec> accepted = {
         {0, "shape", true},

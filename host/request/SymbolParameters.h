@@ -5,7 +5,6 @@
 #include <variant>
 #include <vector>
 
-#include "abi/ParameterList.h"
 #include "base/CommandLine.h"
 #include "base/Utf8.h"
 
@@ -17,8 +16,6 @@ struct SymbolParameter {
     std::string option;                        // "--size 16x48"
     std::string name;                          // "symbolSize"
     std::variant<int32_t, std::string> value;  // Int or Bytes
-
-    void appendTo(ParameterList& list) const;
 };
 
 // The options that choose the symbol rather than the image, shared by encode and batch:

@@ -5,14 +5,24 @@
 
 #include "base/HostError.h"
 #include "system/FileError.h"
+#include "system/Platform.h"
 
 namespace pmphost {
 
 ByteSink::ByteSink(std::FILE* target) : file(target) {}
 
+ByteSink::ByteSink(int target) : descriptor(target) {}
+
 bool ByteSink::writeOut(const char* bytes, size_t count) {
     if (firstFailure) {
         return false;
+    }
+    if (file == nullptr) {
+        if (const int reason = platform::writeAll(descriptor, bytes, count); reason != 0) {
+            firstFailure = errnoCode(reason);
+            return false;
+        }
+        return true;
     }
     errno = 0;
     if (count > 0 && std::fwrite(bytes, 1, count, file) != count) {
@@ -39,7 +49,7 @@ bool ByteSink::flushBuffered() {
     bool written = writeOut(buffer.data(), buffered);
     buffered = 0;
     // A buffered C stream (standard output) fails only when its own buffer goes out.
-    if (written && std::fflush(file) != 0) {
+    if (written && file != nullptr && std::fflush(file) != 0) {
         firstFailure = errnoCode(errno != 0 ? errno : EIO);
         written = false;
     }

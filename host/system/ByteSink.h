@@ -18,6 +18,8 @@ namespace pmphost {
 class ByteSink {
   public:
     explicit ByteSink(std::FILE* file);
+    // Straight to a descriptor open for writing, with no C stream.
+    explicit ByteSink(int descriptor);
     ByteSink(const ByteSink&) = delete;
     ByteSink& operator=(const ByteSink&) = delete;
 
@@ -34,7 +36,8 @@ class ByteSink {
   private:
     bool writeOut(const char* bytes, size_t count);
 
-    std::FILE* file;
+    std::FILE* file = nullptr;
+    int descriptor = -1;
     std::array<char, 65536> buffer;
     size_t buffered = 0;
     std::error_code firstFailure;

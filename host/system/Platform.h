@@ -1,11 +1,13 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "system/FilePath.h"
 
@@ -29,11 +31,6 @@ std::optional<FilePath> executableDirectory();
 // faults per image, a quarter of the time of a one-thread batch. Elsewhere nothing changes.
 void keepFreedMemory();
 
-// Opens a file for writing without buffering in the C library. createNew fails with EEXIST when the
-// file exists (so a temporary name is never shared); otherwise an existing file is truncated. Null,
-// with errno set, on failure.
-std::FILE* openForWriting(const FilePath& path, bool createNew);
-
 // What a path names, symlinks followed; unknown when the system cannot tell (no permission).
 enum class FileKind { missing, regular, directory, other, unknown };
 FileKind fileKind(const FilePath& path);
@@ -44,13 +41,56 @@ FilePath weaklyCanonical(const FilePath& path, std::error_code& error);
 FilePath absolutePath(const FilePath& path, std::error_code& error);
 // True when both paths name one existing file.
 bool isSameFile(const FilePath& first, const FilePath& second);
-// Removes a file, if there is one; a failure is not reported.
-void removeFile(const FilePath& path);
-// Renames from over to, replacing it; the system's reason on failure.
-std::error_code renameFile(const FilePath& from, const FilePath& to);
 // Makes the folder and the folders above it that do not exist (std::filesystem::create_directories);
 // the system's reason on failure, "not a directory" when a file has its name.
 std::error_code createDirectories(const FilePath& path);
+
+// A folder kept open while files are made in it by name (on POSIX systems a descriptor, so that
+// each file costs no look-up of the folder's path; elsewhere the path).
+class OpenFolder {
+  public:
+    // Opens the folder; the system's reason on failure (then every call below fails the same way).
+    OpenFolder(const FilePath& path, std::error_code& error);
+    OpenFolder(const OpenFolder&) = delete;
+    OpenFolder& operator=(const OpenFolder&) = delete;
+    ~OpenFolder();
+
+    const FilePath& path() const { return folderPath; }
+
+    // What a name in the folder is, a symlink not followed, with its permission bits and number of
+    // hard links (1 where the system does not tell).
+    struct Entry {
+        enum class Kind { missing, regular, symlink, other, unknown } kind = Kind::unknown;
+        uint32_t mode = 0;
+        uint64_t links = 1;
+    };
+    Entry lookUp(const std::string& name) const;
+    // The names in the folder now (without "." and ".."); empty when it cannot be read.
+    std::vector<std::string> names() const;
+    // The descriptor of a file with no name in the folder, where the system has them (Linux:
+    // O_TMPFILE); -1 when it does not, and the caller makes a named one.
+    int createUnnamed() const;
+    // Gives the unnamed file a name; EEXIST when the name is taken.
+    std::error_code linkUnnamed(int file, const std::string& name) const;
+    // Creates the name anew (failing with EEXIST when it exists) or truncates it; the descriptor,
+    // or -1 with errno on failure.
+    int createNamed(const std::string& name, bool createNew) const;
+    // Sets the permission bits of an open file (those of the image it replaces), unless a new file
+    // has them already; false on failure.
+    static bool setMode(int file, uint32_t mode);
+    std::error_code rename(const std::string& from, const std::string& to) const;
+    void remove(const std::string& name) const;
+
+  private:
+    FilePath folderPath;
+    int descriptor = -1;
+    mutable std::atomic<bool> unnamedRefused{false};
+};
+
+// Writes all count bytes to a descriptor; 0, or the errno of the failed write.
+int writeAll(int descriptor, const char* bytes, size_t count);
+// Closes a descriptor that was written to; 0, or the errno of a write failure reported there.
+int closeWritten(int descriptor);
 
 // A file opened for reading by descriptor (standard input is 0); -1, with errno set, on failure.
 int openForReading(const std::string& name);

@@ -2,12 +2,14 @@
 #include "system/Platform.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
@@ -40,15 +42,6 @@ std::optional<FilePath> executableDirectory() {
         }
         target.resize(target.size() * 2);
     }
-}
-
-std::FILE* openForWriting(const FilePath& path, bool createNew) {
-    // "x": O_EXCL, as C11 has it; "e": O_CLOEXEC.
-    std::FILE* file = std::fopen(path.c_str(), createNew ? "wbxe" : "wbe");
-    if (file != nullptr) {
-        std::setvbuf(file, nullptr, _IONBF, 0);
-    }
-    return file;
 }
 
 namespace {
@@ -189,15 +182,158 @@ bool isSameFile(const FilePath& first, const FilePath& second) {
            firstStatus.st_dev == secondStatus.st_dev && firstStatus.st_ino == secondStatus.st_ino;
 }
 
-void removeFile(const FilePath& path) {
-    std::remove(path.c_str());
+OpenFolder::OpenFolder(const FilePath& path, std::error_code& error) : folderPath(path) {
+#if defined(O_PATH)
+    constexpr int searchOnly = O_PATH;
+#else
+    constexpr int searchOnly = O_RDONLY;
+#endif
+    descriptor = open(path.empty() ? "." : path.c_str(), searchOnly | O_DIRECTORY | O_CLOEXEC);
+    error = descriptor < 0 ? errnoCode(errno) : std::error_code();
 }
 
-std::error_code renameFile(const FilePath& from, const FilePath& to) {
-    if (std::rename(from.c_str(), to.c_str()) != 0) {
+OpenFolder::~OpenFolder() {
+    if (descriptor >= 0) {
+        close(descriptor);
+    }
+}
+
+OpenFolder::Entry OpenFolder::lookUp(const std::string& name) const {
+    struct stat status {};
+    Entry entry;
+    if (fstatat(descriptor, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+        entry.kind = errno == ENOENT ? Entry::Kind::missing : Entry::Kind::unknown;
+        return entry;
+    }
+    entry.kind = S_ISREG(status.st_mode)   ? Entry::Kind::regular
+                 : S_ISLNK(status.st_mode) ? Entry::Kind::symlink
+                 : S_ISDIR(status.st_mode) ? Entry::Kind::unknown
+                                           : Entry::Kind::other;
+    // The permission bits, not set-user-ID, set-group-ID or sticky, which a new image should not get.
+    entry.mode = static_cast<uint32_t>(status.st_mode & 0777);
+    entry.links = static_cast<uint64_t>(status.st_nlink);
+    return entry;
+}
+
+std::vector<std::string> OpenFolder::names() const {
+    std::vector<std::string> found;
+    // A descriptor of its own that can be read (the folder's may be search-only), given to the
+    // listing, which closes it.
+    const int listed = openat(descriptor, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* const folder = listed < 0 ? nullptr : fdopendir(listed);
+    if (folder == nullptr) {
+        if (listed >= 0) {
+            close(listed);
+        }
+        return found;
+    }
+    while (const dirent* entry = readdir(folder)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") {
+            found.push_back(name);
+        }
+    }
+    closedir(folder);
+    return found;
+}
+
+namespace {
+
+#if defined(O_TMPFILE)
+// An unnamed file is named through its /proc entry, which needs no privilege (AT_EMPTY_PATH does).
+bool canNameUnnamedFiles() {
+    static const bool procMounted = access("/proc/self/fd", X_OK) == 0;
+    return procMounted;
+}
+#endif
+
+// The permission bits of a new file: 0666 less the umask, read once (reading it sets it).
+uint32_t newFileMode() {
+    static const uint32_t mode = [] {
+        const mode_t mask = umask(0);
+        umask(mask);
+        return static_cast<uint32_t>(0666 & ~mask);
+    }();
+    return mode;
+}
+
+}  // namespace
+
+int OpenFolder::createUnnamed() const {
+#if defined(O_TMPFILE)
+    if (canNameUnnamedFiles() && !unnamedRefused.load(std::memory_order_relaxed)) {
+        // 0666 less the umask, as a named file gets.
+        const int file = openat(descriptor, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        // A kernel or file system without unnamed files: the folder's other files are named.
+        if (file < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+            unnamedRefused.store(true, std::memory_order_relaxed);
+        }
+        return file;
+    }
+#endif
+    return -1;
+}
+
+std::error_code OpenFolder::linkUnnamed(int file, const std::string& name) const {
+#if defined(AT_EMPTY_PATH)
+    // By the descriptor itself where the system lets this process (Linux 6.10 on, or with
+    // CAP_DAC_READ_SEARCH): no path to walk. Once refused, by the /proc entry for the rest of the
+    // run, which needs no privilege.
+    static std::atomic<bool> emptyPathRefused{false};
+    if (!emptyPathRefused.load(std::memory_order_relaxed)) {
+        if (linkat(file, "", descriptor, name.c_str(), AT_EMPTY_PATH) == 0) {
+            return {};
+        }
+        if (errno != ENOENT && errno != EPERM) {
+            return errnoCode(errno);
+        }
+        emptyPathRefused.store(true, std::memory_order_relaxed);
+    }
+#endif
+    const std::string procEntry = "/proc/self/fd/" + std::to_string(file);
+    if (linkat(AT_FDCWD, procEntry.c_str(), descriptor, name.c_str(), AT_SYMLINK_FOLLOW) != 0) {
         return errnoCode(errno);
     }
     return {};
+}
+
+int OpenFolder::createNamed(const std::string& name, bool createNew) const {
+    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (createNew ? O_EXCL : O_TRUNC);
+    return openat(descriptor, name.c_str(), flags, 0666);
+}
+
+bool OpenFolder::setMode(int file, uint32_t mode) {
+    return mode == newFileMode() || fchmod(file, static_cast<mode_t>(mode)) == 0;
+}
+
+int writeAll(int descriptor, const char* bytes, size_t count) {
+    while (count > 0) {
+        const ssize_t written = ::write(descriptor, bytes, count);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        bytes += written;
+        count -= static_cast<size_t>(written);
+    }
+    return 0;
+}
+
+int closeWritten(int descriptor) {
+    return close(descriptor) == 0 || errno == EINTR ? 0 : errno;
+}
+
+std::error_code OpenFolder::rename(const std::string& from, const std::string& to) const {
+    if (renameat(descriptor, from.c_str(), descriptor, to.c_str()) != 0) {
+        return errnoCode(errno);
+    }
+    return {};
+}
+
+void OpenFolder::remove(const std::string& name) const {
+    unlinkat(descriptor, name.c_str(), 0);
 }
 
 std::error_code createDirectories(const FilePath& path) {

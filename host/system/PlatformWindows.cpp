@@ -43,21 +43,6 @@ std::optional<FilePath> executableDirectory() {
 
 void keepFreedMemory() {}
 
-std::FILE* openForWriting(const FilePath& path, bool createNew) {
-    const int flags = _O_WRONLY | _O_CREAT | _O_BINARY | (createNew ? _O_EXCL : _O_TRUNC);
-    const int descriptor = _wopen(path.c_str(), flags, _S_IREAD | _S_IWRITE);
-    if (descriptor < 0) {
-        return nullptr;
-    }
-    std::FILE* file = _fdopen(descriptor, "wb");
-    if (file == nullptr) {
-        _close(descriptor);
-        return nullptr;
-    }
-    std::setvbuf(file, nullptr, _IONBF, 0);
-    return file;
-}
-
 FileKind fileKind(const FilePath& path) {
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(path, error);
@@ -86,15 +71,92 @@ bool isSameFile(const FilePath& first, const FilePath& second) {
     return std::filesystem::equivalent(first, second, error) && !error;
 }
 
-void removeFile(const FilePath& path) {
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
+// Windows keeps the folder's path: its files are made by path, as before.
+OpenFolder::OpenFolder(const FilePath& path, std::error_code& error) : folderPath(path) {
+    const FileKind kind = fileKind(path.empty() ? FilePath(".") : path);
+    error =
+        kind == FileKind::directory ? std::error_code() : std::make_error_code(std::errc::not_a_directory);
 }
 
-std::error_code renameFile(const FilePath& from, const FilePath& to) {
+OpenFolder::~OpenFolder() = default;
+
+OpenFolder::Entry OpenFolder::lookUp(const std::string& name) const {
+    Entry entry;
     std::error_code error;
-    std::filesystem::rename(from, to, error);
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(folderPath / name, error))) {
+        entry.kind = Entry::Kind::symlink;
+        return entry;
+    }
+    switch (fileKind(folderPath / name)) {
+        case FileKind::missing:
+            entry.kind = Entry::Kind::missing;
+            break;
+        case FileKind::regular:
+            entry.kind = Entry::Kind::regular;
+            break;
+        case FileKind::other:
+            entry.kind = Entry::Kind::other;
+            break;
+        default:
+            entry.kind = Entry::Kind::unknown;
+            break;
+    }
+    return entry;
+}
+
+std::vector<std::string> OpenFolder::names() const {
+    std::vector<std::string> found;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folderPath, error)) {
+        found.push_back(entry.path().filename().string());
+    }
+    return found;
+}
+
+int OpenFolder::createUnnamed() const {
+    return -1;
+}
+
+std::error_code OpenFolder::linkUnnamed(int, const std::string&) const {
+    return std::make_error_code(std::errc::operation_not_supported);
+}
+
+int OpenFolder::createNamed(const std::string& name, bool createNew) const {
+    const int flags = _O_WRONLY | _O_CREAT | _O_BINARY | (createNew ? _O_EXCL : _O_TRUNC);
+    return _wopen((folderPath / name).c_str(), flags, _S_IREAD | _S_IWRITE);
+}
+
+bool OpenFolder::setMode(int, uint32_t) {
+    return true;
+}
+
+int writeAll(int descriptor, const char* bytes, size_t count) {
+    while (count > 0) {
+        // _write takes an unsigned int count.
+        const unsigned piece = static_cast<unsigned>(std::min<size_t>(count, 1u << 30));
+        const int written = _write(descriptor, bytes, piece);
+        if (written < 0) {
+            return errno;
+        }
+        bytes += written;
+        count -= static_cast<size_t>(written);
+    }
+    return 0;
+}
+
+int closeWritten(int descriptor) {
+    return _close(descriptor) == 0 ? 0 : errno;
+}
+
+std::error_code OpenFolder::rename(const std::string& from, const std::string& to) const {
+    std::error_code error;
+    std::filesystem::rename(folderPath / from, folderPath / to, error);
     return error;
+}
+
+void OpenFolder::remove(const std::string& name) const {
+    std::error_code ignored;
+    std::filesystem::remove(folderPath / name, ignored);
 }
 
 std::error_code createDirectories(const FilePath& path) {

@@ -14,7 +14,7 @@ threads encode in parallel.
 from __future__ import annotations
 
 import os
-from typing import TYPE_CHECKING, Any, Callable, Dict, List, NamedTuple, Optional, Tuple, Union
+from typing import TYPE_CHECKING, Any, Callable, Dict, List, NamedTuple, Optional, Sequence, Tuple, Union
 
 from . import _native
 
@@ -119,7 +119,8 @@ class Symbol:
         return bytes(self._native.pbm())
 
     def pdf(self) -> bytes:
-        """A one-page PDF of the symbol, the page the image's physical size."""
+        """A one-page PDF of the symbol, the page the image's physical size, dated now or by the
+        environment's SOURCE_DATE_EPOCH (as pmphost's, whose writer it is)."""
         return bytes(self._native.pdf())
 
     def _svg_bytes(self) -> bytes:
@@ -159,6 +160,15 @@ def _numbers(name: str, value: Any, separator: str, count: int) -> Optional[str]
     return _text(name, value)
 
 
+def _names(name: str, value: Any) -> Optional[str]:
+    """A list of names, given as comma-separated text or as a sequence of str."""
+    if isinstance(value, (list, tuple)):
+        if not all(isinstance(n, str) for n in value):
+            raise TypeError(f"{name} must be a str or a sequence of str")
+        return ",".join(value)
+    return _text(name, value)
+
+
 def _int32(name: str, value: Optional[int]) -> Optional[int]:
     if value is None:
         return None
@@ -173,12 +183,18 @@ def encode(
     data: Data,
     *,
     gs1: bool = False,
+    profile: Optional[str] = None,
+    gs1_syntax: Optional[str] = None,
     shape: Optional[str] = None,
     size: Union[str, Tuple[int, int], None] = None,
     encodation: Optional[str] = None,
     eci: Optional[int] = None,
     structured_append: Union[str, Tuple[int, int, int], None] = None,
     reader_programming: bool = False,
+    encodation_schemes: Union[str, Sequence[str], None] = None,
+    symbol_size_min: Union[str, Tuple[int, int], None] = None,
+    symbol_size_max: Union[str, Tuple[int, int], None] = None,
+    interleave144: Optional[str] = None,
     module_px: Optional[int] = None,
     module_width: Optional[float] = None,
     resolution: Optional[float] = None,
@@ -188,12 +204,23 @@ def encode(
     """Encodes data (str as UTF-8, or bytes as they are) into a Data Matrix symbol.
 
     gs1: data is a GS1 element string, "(01)09501101530003(10)AB1".
+    profile: the application the label is made for, whose rules it follows and whose module size
+    it takes unless module_px or module_width gives one: "gs1-healthcare", "gs1-retail-pos",
+    "gs1-dl-pos", "gs1-logistics", "eu-fmd", "udi-gs1", "udi-hibc", "ifa-ppn".
+    gs1_syntax: how gs1 checks the string: "legacy" (the plug-in's built-in AI table, the default)
+    or "dictionary" (the GS1 Barcode Syntax Dictionary: check digits, dates, associations, ...).
     shape: "square" (the default choice), "rectangle", "any" or "dmre".
     size: exactly this size, "16x48" or (16, 48), rows first; see sizes().
     encodation: "auto" (default), "minimal", "ascii", "c40", "text", "x12", "edifact", "base256".
     eci: an Extended Channel Interpretation, 26 for UTF-8 (not with gs1).
     structured_append: "P/T/ID" or (P, T, ID): symbol P of T carrying one message, file ID.
     reader_programming: a Reader Programming symbol.
+    encodation_schemes: the schemes the minimal encodation may use, "c40,base256" or
+    ("c40", "base256"); the automatic choice becomes the minimal one under the list.
+    symbol_size_min, symbol_size_max: no size of the shape that holds fewer (more) data codewords
+    than this one, as size takes it.
+    interleave144: "iso" (default) or "compat": the error correction order of 144 x 144 that early
+    encoders wrote.
     module_px: whole pixels a module; otherwise module_width in units (default 0.01333333 inch,
     4 pixels at 300 a unit).
     resolution: pixels per unit, 300 when None (the unit is the inch for the image files).
@@ -206,12 +233,18 @@ def encode(
     code, native = _native.encode(
         _message_bytes(data),
         bool(gs1),
+        _text("profile", profile),
+        _text("gs1_syntax", gs1_syntax),
         _text("shape", shape),
         _numbers("size", size, "x", 2),
         _text("encodation", encodation),
         _int32("eci", eci),
         _numbers("structured_append", structured_append, "/", 3),
         bool(reader_programming),
+        _names("encodation_schemes", encodation_schemes),
+        _numbers("symbol_size_min", symbol_size_min, "x", 2),
+        _numbers("symbol_size_max", symbol_size_max, "x", 2),
+        _text("interleave144", interleave144),
         _int32("module_px", module_px),
         None if module_width is None else float(module_width),
         300.0 if resolution is None else float(resolution),

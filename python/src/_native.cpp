@@ -107,25 +107,31 @@ void load(const std::string& path) {
 }
 
 std::tuple<int32_t, std::optional<NativeSymbol>> encode(
-    const py::bytes& data, bool gs1, std::optional<std::string> shape, std::optional<std::string> size,
-    std::optional<std::string> encodation, std::optional<int32_t> eci,
-    std::optional<std::string> structuredAppend, bool readerProgramming, std::optional<int32_t> modulePixels,
-    std::optional<double> moduleWidth, double resolution, double width, double height) {
+    const py::bytes& data, bool gs1, std::optional<std::string> profile, std::optional<std::string> gs1Syntax,
+    std::optional<std::string> shape, std::optional<std::string> size, std::optional<std::string> encodation,
+    std::optional<int32_t> eci, std::optional<std::string> structuredAppend, bool readerProgramming,
+    std::optional<std::string> encodationSchemes, std::optional<std::string> sizeMin,
+    std::optional<std::string> sizeMax, std::optional<std::string> interleave144,
+    std::optional<int32_t> modulePixels, std::optional<double> moduleWidth, double resolution, double width,
+    double height) {
     if (loadedPlugin == nullptr) {
         throw std::runtime_error("the plug-in is not loaded");
     }
-    const dmbind::SymbolRequest request{gs1,
-                                        std::move(shape),
-                                        std::move(size),
-                                        std::move(encodation),
-                                        eci,
-                                        std::move(structuredAppend),
-                                        readerProgramming,
-                                        modulePixels,
-                                        moduleWidth,
-                                        resolution,
-                                        width,
-                                        height};
+    dmbind::SymbolRequest request;
+    request.gs1 = gs1;
+    request.profile = std::move(profile);
+    request.gs1Syntax = std::move(gs1Syntax);
+    request.shape = std::move(shape);
+    request.size = std::move(size);
+    request.encodation = std::move(encodation);
+    request.eci = eci;
+    request.structuredAppend = std::move(structuredAppend);
+    request.readerProgramming = readerProgramming;
+    request.encodationSchemes = std::move(encodationSchemes);
+    request.sizeMin = std::move(sizeMin);
+    request.sizeMax = std::move(sizeMax);
+    request.interleave144 = std::move(interleave144);
+    request.image = {resolution, width, height, moduleWidth, modulePixels};
     // bytes objects are immutable and data holds a reference, so the buffer outlives the call.
     const std::string_view message = data;
     dmbind::EncodeOutcome outcome;
@@ -156,12 +162,14 @@ PYBIND11_MODULE(_native, module) {
     module.attr("VERSION") = PMP_PLUGIN_VERSION_STRING;
     module.attr("PLUGIN_FILE_NAME") = DMX_PLUGIN_FILE_NAME;
     module.def("load", &load, py::arg("path"));
-    module.def("encode", &encode, py::arg("data"), py::arg("gs1"), py::arg("shape"), py::arg("size"),
-               py::arg("encodation"), py::arg("eci"), py::arg("structured_append"),
-               py::arg("reader_programming"), py::arg("module_px"), py::arg("module_width"),
-               py::arg("resolution"), py::arg("width"), py::arg("height"));
+    module.def("encode", &encode, py::arg("data"), py::arg("gs1"), py::arg("profile"), py::arg("gs1_syntax"),
+               py::arg("shape"), py::arg("size"), py::arg("encodation"), py::arg("eci"),
+               py::arg("structured_append"), py::arg("reader_programming"), py::arg("encodation_schemes"),
+               py::arg("symbol_size_min"), py::arg("symbol_size_max"), py::arg("interleave144"),
+               py::arg("module_px"), py::arg("module_width"), py::arg("resolution"), py::arg("width"),
+               py::arg("height"));
     module.def("result_name", &dmbind::resultName, py::arg("code"));
-    module.def("result_meaning", &dmbind::resultMeaning, py::arg("code"));
+    module.def("result_meaning", &pmp::resultMeaning, py::arg("code"));
     module.def("sizes", &sizes);
 
     py::class_<NativeSymbol>(module, "NativeSymbol")

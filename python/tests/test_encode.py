@@ -18,6 +18,11 @@ DECODE_CASES = [
     ("(01)09501101530003(10)AB1", {"gs1": True}, b"010950110153000310AB1", None),
     ("scaled", {"module_px": 3}, b"scaled", None),
     ("wide", {"module_width": 0.02, "resolution": 150, "width": 1.0, "height": 0.5}, b"wide", None),
+    ("Hello", {"symbol_size_min": (20, 20)}, b"Hello", (20, 20)),
+    ("PART 4711", {"shape": "rectangle", "symbol_size_min": "12x26", "symbol_size_max": "12x26"}, b"PART 4711",
+     (12, 26)),
+    ("C40 AND TEXT 123", {"encodation_schemes": ("c40", "text")}, b"C40 AND TEXT 123", None),
+    ("(01)09501101530003(10)AB1", {"gs1": True, "gs1_syntax": "dictionary"}, b"010950110153000310AB1", None),
 ]
 
 
@@ -44,6 +49,9 @@ def test_geometry_of_the_default_and_of_sized_images():
     # 1 x 0.5 units at 200 pixels a unit, the default module of 0.01333333 units: 3 pixels.
     framed = dm.encode("geometry", width=1, height=0.5, resolution=200)
     assert (framed.width, framed.height, framed.module_px) == (200, 100, 3)
+    # A profile takes the whole number of pixels nearest its nominal module: 7 at 600 for healthcare.
+    labelled = dm.encode("(01)09501101530003", gs1=True, profile="udi-gs1", resolution=600)
+    assert labelled.module_px == 7
 
 
 def test_pil_and_numpy_images_agree():
@@ -75,6 +83,15 @@ def test_pil_and_numpy_images_agree():
         ("x", {"module_px": 0}, 19, "BAD_MODULE_WIDTH"),
         ("x", {"resolution": 0.5}, 15, "BAD_RESOLUTION"),
         ("x", {"width": 0.1}, 10, "IMAGE_TOO_SMALL"),
+        ("x" * 40, {"symbol_size_max": (16, 16)}, 9, "MESSAGE_TOO_BIG"),
+        ("x", {"symbol_size_min": "8x18"}, 7, "BAD_ARGUMENT"),
+        ("x", {"encodation_schemes": "c40,morse"}, 7, "BAD_ARGUMENT"),
+        ("x", {"encodation": "x12", "encodation_schemes": ["c40"]}, 7, "BAD_ARGUMENT"),
+        ("x", {"interleave144": "zigzag"}, 7, "BAD_ARGUMENT"),
+        ("x", {"gs1_syntax": "modern"}, 7, "BAD_ARGUMENT"),
+        ("(01)09501101530004", {"gs1": True, "gs1_syntax": "dictionary"}, 3, "BAD_DATA"),
+        ("(01)09501101530003", {"gs1": True, "profile": "eu-fmd"}, 3, "BAD_DATA"),
+        ("x", {"profile": "gs1-healthcare"}, 7, "BAD_ARGUMENT"),
     ],
 )
 def test_refusals_raise_encode_error_with_the_plugin_code(data, options, code, name):
@@ -86,11 +103,19 @@ def test_refusals_raise_encode_error_with_the_plugin_code(data, options, code, n
 
 @pytest.mark.parametrize(
     "data,options",
-    [(123, {}), ("x", {"shape": 1}), ("x", {"size": (10, 10, 10)}), ("x", {"eci": "26"}), ("x", {"eci": 2**31})],
+    [(123, {}), ("x", {"shape": 1}), ("x", {"size": (10, 10, 10)}), ("x", {"eci": "26"}), ("x", {"eci": 2**31}),
+     ("x", {"encodation_schemes": ["c40", 40]}), ("x", {"symbol_size_max": (16,)}), ("x", {"interleave144": True})],
 )
 def test_arguments_of_the_wrong_type_are_refused_before_the_plugin(data, options):
     with pytest.raises((TypeError, ValueError)):
         dm.encode(data, **options)
+
+
+def test_interleave144_reorders_only_the_largest_square():
+    for size, reordered in (((144, 144), True), ((26, 26), False)):
+        iso = dm.encode("interleaved", size=size, module_px=1)
+        compat = dm.encode("interleaved", size=size, module_px=1, interleave144="compat")
+        assert (iso.to_numpy() != compat.to_numpy()).any() == reordered
 
 
 def test_sizes_are_the_sizes_the_plugin_makes():

@@ -87,10 +87,12 @@ def test_svg_path_covers_exactly_the_dark_pixels(symbol):
     assert numpy.array_equal(dark, ~symbol.to_numpy())
 
 
-def test_pdf_page_has_the_physical_size_and_decodes(symbol, decode, tmp_path):
+def test_pdf_page_has_the_physical_size_and_decodes(symbol, decode, tmp_path, monkeypatch):
+    monkeypatch.setenv("SOURCE_DATE_EPOCH", "1700000000")
     pdf = symbol.pdf()
     assert pdf.startswith(b"%PDF-1.4") and pdf.rstrip().endswith(b"%%EOF")
-    assert pdf == symbol.pdf()  # no dates or identifiers
+    # Dated by SOURCE_DATE_EPOCH, and nothing else varies.
+    assert b"/CreationDate (D:20231114221320Z)" in pdf and pdf == symbol.pdf()
     points = [float(n) for n in re.search(rb"/MediaBox \[0 0 ([\d.]+) ([\d.]+)\]", pdf).groups()]
     assert points == pytest.approx([symbol.width * 72 / 600, symbol.height * 72 / 600], abs=1e-4)
     offset = int(re.search(rb"startxref\n(\d+)", pdf).group(1))

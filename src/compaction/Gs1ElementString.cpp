@@ -1,11 +1,13 @@
 #include "compaction/Gs1ElementString.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <limits>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "gs1/BuiltInAiLengths.h"
 #include "gs1/ElementString.h"
@@ -78,6 +80,16 @@ int32_t aiValue(ByteView message, size_t first, size_t last) {
 bool fieldLengthFits(int32_t ai, size_t length) {
     constexpr auto largest = static_cast<size_t>(std::numeric_limits<int32_t>::max());
     return length > 0 && checkAiDataLength(ai, static_cast<int32_t>(length < largest ? length : largest));
+}
+
+// Whether the elements break a rule of the dictionary that holds for the scope: a sequence part
+// is not held to the mandatory associations, which the other parts may meet.
+bool breaksARule(const gs1::Elements& elements, Gs1Scope scope) {
+    const bool whole = scope == Gs1Scope::WholeMessage;
+    const std::vector<gs1::Problem> problems = gs1::findProblems(elements, whole);
+    return std::any_of(problems.begin(), problems.end(), [whole](const gs1::Problem& problem) {
+        return whole || problem.kind != gs1::Problem::Kind::Requires;
+    });
 }
 
 }  // namespace
@@ -180,10 +192,10 @@ bool parseGs1ElementString(ByteView message, ByteVector& out) {
     return true;
 }
 
-bool parseGs1ElementStringByDictionary(ByteView message, ByteVector& out) {
+bool parseGs1ElementStringByDictionary(ByteView message, Gs1Scope scope, ByteVector& out) {
     const std::string_view text(reinterpret_cast<const char*>(message.data()), message.size());
     gs1::Elements elements;
-    if (gs1::parseBracketed(text, elements) || gs1::validate(elements)) {
+    if (gs1::parseBracketed(text, elements) || breaksARule(elements, scope)) {
         return false;
     }
     const std::string rewritten = gs1::unbracketed(elements, static_cast<char>(gs1Separator));

@@ -1,6 +1,8 @@
 #include "encoder/DataMatrixEncoder.h"
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 
 #include "compaction/DataMatrixCompactorManager.h"
@@ -10,6 +12,7 @@
 #include "core/DataMatrixEncoderException.h"
 #include "encoder/LabelProfileRules.h"
 #include "encoder/SymbolOptions.h"
+#include "iso16022/DataMatrixSymbolTable.h"
 #include "params/DefaultEncoderGenParams.h"
 #include "symbol/CompatInterleaving.h"
 #include "symbol/DataMatrixImageBuilder.h"
@@ -31,11 +34,12 @@ void compactWithOptions(ByteView message, bool gs1Mode, const SymbolOptions& opt
     // rewrite to the GS1 compaction of "auto", which writes it into a buffer of its own.
     ByteVector elementString;
     const bool dictionary = gs1Mode && options.gs1Dictionary;
+    const Gs1Scope scope = options.prefix.structuredAppend ? Gs1Scope::SequencePart : Gs1Scope::WholeMessage;
     // Every two bytes of a bracketed element string give at least one byte of its rewritten form,
     // which no symbol holds when longer than a search takes: a message longer than twice that is
     // refused before the dictionary's checks read it, whatever they would find in it.
     const bool tooLongToCheck = dictionary && message.size() > 2 * longestSearchedMessage;
-    if (tooLongToCheck || (dictionary && !parseGs1ElementStringByDictionary(message, elementString))) {
+    if (tooLongToCheck || (dictionary && !parseGs1ElementStringByDictionary(message, scope, elementString))) {
         throw DataMatrixEncoderException(tooLongToCheck ? DataMatrixEncoderException::MESSAGE_TOO_BIG
                                                         : DataMatrixEncoderException::BAD_DATA);
     }
@@ -72,6 +76,23 @@ void compactWithOptions(ByteView message, bool gs1Mode, const SymbolOptions& opt
     const PrefixCodewords prefix = prefixCodewords(fields);
     const SchemeInput input{data, gs1Mode, prefix, options.sizes, options.schemes};
     encodeInScheme(options.encodation, input, codewords, symbolIndex);
+}
+
+// The longest whole stream, data and error correction, of a request. Without symbol options the
+// five compactors choose among the squares the smallest that holds the shortest of their streams,
+// and ASCII needs at most two codewords a byte, the GS1 mode one more for its leading FNC1: no
+// symbol larger than the one for that is chosen. A small buffer stays among the allocator's
+// quickly reused sizes, which a short message's encode measurably gains from. With options
+// (prefixes, a forced encodation, other shapes) the largest allowed symbol bounds it.
+size_t streamCapacity(size_t messageLength, const SymbolOptions& options) {
+    const auto largest = static_cast<size_t>(options.sizes.largestTotalCodewords());
+    if (options.named || !options.sizes.isSquaresOnly()) {
+        return largest;
+    }
+    const int32_t symbol = options.sizes.select(2 * static_cast<int64_t>(messageLength) + 1);
+    return symbol < 0
+               ? largest
+               : static_cast<size_t>(DataMatrixSymbolTable::totalCodewords[static_cast<size_t>(symbol)]);
 }
 
 }  // namespace
@@ -118,10 +139,11 @@ PmpImage DataMatrixEncoder::encode(ByteView message, const GenParamList& params)
         message = applyLabelProfile(*label.profile, message, gs1Mode, options);
     }
 
-    // The one codeword buffer of the encode, as long as the largest allowed symbol's whole stream:
-    // compaction fills it and error correction extends it in place, neither reallocates.
+    // The one codeword buffer of the encode, as long as the whole stream of the largest symbol the
+    // request can come to: compaction fills it and error correction extends it in place, neither
+    // reallocates.
     ByteVector codewords;
-    codewords.reserve(static_cast<size_t>(options.sizes.largestTotalCodewords()));
+    codewords.reserve(streamCapacity(message.size(), options));
     int32_t symbolIndex = -1;
     if (options.named) {
         compactWithOptions(message, gs1Mode, options, codewords, symbolIndex);

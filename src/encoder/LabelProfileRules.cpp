@@ -53,9 +53,14 @@ std::vector<int32_t> elementAis(ByteView message) {
     return ais;
 }
 
-// Every AI the profile requires is among the element string's.
-void requireAis(const LabelProfile& profile, ByteView message) {
+// Every AI the profile requires is among the element string's. A Structured Append part carries
+// only some of the message's elements, so the AIs required of the whole message are not asked of it
+// (as the dictionary's mandatory associations are not); the host checks the whole message.
+void requireAis(const LabelProfile& profile, ByteView message, const SymbolOptions& options) {
     const std::vector<int32_t> ais = elementAis(message);
+    if (options.prefix.structuredAppend) {
+        return;
+    }
     for (size_t k = 0; k < profile.requiredAiCount; ++k) {
         if (std::find(ais.begin(), ais.end(), profile.requiredAis[k]) == ais.end()) {
             refuseData();
@@ -125,11 +130,11 @@ ByteView applyLabelProfile(const LabelProfile& profile, ByteView message, bool g
             if (!gs1Mode) {
                 refuseOption();
             }
-            requireAis(profile, message);
+            requireAis(profile, message, options);
             return message;
         case LabelData::Gs1PointOfSale2d:
             if (gs1Mode) {
-                requireAis(profile, message);
+                requireAis(profile, message, options);
             } else if (!isPointOfSaleDigitalLink(textOf(message))) {
                 refuseData();
             }

@@ -247,21 +247,14 @@ void writeLongRowEnds(uint8_t* out, size_t rowBytes, unsigned rows, size_t count
     }
 }
 
-uint64_t loadBigEndian(const uint8_t* in) {
-    uint64_t word = 0;
-    for (size_t i = 0; i < 8; ++i) {
-        word = (word << 8) | in[i];
-    }
-    return word;
-}
-
 // Modules of M pixels (1 to 8): the M pixel rows of a module row at once, every byte written once
 // (but for the last eight of a row, below). Eight modules are M bytes of pixels from the expansion
 // table, which leave the bit position in the row unchanged: as many eights as fill a word go in one
 // store per row, then the rest in eights. The last modules (fewer than eight) and the right margin
 // follow the pending pixels in one word; where they are at most 8 bytes, as in images of the default
-// size, the row's last 8 bytes are read back from its first pixel row, completed with them and
-// stored in all rows. At least eight modules a row.
+// size, the row's last 8 bytes are its last bytes stored so far, kept in a register (reading them
+// back would wait on the stores that wrote them), completed with them and stored in all rows. At
+// least eight modules a row.
 template <unsigned M>
 void writeRowsByGroup(const RowLayout& layout, const DataMatrixMatrix& matrix) {
     const auto cols = static_cast<size_t>(matrix.cols);
@@ -293,8 +286,9 @@ void writeRowsByGroup(const RowLayout& layout, const DataMatrixMatrix& matrix) {
     const uint64_t endLight = ~uint64_t{0} >> (shift + rest * M);
     const bool shortEnd = endBytes <= 8 && rowBytes >= 8;
     const unsigned endShift = 64 - 8 * static_cast<unsigned>(std::min<size_t>(endBytes, 8));
-    // The bytes of the last 8 that come before the end.
-    const uint64_t keptBytes = endShift == 0 ? 0 : ~uint64_t{0} << (64 - endShift);
+    // The bytes of the last 8 that come before the end: the lowest of `recent` (below), moved up.
+    const unsigned keptShift = endShift == 0 ? 0 : 64 - endShift;
+    const uint64_t keptBytes = endShift == 0 ? 0 : ~uint64_t{0} << keptShift;
     uint8_t* first = layout.first + leftBytes;
     const uint8_t* modules = matrix.modules.get();
     for (size_t r = 0; r < symbolRows; ++r, first += M * rowBytes, modules += cols) {
@@ -302,6 +296,8 @@ void writeRowsByGroup(const RowLayout& layout, const DataMatrixMatrix& matrix) {
         // The pixels not stored yet, `shift` of them from the highest bit on: the left margin's,
         // then those shifted out of each word below its stored bytes.
         uint64_t pending = leftLight;
+        // The last 8 bytes stored before out, the latest lowest: light margin before the first.
+        uint64_t recent = ~uint64_t{0};
         for (const uint8_t* module = modules; module < modules + wordSpan; module += wordModules) {
             uint64_t pixels = pixelsOf(module);
             for (size_t k = 1; k < eightsPerWord; ++k) {
@@ -310,11 +306,13 @@ void writeRowsByGroup(const RowLayout& layout, const DataMatrixMatrix& matrix) {
             if constexpr (wordBytes == 8) {
                 // The pixels shifted out at the bottom come round to the top, to be pending.
                 const uint64_t turned = std::rotr(pixels, static_cast<int>(shift));
-                storeInRows<M, 8>(out, rowBytes, pending | (turned & ~leftLight));
+                recent = pending | (turned & ~leftLight);
+                storeInRows<M, 8>(out, rowBytes, recent);
                 pending = turned & leftLight;
             } else {
                 const uint64_t word = pending | (pixels >> shift);
                 storeInRows<M, wordBytes>(out, rowBytes, word);
+                recent = (recent << (8 * wordBytes)) | (word >> (64 - 8 * wordBytes));
                 pending = word << (8 * wordBytes);
             }
             out += wordBytes;
@@ -325,6 +323,7 @@ void writeRowsByGroup(const RowLayout& layout, const DataMatrixMatrix& matrix) {
                  module += groupModules) {
                 const uint64_t word = pending | (pixelsOf(module) >> shift);
                 storeInRows<M, M>(out, rowBytes, word);
+                recent = (recent << (8 * M)) | (word >> (64 - 8 * M));
                 pending = word << (8 * M);
                 out += M;
             }
@@ -338,7 +337,7 @@ void writeRowsByGroup(const RowLayout& layout, const DataMatrixMatrix& matrix) {
         }
         if (shortEnd) {
             uint8_t* lastEight = first - leftBytes + rowBytes - 8;
-            const uint64_t word = (loadBigEndian(lastEight) & keptBytes) | (last >> endShift);
+            const uint64_t word = ((recent << keptShift) & keptBytes) | (last >> endShift);
             storeInRows<M, 8>(lastEight, rowBytes, word);
         } else {
             writeLongRowEnds(out, rowBytes, M, endBytes, last);

@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#include <memory>
 
 #include "core/DataMatrixEncoderException.h"
 #include "core/OnceFlag.h"
@@ -127,46 +132,198 @@ void xorChunk(uint8_t* target, const uint8_t* source) {
     std::memcpy(target, a.data(), chunk);
 }
 
-// Divides one block's data (count codewords, stride apart) by a generator of degree at most
-// Width, given by its product rows, and writes the degree remainder codewords, highest coefficient
-// first, to ec (stride apart).
-template <size_t Width>
-void divideBlock(const uint8_t* data, size_t count, size_t stride, const uint8_t* rows, size_t degree,
-                 uint8_t* ec) {
-    // The remainder after step j lies at scratch[j + 1 .. j + degree]: each step XORs its product
-    // row one place further on instead of shifting the remainder down.
-    alignas(chunk) std::array<uint8_t, maxBlockData + maxRowWidth + 1> scratch;
-    std::memset(scratch.data(), 0, count + Width + 1);
-    for (size_t j = 0; j < count; ++j) {
-        const uint8_t feedback = data[j * stride] ^ scratch[j];
-        const uint8_t* product = rows + size_t{feedback} * Width;
-        uint8_t* remainder = scratch.data() + j + 1;
-        for (size_t c = 0; c < Width; c += chunk) {
-            xorChunk(remainder + c, product + c);
-        }
+constexpr size_t maxBlocks = [] {
+    int32_t most = 0;
+    for (const int32_t blocks : Table::blocks) {
+        most = std::max(most, blocks);
     }
-    for (size_t k = 0; k < degree; ++k) {
-        ec[k * stride] = scratch[count + k];
+    return static_cast<size_t>(most);
+}();
+
+// The remainders of all the blocks of a symbol, one after the other, each at the end of the
+// sliding area its division used (below).
+constexpr size_t scratchPerBlock = maxBlockData + maxRowWidth + 1;
+using Scratch = std::array<uint8_t, maxBlocks * scratchPerBlock>;
+
+static_assert(std::all_of(Table::blocks.begin(), Table::blocks.end(),
+                          [](int32_t blocks) { return blocks == 1 || blocks % 2 == 0; }),
+              "symbols of several blocks have an even number of them");
+
+// One division step of one block: the remainder after step j lies at remainder[j + 1 .. j + degree],
+// so that each step XORs its product row one place further on instead of shifting the remainder
+// down.
+template <size_t Width>
+void divideStep(uint8_t* remainder, size_t j, uint8_t codeword, const uint8_t* rows) {
+    const uint8_t feedback = codeword ^ remainder[j];
+    // Rows start at multiples of chunk, which lets the XOR read the row straight from memory.
+    const uint8_t* product = std::assume_aligned<chunk>(rows + size_t{feedback} * Width);
+    for (size_t c = 0; c < Width; c += chunk) {
+        xorChunk(remainder + j + 1 + c, product + c);
     }
 }
 
-using DivideBlock = void (*)(const uint8_t*, size_t, size_t, const uint8_t*, size_t, uint8_t*);
+// Divides the data of a symbol of several blocks (codeword i belongs to block i mod blockCount, an
+// even number) by a generator of degree at most Width, given by its product rows, and leaves block
+// b's remainder, highest coefficient first, at scratch[b * scratchPerBlock + blockData(b)]. The
+// blocks are divided in lockstep, one step of each in turn: a step reads what the step before it
+// in the same block stored, and the other blocks' steps in between give those stores time to
+// complete instead of stalling on them.
+template <size_t Width>
+void divideBlocks(const uint8_t* data, size_t blockCount, size_t shortBlockData, size_t longBlocks,
+                  const uint8_t* rows, uint8_t* scratch) {
+    for (size_t b = 0; b < blockCount; ++b) {
+        std::memset(scratch + b * scratchPerBlock, 0, shortBlockData + Width + 2);
+    }
+    // Two blocks a turn: every symbol of several blocks has an even number.
+    for (size_t j = 0; j < shortBlockData; ++j, data += blockCount) {
+        uint8_t* remainder = scratch;
+        for (size_t b = 0; b < blockCount; b += 2, remainder += 2 * scratchPerBlock) {
+            divideStep<Width>(remainder, j, data[b], rows);
+            divideStep<Width>(remainder + scratchPerBlock, j, data[b + 1], rows);
+        }
+    }
+    // The long blocks' last codewords.
+    for (size_t b = 0; b < longBlocks; ++b) {
+        divideStep<Width>(scratch + b * scratchPerBlock, shortBlockData, data[b], rows);
+    }
+}
 
-constexpr DivideBlock divideBlockOfWidth(size_t width) {
+// A symbol of one block: its remainder kept in registers (at most 80 bytes: five SSE2 registers),
+// coefficient k in byte k of the Width bytes (the lowest first), so that no step reads what a step
+// before it stored. A step shifts the remainder down one coefficient and XORs the product row in
+// whole registers: in SSE2 vectors where the processor has them, else in 64-bit words.
+#if defined(__SSE2__)
+template <size_t Width>
+void divideOneBlock(const uint8_t* data, size_t count, const uint8_t* rows, uint8_t* scratch) {
+    constexpr size_t vectors = Width / chunk;
+    // A plain array: std::array would drop the vector type's alignment attribute.
+    __m128i remainder[vectors];
+    for (__m128i& part : remainder) {
+        part = _mm_setzero_si128();
+    }
+    const auto step = [rows, &remainder](uint8_t codeword) {
+        const auto feedback = static_cast<uint8_t>(codeword ^ _mm_cvtsi128_si32(remainder[0]));
+        const auto* product = reinterpret_cast<const __m128i*>(rows + size_t{feedback} * Width);
+        for (size_t i = 0; i + 1 < vectors; ++i) {
+            const __m128i shifted =
+                _mm_or_si128(_mm_srli_si128(remainder[i], 1), _mm_slli_si128(remainder[i + 1], 15));
+            remainder[i] = _mm_xor_si128(shifted, _mm_load_si128(product + i));
+        }
+        remainder[vectors - 1] =
+            _mm_xor_si128(_mm_srli_si128(remainder[vectors - 1], 1), _mm_load_si128(product + vectors - 1));
+    };
+    // Two steps a turn, for fewer loop instructions.
+    size_t j = 0;
+    for (; j + 2 <= count; j += 2) {
+        step(data[j]);
+        step(data[j + 1]);
+    }
+    if (j < count) {
+        step(data[j]);
+    }
+    for (size_t i = 0; i < vectors; ++i) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(scratch + count + chunk * i), remainder[i]);
+    }
+}
+#else
+uint64_t loadLittleEndian(const uint8_t* bytes) {
+    uint64_t word = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&word, bytes, sizeof word);
+    } else {
+        for (size_t i = 0; i < sizeof word; ++i) {
+            word |= uint64_t{bytes[i]} << (8 * i);
+        }
+    }
+    return word;
+}
+
+void storeLittleEndian(uint8_t* bytes, uint64_t word) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(bytes, &word, sizeof word);
+    } else {
+        for (size_t i = 0; i < sizeof word; ++i) {
+            bytes[i] = static_cast<uint8_t>(word >> (8 * i));
+        }
+    }
+}
+
+template <size_t Width>
+void divideOneBlock(const uint8_t* data, size_t count, const uint8_t* rows, uint8_t* scratch) {
+    constexpr size_t words = Width / 8;
+    std::array<uint64_t, words> remainder{};
+    for (size_t j = 0; j < count; ++j) {
+        const auto feedback = static_cast<uint8_t>(data[j] ^ remainder[0]);
+        const uint8_t* product = rows + size_t{feedback} * Width;
+        for (size_t i = 0; i + 1 < words; ++i) {
+            remainder[i] =
+                ((remainder[i] >> 8) | (remainder[i + 1] << 56)) ^ loadLittleEndian(product + 8 * i);
+        }
+        remainder[words - 1] = (remainder[words - 1] >> 8) ^ loadLittleEndian(product + Width - 8);
+    }
+    for (size_t i = 0; i < words; ++i) {
+        storeLittleEndian(scratch + count + 8 * i, remainder[i]);
+    }
+}
+#endif
+
+// The narrowest product rows of a symbol of several blocks: narrower generators have no lockstep
+// division in the library.
+constexpr size_t narrowestSharedWidth = [] {
+    size_t narrowest = maxRowWidth;
+    for (size_t i = 0; i < Table::symbolCount; ++i) {
+        if (Table::blocks[i] > 1) {
+            narrowest = std::min(narrowest, rowWidthOf(Table::ecPerBlock[i]));
+        }
+    }
+    return narrowest;
+}();
+
+template <size_t Width>
+void divide(const uint8_t* data, size_t blockCount, size_t shortBlockData, size_t longBlocks,
+            const uint8_t* rows, uint8_t* scratch) {
+    if constexpr (Width < narrowestSharedWidth) {
+        divideOneBlock<Width>(data, shortBlockData, rows, scratch);
+    } else if (blockCount == 1) {
+        divideOneBlock<Width>(data, shortBlockData, rows, scratch);
+    } else {
+        divideBlocks<Width>(data, blockCount, shortBlockData, longBlocks, rows, scratch);
+    }
+}
+
+using DivideBlocks = void (*)(const uint8_t*, size_t, size_t, size_t, const uint8_t*, uint8_t*);
+
+constexpr DivideBlocks divideBlocksOfWidth(size_t width) {
     switch (width / chunk) {
         case 1:
-            return divideBlock<chunk>;
+            return divide<chunk>;
         case 2:
-            return divideBlock<2 * chunk>;
+            return divide<2 * chunk>;
         case 3:
-            return divideBlock<3 * chunk>;
+            return divide<3 * chunk>;
         case 4:
-            return divideBlock<4 * chunk>;
+            return divide<4 * chunk>;
         default:
-            return divideBlock<5 * chunk>;
+            return divide<5 * chunk>;
     }
 }
 static_assert(maxRowWidth == 5 * chunk);
+
+// Interleaves the blocks' remainders into the error-correction area: codeword k of block b goes to
+// ec[k * blockCount + b].
+void interleaveRemainders(const uint8_t* scratch, size_t blockCount, size_t shortBlockData, size_t longBlocks,
+                          size_t degree, uint8_t* ec) {
+    if (blockCount == 1) {
+        std::memcpy(ec, scratch + shortBlockData, degree);
+        return;
+    }
+    for (size_t b = 0; b < blockCount; ++b) {
+        const uint8_t* remainder = scratch + b * scratchPerBlock + shortBlockData + (b < longBlocks ? 1 : 0);
+        for (size_t k = 0; k < degree; ++k) {
+            ec[k * blockCount + b] = remainder[k];
+        }
+    }
+}
 
 }  // namespace
 
@@ -190,17 +347,16 @@ void DataMatrixReedSolomon::addErrorCorrection(ByteVector& codewords, int32_t sy
     const size_t generator = generatorOfSymbol[row];
     const uint8_t* rows = productRowsOf(generator);
     const auto degree = static_cast<size_t>(Generators::degrees[generator]);
-    const DivideBlock divide = divideBlockOfWidth(rowWidthOf(Generators::degrees[generator]));
 
-    // Codeword i belongs to block i mod blockCount. Where the data does not divide evenly
-    // (144 x 144: 1558 in 10 blocks) the first blocks take one codeword more.
+    // Where the data does not divide evenly (144 x 144: 1558 in 10 blocks) the first blocks take
+    // one codeword more.
     const size_t shortBlockData = dataCount / blockCount;
     const size_t longBlocks = dataCount % blockCount;
-    uint8_t* stream = codewords.data();
-    for (size_t block = 0; block < blockCount; ++block) {
-        const size_t blockData = shortBlockData + (block < longBlocks ? 1 : 0);
-        divide(stream + block, blockData, blockCount, rows, degree, stream + dataCount + block);
-    }
+    alignas(chunk) Scratch scratch;
+    divideBlocksOfWidth(rowWidthOf(Generators::degrees[generator]))(
+        codewords.data(), blockCount, shortBlockData, longBlocks, rows, scratch.data());
+    interleaveRemainders(scratch.data(), blockCount, shortBlockData, longBlocks, degree,
+                         codewords.data() + dataCount);
 }
 
 }  // namespace dmx

@@ -42,6 +42,24 @@ std::vector<std::string> temporaryFiles(const std::filesystem::path& folder) {
     return names;
 }
 
+// True while the process has a file in the folder open: a temporary file's name, or (Linux) an
+// unnamed file, which /proc shows as the folder's path with an inode number and " (deleted)".
+bool writesInto(pid_t process, const std::filesystem::path& folder) {
+    if (!temporaryFiles(folder).empty()) {
+        return true;
+    }
+    std::error_code error;
+    const std::string prefix = std::filesystem::canonical(folder, error).string() + "/";
+    for (const auto& entry :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(process) + "/fd", error)) {
+        const std::string opened = std::filesystem::read_symlink(entry.path(), error).string();
+        if (!error && opened.rfind(prefix, 0) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::vector<std::string> imageNames(const std::filesystem::path& folder) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
@@ -352,10 +370,10 @@ TEST(Interruption, EncodeInterruptedWhileWritingLeavesNoFile) {
     // 2000-pixel modules: an image of 24 000 x 24 000 pixels, long enough to write to be caught.
     PmphostProcess encode({"encode", "--module-px", "2000", "-o", (folder / "big.png").string(), "x"});
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (temporaryFiles(folder.path()).empty() && std::chrono::steady_clock::now() < deadline) {
+    while (!writesInto(encode.pid(), folder.path()) && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    ASSERT_FALSE(temporaryFiles(folder.path()).empty()) << "the image was never written";
+    ASSERT_TRUE(writesInto(encode.pid(), folder.path())) << "the image was never written";
     ASSERT_EQ(kill(encode.pid(), SIGINT), 0);
     const ProcessResult run = encode.finish();
     EXPECT_EQ(run.exitStatus, 130) << run.err;
@@ -403,9 +421,16 @@ TEST(StreamedInput, MemoryStaysSmallWhateverTheInputsSize) {
               "encoded 1 of 2 messages into " + outDir.string() +
                   "; 1 failed:\n  line 1: longer than 1048576 bytes, more than any Data Matrix symbol "
                   "holds: not sent to the plug-in\n");
-    EXPECT_LT(run.peakResidentKilobytes, 32 * 1024) << "the input is held in memory";
     EXPECT_EQ(imageNames(outDir), std::vector<std::string>{"2.png"});
     expectEveryImageDecodes(outDir);
+    // Measured against the same batch without the long line, so that what the build itself takes
+    // (a sanitizer's shadow memory) does not count; holding the line would add 64 MiB.
+    const std::filesystem::path shortInput = folder.write("short", "message 2\n");
+    const ProcessResult baseline =
+        runPmphost({"batch", shortInput.string(), "--out-dir", (folder / "baseline").string()});
+    ASSERT_EQ(baseline.exitStatus, 0) << baseline.err;
+    EXPECT_LT(run.peakResidentKilobytes - baseline.peakResidentKilobytes, 16 * 1024)
+        << "the input is held in memory";
 }
 
 TEST(ParameterNames, OneWarningPerNameNoParameterSetReadsUnlessQuiet) {

@@ -20,6 +20,14 @@
 namespace clitest {
 namespace {
 
+// The PNG at path decodes to text.
+void expectPngDecodesTo(const std::filesystem::path& path, const std::string& text) {
+    std::string why;
+    const std::optional<RasterImage> image = readPng(path, why);
+    ASSERT_TRUE(image.has_value()) << path << ": " << why;
+    EXPECT_EQ(decodeImage(*image), text) << path;
+}
+
 TEST(OutputTarget, FifoReceivesTheImageAndStaysAFifo) {
     ScratchFolder folder;
     const std::filesystem::path fifo = folder / "out.pbm";
@@ -71,10 +79,61 @@ TEST(OutputTarget, SymlinkStaysALinkAndItsTargetGetsTheImage) {
         real.push_back(entry.path().filename().string());
     }
     EXPECT_EQ(real, std::vector<std::string>{"image.png"});
-    std::string why;
-    const std::optional<RasterImage> image = readPng(target, why);
-    ASSERT_TRUE(image.has_value()) << why;
-    EXPECT_EQ(decodeImage(*image), "through a link");
+    expectPngDecodesTo(target, "through a link");
+}
+
+// An image written over another keeps its permission bits, whatever the umask would give a new
+// file, by encode and by a batch run again into the same folder; a new file gets the usual ones.
+TEST(OutputTarget, ReplacedImageKeepsItsPermissions) {
+    ScratchFolder folder;
+    const std::filesystem::path single = folder.write("single.png", "earlier contents");
+    const std::filesystem::path images = folder / "images";
+    std::filesystem::create_directory(images);
+    const std::filesystem::path first = folder.write("images/1.png", "earlier contents");
+    for (const std::filesystem::path& path : {single, first}) {
+        ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+    }
+    ASSERT_EQ(runPmphost({"encode", "-o", single.string(), "kept mode"}).exitStatus, 0);
+    ASSERT_EQ(
+        runPmphost({"batch", folder.write("lines", "one\ntwo\n").string(), "--out-dir", images.string()})
+            .exitStatus,
+        0);
+    const auto modeOf = [](const std::filesystem::path& path) {
+        struct stat status {};
+        EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
+        return status.st_mode & 07777;
+    };
+    EXPECT_EQ(modeOf(single), 0640u);
+    EXPECT_EQ(modeOf(first), 0640u);
+    const mode_t mask = umask(0);
+    umask(mask);
+    EXPECT_EQ(modeOf(images / "2.png"), 0666u & ~mask);
+    expectPngDecodesTo(first, "one");
+}
+
+// A target with several hard links is rewritten in place: every name shows the new image, the
+// links and the file stay as they were; a single-link target is replaced by a new file.
+TEST(OutputTarget, HardLinkedImageIsRewrittenForEveryName) {
+    ScratchFolder folder;
+    const std::filesystem::path image = folder.write("image.png", "earlier contents");
+    const std::filesystem::path other = folder / "other.png";
+    std::filesystem::create_hard_link(image, other);
+    struct stat before {};
+    ASSERT_EQ(stat(image.c_str(), &before), 0);
+    const ProcessResult run = runPmphost({"encode", "-o", image.string(), "both names"});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    struct stat after {};
+    ASSERT_EQ(stat(other.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_nlink, 2u);
+    EXPECT_EQ(folder.entries(), (std::vector<std::string>{"image.png", "other.png"}));
+    expectPngDecodesTo(image, "both names");
+    expectPngDecodesTo(other, "both names");
+    const std::filesystem::path single = folder.write("single.png", "earlier contents");
+    ASSERT_EQ(stat(single.c_str(), &before), 0);
+    ASSERT_EQ(runPmphost({"encode", "-o", single.string(), "new file"}).exitStatus, 0);
+    ASSERT_EQ(stat(single.c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino);
 }
 
 TEST(OutputTarget, CharacterDeviceIsWrittenNotReplaced) {

@@ -1,14 +1,17 @@
 // pmphost's --split end to end: the parts read back on zxing-cpp with their position, count and
 // file identifier, all of one size, and joined they give the message; they cut no UTF-8 sequence
-// nor GS1 element; a message of more than 16 parts writes nothing.
+// nor GS1 element, and a GS1 message is judged as a whole; a message of more than 16 parts writes
+// nothing.
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CliTest.h"
 #include "Decoders.h"
+#include "gs1/ElementString.h"
 
 namespace clitest {
 namespace {
@@ -83,6 +86,12 @@ std::vector<SplitCase> splitCases() {
         {"Utf8NotCut", {"--utf8", "--max-size", "26x26", "--encodation", "base256"}, accented, true},
         {"Eci26NotCut", {"--eci", "26", "--size", "26x26"}, accented, true},
         {"Gs1ElementsNotCut", {"--gs1", "--max-size", "24x24"}, elements, false, true},
+        // (10), (17) and (21) require (01), which only the first part holds; "\(" is data.
+        {"Gs1AssociationsOverTheWholeMessage",
+         {"--gs1", "--max-size", "18x18"},
+         "(01)09501101530003(17)251231(10)A\\(21)B(21)SN1234567890",
+         false,
+         true},
     };
 }
 
@@ -101,6 +110,7 @@ TEST_P(Split, PartsReadBackInOrderAndJoinToTheMessage) {
     ASSERT_GE(parts.size(), 2u);
     ASSERT_LE(parts.size(), 16u);
     std::string joined;
+    dmx::gs1::Elements elements;
     std::string identifier;
     for (const auto& [number, part] : parts) {
         SCOPED_TRACE("part " + std::to_string(number));
@@ -117,14 +127,15 @@ TEST_P(Split, PartsReadBackInOrderAndJoinToTheMessage) {
         }
         if (c.gs1) {
             EXPECT_EQ(part.symbol.symbologyIdentifier, "]d2");
-            EXPECT_TRUE(bytes.rfind("01", 0) == 0 || bytes.rfind("9", 0) == 0 || bytes.rfind("400", 0) == 0)
-                << "each part starts with an element: " << bytes;
+            // Each part an element string of its own, FNC1 (GS) after each field without a
+            // predefined length that another element of the part follows.
+            dmx::gs1::Elements partElements;
+            EXPECT_FALSE(dmx::gs1::parseRaw(bytes, partElements)) << "each part whole elements: " << bytes;
+            elements.insert(elements.end(), partElements.begin(), partElements.end());
         }
         joined += bytes;
     }
-    if (!c.gs1) {
-        EXPECT_EQ(joined, c.message);
-    }
+    EXPECT_EQ(c.gs1 ? dmx::gs1::bracketed(elements, true) : joined, c.message);
     if (c.name == std::string("FixedSizeAndFileId")) {
         // 4711: the codewords 19 and 139, which zxing-cpp reports as 19 x 256 + 139.
         EXPECT_EQ(identifier, std::to_string(19 * 256 + 139));
@@ -152,6 +163,42 @@ TEST(Split, RepeatsItsFileIdentifierAndRefusesMoreThanSixteenParts) {
     for (const std::string& name : folder.entries()) {
         EXPECT_EQ(name.rfind("many", 0), std::string::npos) << name;
     }
+}
+
+// The dictionary judges a GS1 message as a whole before any part is made: an association no part
+// meets, a pairing of AIs that would fall in different parts.
+TEST(Split, RefusesAGs1MessageWhoseWholeFailsBeforeAnyPart) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"(21)SN1234567890(10)AB1(17)251231", "(21) requires (01)"},
+        {"(01)09501101530003(17)251231(10)AB1(02)09501101530003(37)1", "may not go with"},
+    };
+    ScratchFolder folder;
+    for (const auto& [message, rule] : cases) {
+        const ProcessResult run = runPmphost({"encode", "--gs1", "--split", "--max-size", "18x18", "-o",
+                                              (folder / "part%d.png").string(), message});
+        EXPECT_EQ(run.exitStatus, 4) << message;
+        EXPECT_NE(run.err.find(rule), std::string::npos) << run.err;
+    }
+    EXPECT_TRUE(folder.entries().empty());
+}
+
+// A profile's required AIs are asked of the whole message, not of each part, which holds only some
+// of them.
+TEST(Split, ProfileRequiresItsAisOfTheWholeMessage) {
+    const std::string complete = "(01)09501101530003(17)251231(10)AB1234567(21)SN12345678901234";
+    ScratchFolder folder;
+    const auto split = [&folder](const std::string& message, const std::string& name) {
+        return runPmphost({"encode", "--profile", "eu-fmd", "--split", "--max-size", "20x20", "-o",
+                           (folder / (name + "%d.png")).string(), message});
+    };
+    const ProcessResult whole = split(complete, "whole");
+    ASSERT_EQ(whole.exitStatus, 0) << whole.err;
+    EXPECT_TRUE(std::filesystem::exists(folder / "whole2.png"));
+
+    const ProcessResult lacking = split("(01)09501101530003(17)251231(10)AB1234567", "lacking");
+    EXPECT_EQ(lacking.exitStatus, 4);
+    EXPECT_NE(lacking.err.find("--profile eu-fmd: requires (21)"), std::string::npos) << lacking.err;
+    EXPECT_FALSE(std::filesystem::exists(folder / "lacking1.png"));
 }
 
 TEST(Split, BatchWritesOneSetOfPartsPerLine) {

@@ -74,6 +74,40 @@ TEST(Gs1SyntaxOption, BadValuesAndFailingStringsAreRefused) {
     }
 }
 
+// A Structured Append part may lack the AI an element requires, which another part holds; every
+// other rule still holds within the part, whose faults are the whole message's too.
+TEST(Gs1SyntaxOption, SequencePartLeavesTheMandatoryAssociationsToTheWholeMessage) {
+    struct Case {
+        const char* label;
+        std::string message;
+        int32_t asPart;
+        int32_t alone;
+    };
+    const Case cases[] = {
+        {"(21) without (01)", "(21)SN1234567890", PMP_OK, PMP_BAD_DATA},
+        {"(10) and (17) without (01)", "(10)AB1(17)251231", PMP_OK, PMP_BAD_DATA},
+        {"whole message", "(01)09501101530003(21)SN1", PMP_OK, PMP_OK},
+        {"(01) with (02)", "(01)09501101530003(02)09501101530003(37)1(00)106141411234567897", PMP_BAD_DATA,
+         PMP_BAD_DATA},
+        {"(21) twice", "(01)09501101530003(21)SN1(21)SN2", PMP_BAD_DATA, PMP_BAD_DATA},
+        {"check digit", "(01)09501101530004", PMP_BAD_DATA, PMP_BAD_DATA},
+        {"day 32", "(17)251232", PMP_BAD_DATA, PMP_BAD_DATA},
+        {"unknown AI", "(3109)000100", PMP_BAD_DATA, PMP_BAD_DATA},
+        {"empty part", "", PMP_BAD_DATA, PMP_BAD_DATA},
+    };
+    const EncoderObject encoder;
+    const auto resultOf = [&encoder](const ParamRecords& params, const std::string& message,
+                                     int32_t expected) {
+        return expected == PMP_OK ? EncodeCall(encoder.get(), params, message).result()
+                                  : failedEncodeResult(params, message);
+    };
+    const ParamRecords part = gs1With("dictionary").addBytes(PMP_PARAM_STRUCTURED_APPEND, "2/3/7");
+    for (const Case& c : cases) {
+        EXPECT_EQ(resultOf(part, c.message, c.asPart), c.asPart) << c.label << " as a part";
+        EXPECT_EQ(resultOf(gs1With("dictionary"), c.message, c.alone), c.alone) << c.label << " alone";
+    }
+}
+
 TEST(Gs1SyntaxOption, LegacyIsTheRequestWithoutTheOption) {
     const std::string messages[] = {"(01)09501101530003(10)AB12(17)251231", "(10)(21)X", "(02)09501101530003",
                                     ""};
@@ -136,6 +170,9 @@ TEST(Gs1SyntaxOption, DictionarySymbolsDecodeToTheElementString) {
         {"(01)09501101530003(8012)V1(17)251231", gs1With("dictionary").addBytes("encodation", "c40"),
          "01095011015300038012V1\x1D"
          "17251231"},
+        {"(10)AB1(21)SN1", gs1With("dictionary").addBytes(PMP_PARAM_STRUCTURED_APPEND, "2/2/7"),
+         "10AB1\x1D"
+         "21SN1"},
     };
     for (const Case& c : cases) {
         const EncoderObject encoder;

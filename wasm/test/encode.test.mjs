@@ -66,6 +66,9 @@ const CASES = [
   ['(01)09501101530003(10)AB1', { gs1: true }, '010950110153000310AB1', null, ['--gs1']],
   ['scaled', { modulePx: 3 }, 'scaled', null, ['--module-px', '3']],
   ['Grüße, minimal', { encodation: 'minimal' }, 'Grüße, minimal', null, ['--encodation', 'minimal']],
+  ['SIZES AND SCHEMES', { symbolSizeMin: [20, 20], symbolSizeMax: '22x22', encodationSchemes: ['c40', 'text'],
+    interleave144: 'compat' }, 'SIZES AND SCHEMES', [20, 20],
+  ['--min-size', '20x20', '--max-size', '22x22', '--schemes', 'c40,text', '--interleave-144', 'compat']],
 ];
 
 describe('encode', { skip: !hasProgram('dmtxread') && 'dmtxread (dmtx-utils) is not installed' }, () => {
@@ -156,7 +159,7 @@ test('refusals reject with the plug-in\'s code, and the next encode works', asyn
 
 test('options of the wrong type or name are refused before the plug-in', async () => {
   for (const [message, options] of [[42, {}], ['x', { shape: 1 }], ['x', { size: [1.5, 2] }],
-    ['x', { eci: '26' }], ['x', { shpae: 'rectangle' }]]) {
+    ['x', { eci: '26' }], ['x', { shpae: 'rectangle' }], ['x', { encodationSchemes: ['c40', 40] }]]) {
     await assert.rejects(encode(message, options), TypeError);
   }
 });

@@ -92,12 +92,27 @@ test('a link shows its symbol, and the symbol follows the form', async () => {
   assert.deepEqual([typed.text, typed.rows, typed.cols], ['Typed 4711', 16, 48]);
   assert.equal(new URL(page.url()).searchParams.get('size'), '16x48');
   assert.equal(new URL(page.url()).searchParams.get('text'), 'Typed 4711');
+
+  await page.selectOption('#size', '');
+  await page.selectOption('#symbolSizeMin', '20x20');
+  await page.check('#encodationSchemes input[value="c40"]');
+  const bounded = await screenSymbol('bounded');
+  assert.deepEqual([bounded.text, bounded.rows, bounded.cols], ['Typed 4711', 20, 20]);
+  assert.equal(new URL(page.url()).searchParams.get('encodationSchemes'), 'c40');
 });
 
 test('GS1 and ECI reach the plug-in, and a refusal is shown', async () => {
+  await page.goto(`${origin}/?text=(01)09501101530004&gs1=1&gs1Syntax=dictionary`);
+  await page.waitForFunction(() => document.getElementById('symbol').dataset.error === 'BAD_DATA');
+  await page.selectOption('#gs1Syntax', '');
+  assert.equal((await screenSymbol('gs1-legacy')).text, '0109501101530004');
+
   await page.goto(`${origin}/?text=(01)09501101530003(10)AB1&gs1=1&encodation=ascii`);
   assert.equal(await page.isChecked('#gs1'), true);
   assert.equal((await screenSymbol('gs1')).text, '010950110153000310AB1');
+  await page.selectOption('#profile', 'eu-fmd');
+  await page.waitForFunction(() => document.getElementById('symbol').dataset.error === 'BAD_DATA');
+  await page.selectOption('#profile', '');
 
   await page.fill('#eci', '26');
   await page.waitForFunction(() => document.getElementById('symbol').dataset.error === 'BAD_ARGUMENT');
