@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "EncodeInputFormat.h"
+#include "iso16022/DataMatrixSymbolTable.h"
+#include "iso16022/OptionValues.h"
+#include "iso16022/SymbolLimits.h"
 
 namespace {
 
@@ -314,6 +317,111 @@ void writeCompactorSeeds(const fs::path& folder) {
 
 }  // namespace
 
+// One seed for every value of every symbol option, each with a message its value suits: every
+// shape, every encodation scheme, every symbol size, the ECI and sequence limits and the reader
+// programming flag.
+void writeOptionSeeds(const fs::path& folder) {
+    const Bytes mixed = bytesOf("Data Matrix 0123456789 *>\r ABC abc");
+    for (const char* shape : {"square", "rectangle", "any", "dmre"}) {
+        write(folder, std::string("option-shape-") + shape,
+              standard().text("symbolShape", shape).with(mixed));
+    }
+    for (const char* scheme : {"auto", "minimal", "ascii", "c40", "text", "x12", "edifact", "base256"}) {
+        write(folder, std::string("option-encodation-") + scheme,
+              standard().text("encodation", scheme).with(mixed));
+    }
+    using Table = dmx::DataMatrixSymbolTable;
+    for (int32_t index = 0; index < Table::symbolCount; ++index) {
+        const size_t rows = static_cast<size_t>(Table::rows[static_cast<size_t>(index)]);
+        const size_t cols = static_cast<size_t>(Table::cols[static_cast<size_t>(index)]);
+        const std::string size = std::to_string(rows) + "x" + std::to_string(cols);
+        // As many digits as fill the symbol's data codewords, two a codeword.
+        const Bytes digits =
+            repeated("12", static_cast<size_t>(Table::dataCodewords[static_cast<size_t>(index)]));
+        write(folder, "option-size-" + size, standard(72.0).text("symbolSize", size).with(digits));
+    }
+    for (const int32_t eci : {0, 3, dmx::limits::utf8Eci, 899, 900, dmx::limits::largestEci}) {
+        write(folder, "option-eci-" + std::to_string(eci),
+              standard().integer("eci", format::intKind, eci).with(bytesOf("\xC4\xD6\xDC text")));
+    }
+    for (const char* sequence : {"1/2/1", "2/2/64516", "16/16/254", "3/2/1", "1/17/1", "1/2/64517"}) {
+        std::string name = std::string("option-sequence-") + sequence;
+        for (char& c : name) {
+            c = c == '/' ? '-' : c;
+        }
+        write(folder, name, standard().text("structuredAppend", sequence).with(mixed));
+    }
+    for (const int32_t programming : {0, 1}) {
+        write(
+            folder, "option-reader-programming-" + std::to_string(programming),
+            standard().integer("readerProgramming", format::intKind, programming).with(bytesOf("configure")));
+    }
+}
+
+// fuzz_host_parsers (HostParserFuzzer.cpp): data codewords of every kind, and an encode command
+// line for every option of the generation parameters and the image style, each with a value it
+// takes and one it refuses.
+void writeHostParserSeeds(const fs::path& folder) {
+    const std::pair<const char*, Bytes> streams[] = {
+        {"ascii-digits-upper-shift-pads", {66, 142, 235, 106, 129, 175}},
+        {"c40-shifts", {230, 91, 11, 8, 28, 254, 67}},
+        {"text-shift3", {239, 12, 249, 254, 34}},
+        {"x12-pair-0-0", {238, 0, 0, 2, 113, 250, 100}},
+        {"edifact-unlatch", {240, 5, 240, 121}},
+        {"base256-two-length-codewords", {231, 44, 150, 1, 2, 3}},
+        {"eci-structured-append-reader-programming", {241, 27, 233, 30, 4, 238, 234}},
+        {"macros-and-fnc1", {236, 237, 232, 140, 232}},
+        {"invalid-codewords", {0, 242, 255}},
+    };
+    for (const auto& [name, codewords] : streams) {
+        Bytes input = {0};
+        input.insert(input.end(), codewords.begin(), codewords.end());
+        write(folder, std::string("codewords-") + name, input);
+    }
+    const std::vector<std::vector<std::string_view>> commandLines = {
+        {"--resolution", "600", "--width", "1.5", "--height", "0.5"},
+        {"--resolution", "-1"},
+        {"--width", "nan"},
+        {"--module", "0.02"},
+        {"--module-px", "3", "--resolution", "72"},
+        {"--module-px", "0"},
+        {"--param", "moduleWidth:double=0.02"},
+        {"--param", "Type:bytes=Paper\\x4DetaData", "--raw-params"},
+        {"--param", "broken"},
+        {"--shape", "dmre"},
+        {"--shape", "round"},
+        {"--size", "16x48"},
+        {"--size", "16X48"},
+        {"--encodation", "edifact"},
+        {"--encodation", "morse"},
+        {"--eci", "26"},
+        {"--eci", "1000000"},
+        {"--utf8"},
+        {"--structured-append", "2/3/1000"},
+        {"--structured-append", "0/0/0"},
+        {"--reader-programming"},
+        {"--gs1", "--gs1-strict"},
+        {"--gs1", "--reader-programming"},
+        {"--fg", "#003366", "--bg", "ffffff00"},
+        {"--fg", "gggggg"},
+        {"--quiet-zone", "4"},
+        {"--quiet-zone", "-1", "--width", "1"},
+        {"--rotate", "90", "--invert"},
+        {"--rotate", "45"},
+    };
+    int i = 0;
+    for (const std::vector<std::string_view>& arguments : commandLines) {
+        Bytes input = {1};
+        for (size_t at = 0; at < arguments.size(); ++at) {
+            if (at > 0) {
+                input.push_back(0);
+            }
+            input.insert(input.end(), arguments[at].begin(), arguments[at].end());
+        }
+        write(folder, "options-" + std::to_string(i++), input);
+    }
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
@@ -321,7 +429,9 @@ int main(int argc, char** argv) {
     }
     const fs::path root = argv[1];
     writeEncodeSeeds(root / "encode");
+    writeOptionSeeds(root / "encode");
     writeGs1Seeds(root / "gs1");
     writeCompactorSeeds(root / "compactors");
+    writeHostParserSeeds(root / "host_parsers");
     return 0;
 }

@@ -10,9 +10,9 @@ cd "$(dirname "$0")/.."
 total_seconds=${1:-120}
 build=build/fuzz
 # Shares of the fuzzing time: the whole encode call gets half.
-targets=(encode compactors gs1 gs1_syntax digital_link)
-declare -A share=([encode]=4 [compactors]=2 [gs1]=2 [gs1_syntax]=1 [digital_link]=1)
-shares=10
+targets=(encode compactors gs1 gs1_syntax digital_link host_parsers)
+declare -A share=([encode]=4 [compactors]=2 [gs1]=2 [gs1_syntax]=1 [digital_link]=1 [host_parsers]=1)
+shares=11
 jobs=$(nproc)
 if ((jobs > 8)); then jobs=8; fi
 

@@ -4,11 +4,13 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "abi/ResultText.h"
@@ -54,6 +56,8 @@ class ThreadGroup {
 };
 
 constexpr std::chrono::milliseconds progressInterval{50};
+// How many finished lines may wait for one before them to be handed on (a few hundred bytes each).
+constexpr size_t mostLinesAhead = 1024;
 
 // Failures of the output folder itself, which every further image in it would meet again.
 bool isFolderFailure(std::error_code code) {
@@ -79,11 +83,12 @@ bool isFolderFailure(std::error_code code) {
 // The outcomes one thread reports, added up after the batch: the threads share no tally.
 class Tally {
   public:
+    explicit Tally(const BatchRunner::WarningSink& warn) : warn(warn) {}
+
     // False when the batch must stop: its folder failed for good.
     bool record(size_t line, const BatchOutcome& outcome) {
-        for (const std::string& warning : outcome.warnings) {
-            summary.warnings.emplace_back(line, indexOf(warning));
-        }
+        Finished finished{outcome.warnings, std::nullopt};
+        bool goOn = true;
         switch (outcome.status) {
             case BatchOutcome::Status::written:
                 ++summary.written;
@@ -92,59 +97,74 @@ class Tally {
                 summary.writeFailed = true;
                 [[fallthrough]];
             case BatchOutcome::Status::encodeFailed:
-                summary.failures.emplace_back(line, indexOf(outcome.reason));
+                finished.failure = outcome.reason;
                 break;
             case BatchOutcome::Status::folderFailed:
-                return false;
+                stop(outcome.reason);
+                goOn = false;
+                break;
             case BatchOutcome::Status::abandoned:  // after a signal: neither written nor failed
                 break;
         }
-        return true;
+        pass(line, std::move(finished));
+        return goOn;
     }
-    // This thread's outcomes added to total's, their texts indexed among total's.
-    void addTo(Tally& total) const {
-        total.summary.written += summary.written;
-        total.summary.writeFailed = total.summary.writeFailed || summary.writeFailed;
-        for (const auto& [line, reason] : summary.failures) {
-            total.summary.failures.emplace_back(line, total.indexOf(summary.reasons[reason]));
-        }
-        for (const auto& [line, reason] : summary.warnings) {
-            total.summary.warnings.emplace_back(line, total.indexOf(summary.reasons[reason]));
+    // The first reason to stop is the one reported; the failures it causes on other threads at
+    // the same time are not listed one by one.
+    void stop(const std::string& reason) {
+        if (!summary.stoppedBy) {
+            summary.stoppedBy = reason;
         }
     }
-    BatchSummary& result() { return summary; }
+    // The lines finished that wait for one before them.
+    size_t waiting() const { return ahead.size(); }
+    // Every line taken is recorded once, so none is left ahead at the end; a line that was would
+    // be handed on here all the same.
+    BatchSummary& result() {
+        for (const auto& [line, finished] : ahead) {
+            handOn(line, finished);
+        }
+        ahead.clear();
+        return summary;
+    }
 
   private:
-    size_t indexOf(const std::string& text) {
-        const auto [entry, added] = reasonIndex.try_emplace(text, summary.reasons.size());
-        if (added) {
-            summary.reasons.push_back(text);
+    // What a line leaves for the report: its warnings, and why it failed.
+    struct Finished {
+        std::vector<std::string> warnings;
+        std::optional<std::string> failure;
+    };
+
+    // The threads take the lines in order and finish them nearly so: a line finished before one
+    // above it waits only until that one is done, so what waits is bounded by the work under way,
+    // not by the input, and the warnings and failures go on in line order.
+    void pass(size_t line, Finished finished) {
+        if (line != nextLine) {
+            ahead.emplace(line, std::move(finished));
+            return;
         }
-        return entry->second;
+        handOn(line, finished);
+        ++nextLine;
+        for (auto waiting = ahead.begin(); waiting != ahead.end() && waiting->first == nextLine;
+             waiting = ahead.erase(waiting), ++nextLine) {
+            handOn(waiting->first, waiting->second);
+        }
+    }
+    void handOn(size_t line, const Finished& finished) {
+        if (warn) {
+            for (const std::string& warning : finished.warnings) {
+                warn(line, warning);
+            }
+        }
+        if (finished.failure) {
+            summary.failures.add(line, *finished.failure);
+        }
     }
 
+    const BatchRunner::WarningSink& warn;
+    size_t nextLine = 1;               // the first line not handed on yet
+    std::map<size_t, Finished> ahead;  // lines finished before nextLine was
     BatchSummary summary;
-    std::unordered_map<std::string, size_t> reasonIndex;
-};
-
-// Why the batch stops: the first reason any thread met is the one reported; the failures it causes
-// on other threads at the same time are not listed one by one. Taken only when the batch stops.
-class StopReason {
-  public:
-    void set(const std::string& reason) {
-        const std::lock_guard<std::mutex> guard(lock);
-        if (!first) {
-            first = reason;
-        }
-    }
-    std::optional<std::string> take() {
-        const std::lock_guard<std::mutex> guard(lock);
-        return std::move(first);
-    }
-
-  private:
-    std::mutex lock;
-    std::optional<std::string> first;
 };
 
 // One encoder object per thread, all made before any work starts.
@@ -158,14 +178,6 @@ std::vector<std::unique_ptr<pmp::Encoder>> makeEncoders(const pmp::Interface& pl
         }
     }
     return encoders;
-}
-
-// The failures and warnings in the order of their lines, as the threads finish them in any order.
-void sortByLine(BatchSummary& summary) {
-    // Stable: the warnings of one line stay in the order the checks found them.
-    std::sort(summary.failures.begin(), summary.failures.end());
-    std::stable_sort(summary.warnings.begin(), summary.warnings.end(),
-                     [](const auto& first, const auto& second) { return first.first < second.first; });
 }
 
 }  // namespace
@@ -193,7 +205,8 @@ BatchRunner::BatchRunner(const pmp::Interface& pluginInterface, const EncodeRequ
       format(imageFormat),
       folder(std::move(outFolder)) {}
 
-BatchSummary BatchRunner::run(BatchInput& input, size_t jobs, ProgressBar* progress) const {
+BatchSummary BatchRunner::run(BatchInput& input, size_t jobs, ProgressBar* progress,
+                              const WarningSink& warn) const {
     if (input.count() == 0) {
         return {};
     }
@@ -212,14 +225,24 @@ BatchSummary BatchRunner::run(BatchInput& input, size_t jobs, ProgressBar* progr
         makeEncoders(plugin, std::clamp<size_t>(jobs, 1, input.count().value_or(jobs)));
     const size_t lastLine = input.count().value_or(0);
     std::mutex inputLock;
-    std::vector<Tally> tallies(encoders.size());
-    StopReason stopReason;
+    std::mutex tallyLock;
+    Tally tally(warn);
     std::atomic<bool> stopping{false};
     std::atomic<size_t> done{0};
     std::atomic<size_t> working{0};
     auto shownAt = std::chrono::steady_clock::now();
-    const auto work = [&](const pmp::Encoder& encoder, Tally& tally, ProgressBar* shows) {
+    std::condition_variable roomAhead;
+    const auto work = [&](const pmp::Encoder& encoder, ProgressBar* shows) {
         for (;;) {
+            {
+                // A line far behind the others holds them back, so that what waits for it to be
+                // handed on stays bounded however fast the others are.
+                std::unique_lock<std::mutex> counting(tallyLock);
+                while (tally.waiting() >= mostLinesAhead && !stopping &&
+                       InterruptionWatch::signalCaught() == 0) {
+                    roomAhead.wait_for(counting, progressInterval);
+                }
+            }
             std::optional<BatchMessage> message;
             {
                 const std::lock_guard<std::mutex> reading(inputLock);
@@ -230,19 +253,24 @@ BatchSummary BatchRunner::run(BatchInput& input, size_t jobs, ProgressBar* progr
                     message = input.next(InterruptionWatch::wakeDescriptor());
                 } catch (const FileError& error) {
                     stopping = true;
-                    stopReason.set(error.what());
+                    const std::lock_guard<std::mutex> counting(tallyLock);
+                    tally.stop(error.what());
                 }
             }
             if (!message) {
                 break;
             }
             const BatchOutcome outcome = encodeOne(encoder, openFolder, existing, *message, lastLine);
-            if (!tally.record(message->line, outcome)) {
-                stopping = true;
-                stopReason.set(outcome.reason);
+            {
+                const std::lock_guard<std::mutex> counting(tallyLock);
+                if (!tally.record(message->line, outcome)) {
+                    stopping = true;
+                }
             }
+            roomAhead.notify_all();
             ++done;
             if (shows != nullptr && std::chrono::steady_clock::now() - shownAt >= progressInterval) {
+                const std::lock_guard<std::mutex> drawing(tallyLock);
                 shows->show(done.load());
                 shownAt = std::chrono::steady_clock::now();
             }
@@ -255,29 +283,26 @@ BatchSummary BatchRunner::run(BatchInput& input, size_t jobs, ProgressBar* progr
         ThreadGroup group(encoders.size() - 1);
         for (size_t index = 1; index < encoders.size(); ++index) {
             ++working;
-            if (!group.tryStart([&, index] { work(*encoders[index], tallies[index], nullptr); })) {
+            if (!group.tryStart([&, index] { work(*encoders[index], nullptr); })) {
                 --working;
                 break;
             }
         }
         ++working;
-        work(*encoders.front(), tallies.front(), progress);
+        work(*encoders.front(), progress);
         if (progress != nullptr) {
             while (working.load() > 0) {
-                progress->show(done.load());
+                {
+                    const std::lock_guard<std::mutex> drawing(tallyLock);
+                    progress->show(done.load());
+                }
                 std::this_thread::sleep_for(progressInterval);
             }
             progress->show(done.load());
             progress->finish();
         }
     }
-    Tally total;
-    for (const Tally& tally : tallies) {
-        tally.addTo(total);
-    }
-    BatchSummary& summary = total.result();
-    summary.stoppedBy = stopReason.take();
-    sortByLine(summary);
+    BatchSummary& summary = tally.result();
     summary.signal = InterruptionWatch::signalCaught();
     return std::move(summary);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "batch/BatchInput.h"
+#include "batch/FailureLog.h"
 #include "batch/ProgressBar.h"
 #include "corvane_pmp.hpp"
 #include "output/ImageFormat.h"
@@ -20,15 +22,12 @@
 
 namespace pmphost {
 
-// What a batch came to. A failed message, and a GS1 warning, is kept as its line and the index of
-// its text among the distinct texts, so that a long input with many failures costs little memory
-// per failure.
+// What a batch came to. The failed messages are logged as the batch goes (FailureLog.h), and
+// the GS1 warnings handed on (BatchRunner::run), so that neither grows memory with the input.
 struct BatchSummary {
     size_t written = 0;
-    std::vector<std::string> reasons;                 // the distinct texts of failures and warnings
-    std::vector<std::pair<size_t, size_t>> failures;  // (line, index into reasons), by line
-    std::vector<std::pair<size_t, size_t>> warnings;  // the GS1 checks' findings, by line
-    bool writeFailed = false;                         // an image could not be written
+    FailureLog failures;       // in line order
+    bool writeFailed = false;  // an image could not be written
     // Why the batch ended before its input did: its output folder failed in a way that every
     // further image would repeat (no space, read-only, no permission), or reading the input failed.
     std::optional<std::string> stoppedBy;
@@ -57,9 +56,15 @@ class BatchRunner {
     BatchRunner(const pmp::Interface& plugin, const EncodeRequest& request, const ImageWriter& writer,
                 ImageFormat format, FilePath folder, const MessageSplit* split = nullptr);
 
+    // Receives the GS1 warnings of the messages in line order, each line's in the order the checks
+    // found them, as soon as every line before has been encoded; called under a lock that the
+    // progress bar's drawing also takes.
+    using WarningSink = std::function<void(size_t line, const std::string& warning)>;
+
     // Runs the batch until the input ends, the folder fails for good, or an InterruptionWatch
-    // sees a signal. Throws PluginLoadError when an encoder cannot be made.
-    BatchSummary run(BatchInput& input, size_t jobs, ProgressBar* progress) const;
+    // sees a signal. warn may be empty (the warnings are dropped). Throws PluginLoadError when an
+    // encoder cannot be made.
+    BatchSummary run(BatchInput& input, size_t jobs, ProgressBar* progress, const WarningSink& warn) const;
 
   private:
     BatchOutcome encodeOne(const pmp::Encoder& encoder, const platform::OpenFolder& openFolder,

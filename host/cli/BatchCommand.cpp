@@ -100,13 +100,6 @@ std::optional<size_t> lineNamedLikeInput(const FilePath& inputPath, const FilePa
     return line;
 }
 
-// The GS1 warnings of every message, in line order.
-void printWarnings(const BatchSummary& summary) {
-    for (const auto& [line, warning] : summary.warnings) {
-        std::fprintf(stderr, "pmphost: warning: line %zu: %s\n", line, summary.reasons[warning].c_str());
-    }
-}
-
 // The summary, on standard error with every other message, so that it is seen when the images'
 // names or the standard output go elsewhere.
 void printSummary(const BatchSummary& summary, const std::string& outDir) {
@@ -119,7 +112,7 @@ void printSummary(const BatchSummary& summary, const std::string& outDir) {
     if (summary.stoppedBy || summary.signal != 0) {
         std::fprintf(stderr, "stopped with %zu images written into %s", summary.written, outDir.c_str());
     } else {
-        const size_t finished = summary.written + summary.failures.size();
+        const size_t finished = summary.written + summary.failures.count();
         std::fprintf(stderr, "encoded %zu of %zu messages into %s", summary.written, finished,
                      outDir.c_str());
     }
@@ -127,10 +120,8 @@ void printSummary(const BatchSummary& summary, const std::string& outDir) {
         std::fputc('\n', stderr);
         return;
     }
-    std::fprintf(stderr, "; %zu failed:\n", summary.failures.size());
-    for (const auto& [line, reason] : summary.failures) {
-        std::fprintf(stderr, "  line %zu: %s\n", line, summary.reasons[reason].c_str());
-    }
+    std::fprintf(stderr, "; %zu failed:\n", summary.failures.count());
+    summary.failures.writeTo(stderr);
 }
 
 ExitStatus statusOf(const BatchSummary& summary) {
@@ -216,10 +207,17 @@ ExitStatus runBatch(const std::vector<std::string>& arguments) {
     if (platform::isTerminal(stderr)) {
         progress.emplace(stderr, messages.count());
     }
-    const BatchSummary summary = runner.run(messages, jobs, progress ? &*progress : nullptr);
+    // Each warning as soon as the lines before it are done, on a line of its own above the bar.
+    BatchRunner::WarningSink warn;
     if (!quiet) {
-        printWarnings(summary);
+        warn = [&progress](size_t line, const std::string& warning) {
+            if (progress) {
+                progress->finish();
+            }
+            std::fprintf(stderr, "pmphost: warning: line %zu: %s\n", line, warning.c_str());
+        };
     }
+    const BatchSummary summary = runner.run(messages, jobs, progress ? &*progress : nullptr, warn);
     printSummary(summary, *outDir);
     // The summary is the batch's report: when it cannot be written, the batch has failed.
     if (std::fflush(stderr) != 0 || std::ferror(stderr) != 0) {

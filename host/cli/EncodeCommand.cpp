@@ -1,5 +1,5 @@
+#include <algorithm>
 #include <cstdio>
-#include <limits>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -12,6 +12,8 @@
 #include "cli/Commands.h"
 #include "gs1lint/Gs1Lint.h"
 #include "image/MonoBitmap.h"
+#include "iso16022/DataMatrixSymbolTable.h"
+#include "iso16022/SymbolLimits.h"
 #include "label/LabelProfiles.h"
 #include "output/ImageFormat.h"
 #include "output/ImageWriter.h"
@@ -322,9 +324,32 @@ std::optional<ImageFormat> encodeFormat(const CommandLine& line, const EncodeTar
     return format;
 }
 
+// The longest input the largest request could need: two digits to a data codeword of the largest
+// symbol, as many symbols as --split may make, and four bytes to a digit for a --gs1 string in any
+// of its forms (a Digital Link URI's percent escape of a digit, "%31", and its share of the
+// separators around each AI); and the newline --strip-newline removes. Reading stops one byte
+// beyond it.
+size_t longestInput(const CommandLine& line) {
+    using Table = dmx::DataMatrixSymbolTable;
+    constexpr size_t mostDigits =
+        2 * static_cast<size_t>(*std::max_element(Table::dataCodewords.begin(), Table::dataCodewords.end()));
+    const size_t symbols = line.has("split") ? static_cast<size_t>(dmx::limits::mostSymbolsInSequence) : 1;
+    return mostDigits * symbols * (line.has("gs1") ? 4 : 1) + (line.has("strip-newline") ? 2 : 0);
+}
+
 std::string encodeMessage(const CommandLine& line, const EncodeTargets& targets) {
-    std::string message = targets.input ? readAllBytes(*targets.input, std::numeric_limits<uint32_t>::max())
-                                        : line.operands().front();
+    std::string message;
+    if (targets.input) {
+        const size_t limit = longestInput(line);
+        message = readUpTo(*targets.input, limit);
+        if (message.size() > limit) {
+            throw EncodeError(
+                "cannot encode: " + (*targets.input == "-" ? std::string("standard input") : *targets.input) +
+                " holds more than " + std::to_string(limit) + " bytes, more than any request could need");
+        }
+    } else {
+        message = line.operands().front();
+    }
     if (line.has("strip-newline")) {
         message = stripNewline(std::move(message));
     }

@@ -10,6 +10,7 @@
 #include "cli/Commands.h"
 #include "corvane_pmp.h"
 #include "output/ImageFormat.h"
+#include "system/Platform.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ int withStandardOutputChecked(pmphost::ExitStatus status) {
 
 int main(int argc, char** argv) {
     using namespace pmphost;
+    platform::reportBrokenPipes();
     const std::vector<std::string> all(argv + 1, argv + argc);
     const std::string command = all.empty() ? std::string() : all.front();
     const std::vector<std::string> arguments(all.empty() ? all.end() : all.begin() + 1, all.end());

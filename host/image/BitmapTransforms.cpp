@@ -36,20 +36,33 @@ OwnedBitmap::OwnedBitmap(size_t width, size_t height)
       stride(MonoBitmap(width, height, nullptr).bytesPerRow()),
       bits(lightPixels(stride, width, height)) {}
 
+// In 64 bits: the margin of a large module may not fit a 32-bit size. Each factor is checked
+// before it is multiplied, so that nothing wraps even for sizes beyond any image.
+std::optional<size_t> quietZoneMargin(size_t moduleSize, size_t modules, size_t symbolWidth,
+                                      size_t symbolHeight) {
+    const uint64_t limit = std::numeric_limits<int32_t>::max();
+    if (moduleSize > limit || modules > limit || symbolWidth > limit || symbolHeight > limit) {
+        return std::nullopt;
+    }
+    const uint64_t margin = uint64_t{moduleSize} * modules;
+    if (margin > limit || symbolWidth + 2 * margin > limit || symbolHeight + 2 * margin > limit) {
+        return std::nullopt;
+    }
+    return static_cast<size_t>(margin);
+}
+
 OwnedBitmap withQuietZone(const MonoBitmap& bitmap, size_t modules) {
     const PixelBox symbol = darkBox(bitmap);
     if (symbol.isEmpty()) {
         throw EncodeError("the plug-in's image holds no symbol to put a quiet zone around");
     }
-    // In 64 bits: the margin of a large module may not fit a 32-bit size. The plug-in's images
-    // are at most INT32_MAX pixels a side, and so is this one.
-    const uint64_t margin = static_cast<uint64_t>(moduleSize(bitmap, symbol)) * modules;
-    const uint64_t limit = std::numeric_limits<int32_t>::max();
-    if (margin > limit || symbol.width() + 2 * margin > limit || symbol.height() + 2 * margin > limit) {
+    const std::optional<size_t> margin =
+        quietZoneMargin(moduleSize(bitmap, symbol), modules, symbol.width(), symbol.height());
+    if (!margin) {
         throw UsageError("a quiet zone of " + std::to_string(modules) +
                          " modules makes the image larger than 2147483647 pixels a side");
     }
-    const auto offset = static_cast<size_t>(margin);
+    const size_t offset = *margin;
     OwnedBitmap result(symbol.width() + 2 * offset, symbol.height() + 2 * offset);
     for (size_t y = symbol.top; y < symbol.bottom; ++y) {
         for (size_t x = symbol.left; x < symbol.right; ++x) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "image/MonoBitmap.h"
@@ -24,6 +25,12 @@ class OwnedBitmap {
     size_t stride;
     std::vector<uint8_t> bits;
 };
+
+// The width in pixels of a margin of modules modules of moduleSize pixels around a symbol of
+// symbolWidth x symbolHeight pixels, computed in 64 bits; nothing when the image would be larger
+// than 2147483647 pixels a side, which no image of the plug-in is.
+std::optional<size_t> quietZoneMargin(size_t moduleSize, size_t modules, size_t symbolWidth,
+                                      size_t symbolHeight);
 
 // The symbol with a light margin of the given number of modules on every side, in place of the
 // plug-in's own: the symbol's pixels are copied as they are. Throws EncodeError when the image

@@ -334,10 +334,17 @@ class Reader {
         while (left() >= 2 && data[at] != unlatch) {
             const int packed = data[at] * 256 + data[at + 1] - 1;
             DataRun& values = runOf(scheme, at);
-            at += 2;
-            for (const int value : {packed / 1600, packed / 40 % 40, packed % 40}) {
-                characters.take(value, values);
+            // Three values of 0 to 39 pack into 0 to 63999; a pair outside that (0 0 among them)
+            // stands for no values at all.
+            if (packed < 0 || packed >= 40 * 40 * 40) {
+                values.text +=
+                    "<invalid pair " + std::to_string(data[at]) + " " + std::to_string(data[at + 1]) + ">";
+            } else {
+                for (const int value : {packed / 1600, packed / 40 % 40, packed % 40}) {
+                    characters.take(value, values);
+                }
             }
+            at += 2;
             values.end = at;
         }
         if (run && run->scheme == scheme) {

@@ -38,24 +38,35 @@ std::string EncodeJob::readable(const std::string& sent) const {
 
 void EncodeJob::writeFile(const MonoBitmap& bitmap, const std::string& message, const FilePath& path,
                           Interruption interruption) const {
+    std::optional<InterruptionWatch> watch;
+    watchIf(interruption, watch);
     OutputFile file(path);
-    writeInto(file, bitmap, message, interruption);
+    writeInto(file, bitmap, message, watch);
 }
 
 void EncodeJob::writeFile(const MonoBitmap& bitmap, const std::string& message,
                           const platform::OpenFolder& folder, const std::string& name, bool knownNew,
                           Interruption interruption) const {
+    std::optional<InterruptionWatch> watch;
+    watchIf(interruption, watch);
     OutputFile file(folder, name, folder.path() / name, knownNew);
-    writeInto(file, bitmap, message, interruption);
+    writeInto(file, bitmap, message, watch);
+}
+
+// The watch is set before the output file is made, so that a signal in between cannot end the
+// process with a temporary file left behind.
+void EncodeJob::watchIf(Interruption interruption, std::optional<InterruptionWatch>& watch) {
+    if (interruption == Interruption::ownWatch) {
+        watch.emplace();
+    }
 }
 
 void EncodeJob::writeInto(OutputFile& file, const MonoBitmap& bitmap, const std::string& message,
-                          Interruption interruption) const {
+                          std::optional<InterruptionWatch>& watch) const {
     // A FIFO or a device is written in place, and a blocked write to it must stay interruptible.
     // (The watch outlives the write; the file object, its caller's, is removed after.)
-    std::optional<InterruptionWatch> watch;
-    if (interruption == Interruption::ownWatch && file.replacesTarget()) {
-        watch.emplace();
+    if (watch && !file.replacesTarget()) {
+        watch.reset();
     }
     file.write([&](ByteSink& out) { writer->write(bitmap, message, pixelsPerInch, out); });
     if (const int signal = InterruptionWatch::signalCaught(); watch && signal != 0) {

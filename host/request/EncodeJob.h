@@ -10,6 +10,7 @@
 #include "output/ImageWriter.h"
 #include "request/EncodeRequest.h"
 #include "system/FilePath.h"
+#include "system/Interruption.h"
 #include "system/OutputFile.h"
 #include "system/Platform.h"
 
@@ -46,8 +47,9 @@ class EncodeJob {
     void writeStandardOutput(const MonoBitmap& bitmap, const std::string& message) const;
 
   private:
+    static void watchIf(Interruption interruption, std::optional<InterruptionWatch>& watch);
     void writeInto(OutputFile& file, const MonoBitmap& bitmap, const std::string& message,
-                   Interruption interruption) const;
+                   std::optional<InterruptionWatch>& watch) const;
 
     const EncodeRequest& request;
     const ImageWriter* writer;

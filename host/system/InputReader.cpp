@@ -1,10 +1,10 @@
 #include "system/InputReader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
 
-#include "base/HostError.h"
 #include "system/FileError.h"
 #include "system/Platform.h"
 
@@ -20,14 +20,12 @@ std::string readStream(std::FILE* stream, const std::string& label, size_t limit
     char chunk[65536];
     int reason = 0;
     for (;;) {
+        const size_t wanted = std::min(sizeof chunk, limit + 1 - bytes.size());
         errno = 0;
-        const size_t got = std::fread(chunk, 1, sizeof chunk, stream);
+        const size_t got = std::fread(chunk, 1, wanted, stream);
         reason = errno;
-        if (got > limit - bytes.size()) {
-            throw InputOutputError(label + " holds more than " + std::to_string(limit) + " bytes");
-        }
         bytes.append(chunk, got);
-        if (got < sizeof chunk) {
+        if (got < wanted || bytes.size() > limit) {
             break;
         }
     }
@@ -39,7 +37,7 @@ std::string readStream(std::FILE* stream, const std::string& label, size_t limit
 
 }  // namespace
 
-std::string readAllBytes(const std::string& name, size_t limit) {
+std::string readUpTo(const std::string& name, size_t limit) {
     if (name == "-") {
         platform::setBinaryMode(stdin);
         return readStream(stdin, "standard input", limit);

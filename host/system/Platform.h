@@ -25,6 +25,10 @@ void setBinaryMode(std::FILE* stream);
 // The folder of the running program, when the system can tell.
 std::optional<FilePath> executableDirectory();
 
+// Makes a write to a pipe whose reader has gone fail with EPIPE, which the writer reports (exit
+// status 1), instead of ending the program silently by SIGPIPE. Nothing to do on Windows.
+void reportBrokenPipes();
+
 // Lets the C library keep memory that is freed and soon allocated again (on glibc: no trimming of
 // the heap below 64 MiB, no separate mappings below 32 MiB). A batch allocates and frees libpng's
 // and zlib's state of about 260 KB per image; handed back each time, it comes back as 64 page

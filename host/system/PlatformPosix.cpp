@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <string>
 #include <system_error>
@@ -374,6 +375,10 @@ std::error_code createDirectories(const FilePath& path) {
         }
     }
     return {};
+}
+
+void reportBrokenPipes() {
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 void keepFreedMemory() {

@@ -41,6 +41,8 @@ std::optional<FilePath> executableDirectory() {
     }
 }
 
+void reportBrokenPipes() {}
+
 void keepFreedMemory() {}
 
 FileKind fileKind(const FilePath& path) {

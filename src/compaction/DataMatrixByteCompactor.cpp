@@ -43,16 +43,15 @@ void DataMatrixByteCompactor::write(ByteView message, uint8_t* out) const {
         append(length / 250 + 249);
         append(length % 250);
     }
-    // The data bytes step the pseudo-random number along instead: 149 more at each position,
-    // taken mod 255 into 1 to 255, and the sum with the byte wraps at 256 as a byte does.
-    auto pseudoRandom = static_cast<uint32_t>(randomize255(0, static_cast<int32_t>(end - out) + 1));
+    Base256Randomizer randomizer(static_cast<int32_t>(end - out) + 1);
     for (const uint8_t byte : message) {
-        *end++ = static_cast<uint8_t>(byte + pseudoRandom);
-        pseudoRandom += 149;
-        pseudoRandom = pseudoRandom > 255 ? pseudoRandom - 255 : pseudoRandom;
+        *end++ = randomizer.next(byte);
     }
     padAfter(out, end);
 }
+
+Base256Randomizer::Base256Randomizer(int32_t position)
+    : pseudoRandom(static_cast<uint32_t>(DataMatrixByteCompactor::randomize255(0, position))) {}
 
 int32_t DataMatrixByteCompactor::randomize255(int32_t value, int32_t position) {
     // 64-bit product: the position is any int32 a caller passes.

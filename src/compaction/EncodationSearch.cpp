@@ -11,6 +11,7 @@
 #include "compaction/EndOfData.h"
 #include "compaction/OneSchemeRuns.h"
 #include "compaction/PlanWalk.h"
+#include "compaction/RepeatedRows.h"
 #include "iso16022/DataMatrixSymbolTable.h"
 
 namespace dmx {
@@ -27,12 +28,13 @@ constexpr size_t boundInterval = 32;
 // The shortest path over the states, one row of costs per position, of which three are kept.
 class Search {
   public:
-    explicit Search(const SearchInput& input)
+    Search(const SearchInput& input, int32_t largestCapacity)
         : in(input),
           message(input.message),
           n(input.message.size()),
           profiles(profilesFor(input.characters)),
-          restriction(restrictionOf(input.message, input.characters, input.only, input.schemes)) {
+          restriction(restrictionOf(input.message, input.characters, input.only, input.schemes)),
+          largest(largestCapacity) {
         for (size_t k = 0; k < latchCosts.size(); ++k) {
             latchCosts[k] = (restriction.latchable & bitOf(schemeOf(latchEntries[k]))) != 0 ? 1 : unreachable;
         }
@@ -74,7 +76,6 @@ class Search {
 
     template <bool restricted, bool pads>
     bool search(EncodationPlan& plan) {
-        const int32_t largest = in.sizes.largestCapacity();
         for (size_t i = 0; i <= n; ++i) {
             // The rows of i - 2, i - 1 and i take turns.
             Row* const oldest = ring[0];
@@ -82,17 +83,22 @@ class Search {
             ring[1] = ring[2];
             ring[2] = oldest;
             Row& row = *ring[2];
-            Decisions& decided = decisions[i];
+            // Decided in a local, stored once: a store of a byte may alias anything, and would make
+            // the compiler reload every cost after it.
+            Decisions decided;
             if (i == 0) {
                 row.cost.fill(unreachable);
                 row.cost[AsciiPlain] = static_cast<int32_t>(in.prefixLength);
                 row.run = 0;
                 decided = startDecisions;
+                repeat.position = 0;
+                nextRepeatCheck = repeatPeriod;
             } else {
                 arrive<restricted>(i, row, decided);
             }
             leaveAndEnter<!restricted && !pads, pads>(i, row, decided);
-            if (i == restriction.mustLatchAt) {
+            decisions[i] = decided;
+            if (restricted && i == restriction.mustLatchAt) {
                 for (uint8_t s = AsciiPlain; s <= AsciiTwoAfterEdifact; ++s) {
                     row.cost[s] = unreachable;
                 }
@@ -101,20 +107,23 @@ class Search {
                 end.rows[n - i] = row;
                 end.latched[n - i] = decided.latched;
             }
-            if (i % boundInterval == 0 && cannotFit(i, largest)) {
+            if (i % boundInterval == 0 && cannotFit(i)) {
                 return false;
             }
+            if constexpr (!restricted) {
+                if (i == nextRepeatCheck) {
+                    i = skipRepeats(i, *ring[1], *ring[2], repeat, message, profiles, decisions);
+                    nextRepeatCheck = i + repeatPeriod;
+                }
+            }
         }
-        for (size_t fromEnd = 1; fromEnd < end.rows.size(); ++fromEnd) {
-            end.asciiTails[fromEnd] =
-                fromEnd <= n ? asciiTail(message, in.characters, restriction, n - fromEnd) : std::nullopt;
-        }
-        const int32_t shortest = shortestEnding(end);
+        fillAsciiTails(message, in.characters, restriction, end);
+        const int32_t smallest = smallestFittingCapacity(end);
         const std::span<const int32_t> candidates = in.sizes.candidates();
         for (size_t rank = 0; rank < candidates.size(); ++rank) {
             const int32_t capacity =
                 DataMatrixSymbolTable::dataCodewords[static_cast<size_t>(candidates[rank])];
-            if (capacity < shortest || !in.sizes.admits(candidates[rank])) {
+            if (capacity < smallest || !in.sizes.admits(candidates[rank])) {
                 continue;
             }
             const std::optional<Ending> ending = bestEnding(end, capacity, pads);
@@ -131,7 +140,7 @@ class Search {
     // position i - 1 or i (a digit pair steps over i), and each byte after that takes half a
     // codeword at least. Less two: a triplet or EDIFACT group pending at i may still charge a
     // byte less, and a Base 256 field to the end of the symbol drops a length byte.
-    bool cannotFit(size_t i, int32_t largest) const {
+    bool cannotFit(size_t i) const {
         const std::array<int32_t, stateCount>& now = ring[2]->cost;
         const std::array<int32_t, stateCount>& before = ring[1]->cost;
         int32_t cheapest = *std::min_element(now.begin(), now.end());
@@ -159,7 +168,8 @@ class Search {
         const Row& previous = *ring[1];
         const std::array<int32_t, stateCount>& before = previous.cost;
         std::array<int32_t, stateCount>& cost = row.cost;
-        const ByteProfile& byte = profiles[message[i - 1]];
+        // A copy, which the stores of costs cannot alias.
+        const ByteProfile byte = profiles[message[i - 1]];
         const uint8_t mask = allowedAt<restricted>(i - 1);
 
         int32_t plain = unreachable;
@@ -208,12 +218,14 @@ class Search {
             // Pending count p moves to (p + values) mod 3, two codewords for each triplet completed.
             const int32_t* const from = &before[first];
             int32_t* const to = &cost[first];
+            // One value first: the most frequent, tested before the others.
+            if (values == 1) {
+                to[1] = from[0];
+                to[2] = from[1];
+                to[0] = from[2] + 2;
+                continue;
+            }
             switch (values) {
-                case 1:
-                    to[1] = from[0];
-                    to[2] = from[1];
-                    to[0] = from[2] + 2;
-                    break;
                 case 2:
                     to[2] = from[0];
                     to[0] = from[1] + 2;
@@ -322,13 +334,19 @@ class Search {
     // initialised: the search writes each position before the walk reads it.
     std::array<Decisions, longestSearchedMessage + 1> decisions;
     SchemeRestriction restriction;
+    // The largest data capacity of the allowed symbols.
+    int32_t largest;
     // The latch into the first state of C40, Text, X12 and EDIFACT: one codeword, or never.
     static constexpr std::array<uint8_t, 4> latchEntries = {C40Pending0, TextPending0, X12Pending0,
                                                             EdifactPending0};
     std::array<int32_t, 4> latchCosts{};
-    std::array<Row, 3> rows{};
+    // Not initialised, as the decisions: row 0 is set before any row is read.
+    std::array<Row, 3> rows;
     std::array<Row*, 3> ring = {&rows[0], &rows[1], &rows[2]};
     MessageEnd end;
+    // The rows skipRepeats compared the last time.
+    RowPair repeat;
+    size_t nextRepeatCheck = repeatPeriod;
 };
 
 }  // namespace
@@ -347,10 +365,11 @@ void SegmentList::reverse() {
 bool searchEncodation(const SearchInput& input, EncodationPlan& plan) {
     // Also keeps the message within the decisions' fixed storage.
     const size_t cheapest = (input.message.size() + mostBytesPerCodeword - 1) / mostBytesPerCodeword;
-    if (input.prefixLength + cheapest > static_cast<size_t>(input.sizes.largestCapacity())) {
+    const int32_t largest = input.sizes.largestCapacity();
+    if (input.prefixLength + cheapest > static_cast<size_t>(largest)) {
         return false;
     }
-    return Search(input).run(plan);
+    return Search(input, largest).run(plan);
 }
 
 }  // namespace dmx

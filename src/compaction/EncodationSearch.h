@@ -8,8 +8,8 @@
 #include <span>
 
 #include "compaction/SchemeCharacters.h"
-#include "iso16022/DataMatrixSymbolTable.h"
 #include "core/SymbolSizeChoice.h"
+#include "iso16022/DataMatrixSymbolTable.h"
 
 namespace dmx {
 

@@ -118,6 +118,8 @@ struct ByteProfile {
     bool edifact;
     bool base256;
     bool digit;
+    // Equal for bytes whose profiles are equal, which the search treats alike.
+    uint16_t kind;
 };
 using ByteProfiles = std::array<ByteProfile, 256>;
 

@@ -62,14 +62,17 @@ class StreamWriter {
     size_t remaining() const { return capacity > out.size() ? capacity - out.size() : 0; }
 
     void ascii(const Segment& segment) {
-        for (size_t i = segment.begin; i < segment.end; ++i) {
-            const uint8_t byte = message[i];
-            if (characters.isSeparator(byte)) {
+        // Copies, which the stores of codewords cannot alias, so that nothing is read again.
+        const std::span<const uint8_t> bytes = message;
+        const SchemeCharacters set = characters;
+        const size_t end = segment.end;
+        for (size_t i = segment.begin; i < end; ++i) {
+            const uint8_t byte = bytes[i];
+            if (set.isSeparator(byte)) {
                 out.push_back(fnc1);
-            } else if (SchemeCharacters::isDigit(byte) && i + 1 < segment.end &&
-                       SchemeCharacters::isDigit(message[i + 1])) {
-                out.push_back(
-                    static_cast<uint8_t>(digitPairBase + (byte - '0') * 10 + (message[i + 1] - '0')));
+            } else if (SchemeCharacters::isDigit(byte) && i + 1 < end &&
+                       SchemeCharacters::isDigit(bytes[i + 1])) {
+                out.push_back(static_cast<uint8_t>(digitPairBase + (byte - '0') * 10 + (bytes[i + 1] - '0')));
                 ++i;
             } else if (byte < 128) {
                 out.push_back(static_cast<uint8_t>(byte + 1));
@@ -98,8 +101,11 @@ class StreamWriter {
                 filled = 0;
             }
         };
-        for (size_t i = segment.begin; i < segment.end; ++i) {
-            const TripletValueList& values = characters.tripletValues(segment.scheme, message[i]);
+        // Copies, which the stores of codewords cannot alias, so that nothing is read again.
+        const Scheme scheme = segment.scheme;
+        const SchemeCharacters set = characters;
+        for (const uint8_t byte : message.subspan(segment.begin, segment.end - segment.begin)) {
+            const TripletValueList values = set.tripletValues(scheme, byte);
             for (size_t j = 0; j < values.size; ++j) {
                 push(values.value[j]);
             }
@@ -162,8 +168,9 @@ class StreamWriter {
             append(length / 250 + 249);
             append(length % 250);
         }
-        for (size_t i = segment.begin; i < segment.end; ++i) {
-            append(message[i]);
+        Base256Randomizer randomizer(static_cast<int32_t>(out.size()) + 1);
+        for (const uint8_t byte : message.subspan(segment.begin, length)) {
+            out.push_back(randomizer.next(byte));
         }
     }
 

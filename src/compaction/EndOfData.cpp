@@ -66,34 +66,65 @@ std::optional<int32_t> endIn(uint8_t state, int32_t cost, int32_t run, int32_t c
 
 }  // namespace
 
-std::optional<int32_t> asciiTail(std::span<const uint8_t> message, const SchemeCharacters& characters,
-                                 const SchemeRestriction& restriction, size_t position) {
+void fillAsciiTails(std::span<const uint8_t> message, const SchemeCharacters& characters,
+                    const SchemeRestriction& restriction, MessageEnd& end) {
     const size_t n = message.size();
-    int32_t length = 0;
-    for (size_t i = position; i < n; ++i) {
-        if ((restriction.allowedAt(i) & asciiBit) == 0) {
-            return std::nullopt;
+    const auto asciiAllowed = [&restriction](size_t i) { return (restriction.allowedAt(i) & asciiBit) != 0; };
+    // From the end back, each tail from the ones after it: ASCII pairs digits greedily from the
+    // left, so a tail that begins with two digits it may pair begins with that pair.
+    std::array<int32_t, MessageEnd::rowCount>& tails = end.asciiTails;
+    tails[0] = 0;
+    for (size_t fromEnd = 1; fromEnd < tails.size(); ++fromEnd) {
+        tails[fromEnd] = MessageEnd::noTail;
+        const size_t i = n - fromEnd;
+        if (fromEnd > n || !asciiAllowed(i)) {
+            continue;
         }
-        if (i + 1 < n && SchemeCharacters::isDigit(message[i]) && SchemeCharacters::isDigit(message[i + 1]) &&
-            (restriction.allowedAt(i + 1) & asciiBit) != 0) {
-            ++i;
-            ++length;
-        } else {
-            length += characters.asciiLength(message[i]);
+        const bool pair = fromEnd >= 2 && SchemeCharacters::isDigit(message[i]) &&
+                          SchemeCharacters::isDigit(message[i + 1]) && asciiAllowed(i + 1);
+        const int32_t after = tails[fromEnd - (pair ? 2 : 1)];
+        if (after != MessageEnd::noTail) {
+            tails[fromEnd] = after + (pair ? 1 : characters.asciiLength(message[i]));
         }
     }
-    return length;
 }
 
-int32_t shortestEnding(const MessageEnd& end) {
-    // The cheapest of the last states, less the length byte that a Base 256 field to the end of
-    // the symbol saves.
-    int32_t shortest = unreachable;
-    for (size_t fromEnd = 0; fromEnd < end.rows.size() && fromEnd <= end.length; ++fromEnd) {
-        const std::array<int32_t, stateCount>& cost = end.rows[fromEnd].cost;
-        shortest = std::min(shortest, *std::min_element(cost.begin(), cost.end()) - 1);
+int32_t smallestFittingCapacity(const MessageEnd& end) {
+    // What each ending at the end of the message needs beyond its state's cost, as endIn tests it;
+    // never: states that end only before their last bytes.
+    constexpr int32_t never = unreachable;
+    constexpr std::array<int32_t, stateCount> beyondCost = {
+        0, 2,     1,         // ASCII; the EDIFACT group begun one or two codewords ago needs three
+        0, never, 2,         // C40: whole triplets, or two values and the padding value
+        0, never, 2,         // Text
+        0, never, never,     // X12, which has no padding value
+        0, 2,     1,     0,  // EDIFACT
+        0};                  // Base 256, below
+    const Row& last = end.rows[0];
+    int32_t smallest = unreachable;
+    for (uint8_t s = 0; s < Base256Run; ++s) {
+        if (beyondCost[s] != never) {
+            smallest = std::min(smallest, last.cost[s] + beyondCost[s]);
+        }
     }
-    return shortest;
+    static_assert(Base256Run + 1 == stateCount);
+    if (last.run > 0) {
+        // A field of 250 bytes or more to the end of the symbol saves its second length byte.
+        smallest = std::min(smallest, last.cost[Base256Run] - (last.run >= longBase256Run ? 1 : 0));
+    }
+    // Before the last bytes: the unlatch and the bytes in ASCII, or a single ASCII codeword read
+    // after whole triplets without it; EDIFACT's group with the bytes in ASCII.
+    for (size_t fromEnd = 1; fromEnd < end.rows.size() && fromEnd <= end.length; ++fromEnd) {
+        if (const int32_t tail = end.asciiTails[fromEnd]; tail != MessageEnd::noTail) {
+            const std::array<int32_t, stateCount>& cost = end.rows[fromEnd].cost;
+            const int32_t afterTriplets = tail == 1 ? 1 : 1 + tail;
+            for (const uint8_t state : {C40Pending0, TextPending0, X12Pending0}) {
+                smallest = std::min(smallest, cost[state] + afterTriplets);
+            }
+            smallest = std::min(smallest, cost[EdifactPending0] + tail);
+        }
+    }
+    return smallest;
 }
 
 std::optional<Ending> bestEnding(const MessageEnd& end, int32_t capacity, bool pads) {
@@ -106,34 +137,38 @@ std::optional<Ending> bestEnding(const MessageEnd& end, int32_t capacity, bool p
     };
     const Row& last = end.rows[0];
     for (uint8_t s = 0; s < stateCount; ++s) {
+        // No ending is shorter than its cost less one (a Base 256 field to the end of the symbol).
+        if (last.cost[s] > capacity + 1) {
+            continue;
+        }
         if (const auto length = endIn(s, last.cost[s], last.run, capacity, pads)) {
             consider({n, s, false, false, *length});
         }
     }
     for (size_t fromEnd = 1; fromEnd < end.rows.size() && fromEnd <= n; ++fromEnd) {
         const size_t position = n - fromEnd;
-        const std::optional<int32_t>& tail = end.asciiTails[fromEnd];
-        if (!tail) {
+        const int32_t tail = end.asciiTails[fromEnd];
+        if (tail == MessageEnd::noTail) {
             continue;
         }
         const Row& row = end.rows[fromEnd];
         for (const uint8_t first : {C40Pending0, TextPending0, X12Pending0}) {
             const int32_t cost = row.cost[first];
             // One codeword left after whole triplets: it is read as ASCII.
-            if (*tail == 1 && cost + 1 == capacity) {
+            if (tail == 1 && cost + 1 == capacity) {
                 consider({position, first, true, true, capacity});
             }
             // The unlatch and the bytes in ASCII; the only ending for a chosen scheme's run
             // that latched before them. Not right after the latch: libdmtx misreads that.
             const bool latchedHere = (end.latched[fromEnd] & bitOf(schemeOf(first))) != 0;
-            if (!latchedHere && cost + 1 + *tail <= capacity) {
-                consider({position, first, true, false, cost + 1 + *tail});
+            if (!latchedHere && cost + 1 + tail <= capacity) {
+                consider({position, first, true, false, cost + 1 + tail});
             }
         }
         // One or two codewords left at the start of an EDIFACT group: read as ASCII.
         const int32_t edifact = row.cost[EdifactPending0];
-        if (*tail <= 2 && capacity - edifact <= 2 && edifact + *tail <= capacity) {
-            consider({position, EdifactPending0, true, true, edifact + *tail});
+        if (tail <= 2 && capacity - edifact <= 2 && edifact + tail <= capacity) {
+            consider({position, EdifactPending0, true, true, edifact + tail});
         }
     }
     return best;

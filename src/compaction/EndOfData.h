@@ -26,19 +26,22 @@ struct Ending {
 struct MessageEnd {
     static constexpr size_t rowCount = 5;
     size_t length = 0;
-    std::array<Row, rowCount> rows{};
+    // Not initialised: the search writes the rows of positions up to length from the end.
+    std::array<Row, rowCount> rows;
     // The ASCII codewords of the bytes from length - k on, where all of them may be ASCII.
-    std::array<std::optional<int32_t>, rowCount> asciiTails{};
+    static constexpr int32_t noTail = -1;  // some of the bytes may not be ASCII
+    std::array<int32_t, rowCount> asciiTails{};
     // The schemes latched to at length - k.
     std::array<uint8_t, rowCount> latched{};
 };
 
-// ASCII codewords of the message's bytes from position on, when all of them may be ASCII.
-std::optional<int32_t> asciiTail(std::span<const uint8_t> message, const SchemeCharacters& characters,
-                                 const SchemeRestriction& restriction, size_t position);
+// Fills end.asciiTails: the ASCII codewords of the message's last bytes, where all of them may be
+// ASCII.
+void fillAsciiTails(std::span<const uint8_t> message, const SchemeCharacters& characters,
+                    const SchemeRestriction& restriction, MessageEnd& end);
 
-// No ending is shorter than this: smaller symbols need no look.
-int32_t shortestEnding(const MessageEnd& end);
+// No ending fits a symbol of smaller data capacity than this: such symbols need no look.
+int32_t smallestFittingCapacity(const MessageEnd& end);
 
 // The ending with the fewest codewords in a symbol of that data capacity; nothing when none fits.
 // With pads, two values pending in C40 or Text may end the data wherever the symbol ends: the

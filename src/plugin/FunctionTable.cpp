@@ -2,7 +2,9 @@
 
 #include <memory>
 #include <new>
+#include <type_traits>
 
+#include "plugin/CallFrame.h"
 #include "plugin/CopyOut.h"
 #include "plugin/DataMatrixPMPEncoder.h"
 #include "plugin/PMPException.h"
@@ -13,16 +15,35 @@
 namespace dmx {
 namespace {
 
-// The boundary guard: no exception leaves a table function.
-template <typename Effect>
-int32_t guarded(Effect&& effect) noexcept {
+// The boundary of every table function that may throw: the call's frame for the C++ runtime
+// (plugin/CallFrame.h), and no exception leaves. failure is the result when the frame cannot be
+// entered or an exception other than a PMPException arrives. One body for all of them, the effect
+// called through a pointer: a copy of the frame and the handlers in each would take more room
+// (and GCC would make one by specialising the function for each constant effect it is given).
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((noinline, noclone))
+#endif
+int32_t
+guardedCall(int32_t failure, int32_t (*effect)(void*), void* context) noexcept {
+    CallFrame frame;
+    if (!frame.entered()) {
+        return failure;
+    }
     try {
-        return effect();
+        return effect(context);
     } catch (const PMPException& exception) {
         return exception.result;
     } catch (...) {
-        return PMP_INTERNAL_ERROR;
+        return failure;
     }
+}
+
+template <typename Effect>
+int32_t guarded(int32_t failure, Effect&& effect) noexcept {
+    using Callable = std::remove_reference_t<Effect>;
+    return guardedCall(
+        failure, [](void* context) { return (*static_cast<Callable*>(context))(); },
+        static_cast<void*>(&effect));
 }
 
 CorvanePMPBase* toObject(PMPObject* object) {
@@ -38,14 +59,14 @@ using WorldText = int32_t (CorvanePMPWorld::*)(char*, uint32_t, uint32_t*);
 
 // The world texts need a world; without one the host is told so and nothing is written.
 int32_t worldText(WorldText text, char* buffer, uint32_t bufferSize, uint32_t* lengthOut) noexcept {
-    return guarded([&] {
+    return guarded(PMP_INTERNAL_ERROR, [&] {
         CorvanePMPWorld* world = currentWorld;
         return world != nullptr ? (world->*text)(buffer, bufferSize, lengthOut) : PMP_BAD_ARGUMENT;
     });
 }
 
 int32_t PMP_CALL getSoftwareName(char* buffer, uint32_t bufferSize, uint32_t* lengthOut) {
-    return guarded([&] {
+    return guarded(PMP_INTERNAL_ERROR, [&] {
         copyOutString(identity::softwareName, buffer, bufferSize, lengthOut);
         return PMP_OK;
     });
@@ -56,12 +77,12 @@ int32_t PMP_CALL getStatus() {
 }
 
 int32_t PMP_CALL createWorld(void* hostData) {
-    try {
+    return guarded(PMP_CANNOT_CREATE, [&] {
         // A world created while another exists replaces it; the old one could never be reached again.
         CorvanePMPWorld* previous = currentWorld;
         auto* world = new (std::nothrow) DataMatrixWorld(hostData);
         if (world == nullptr) {
-            throw PMPException(PMP_CANNOT_CREATE);
+            return PMP_CANNOT_CREATE;
         }
         if (previous != nullptr) {
             // Deleting the previous world clears currentWorld; point it back at the new one.
@@ -69,9 +90,7 @@ int32_t PMP_CALL createWorld(void* hostData) {
             currentWorld = world;
         }
         return PMP_OK;
-    } catch (...) {
-        return PMP_CANNOT_CREATE;
-    }
+    });
 }
 
 int32_t PMP_CALL destroyWorld() {
@@ -105,7 +124,7 @@ int32_t PMP_CALL createObject(void* hostObject, uint32_t type, PMPObject** objec
     }
     *wrapperOut = nullptr;
     std::unique_ptr<PMPEncoderHost> wrapper;
-    const int32_t result = guarded([&] {
+    const int32_t result = guarded(PMP_CANNOT_CREATE, [&] {
         wrapper.reset(new (std::nothrow) PMPEncoderHost(hostObject));
         if (!wrapper) {
             throw PMPException(PMP_CANNOT_CREATE);
@@ -127,7 +146,8 @@ int32_t PMP_CALL createObject(void* hostObject, uint32_t type, PMPObject** objec
 }
 
 int32_t PMP_CALL getObjectStatus(PMPObject* object) {
-    return guarded([&] { return object != nullptr ? toObject(object)->getStatus() : PMP_BAD_ARGUMENT; });
+    return guarded(PMP_INTERNAL_ERROR,
+                   [&] { return object != nullptr ? toObject(object)->getStatus() : PMP_BAD_ARGUMENT; });
 }
 
 int32_t PMP_CALL destroyObject(PMPObject* object, PMPHostWrapper* wrapper) {
@@ -138,14 +158,14 @@ int32_t PMP_CALL destroyObject(PMPObject* object, PMPHostWrapper* wrapper) {
 
 int32_t PMP_CALL encode(PMPObject* object, const GenParamRecord* params, uint32_t paramCount,
                         const MessageRecord* message, ImageResultRecord* result) {
-    return guarded([&] {
+    return guarded(PMP_INTERNAL_ERROR, [&] {
         CorvanePMPBaseEncoder* encoder = toEncoder(object);
         return encoder != nullptr ? encoder->encode(params, paramCount, message, result) : PMP_BAD_ARGUMENT;
     });
 }
 
 int32_t PMP_CALL freeResult(PMPObject* object, ImageResultRecord* result) {
-    return guarded([&] {
+    return guarded(PMP_INTERNAL_ERROR, [&] {
         CorvanePMPBaseEncoder* encoder = toEncoder(object);
         return encoder != nullptr ? encoder->freeResult(result) : PMP_BAD_ARGUMENT;
     });

@@ -7,13 +7,6 @@
 #include <exception>
 
 #if defined(DMX_CXX_RUNTIME_LINKED_IN)
-// The C++ runtime linked into the plug-in allocates its emergency buffer for exceptions when the
-// plug-in is loaded and, being a private copy, would never free it: a host that unloads and loads
-// the plug-in again would lose the buffer (about 70 KB) each time. __freeres releases it.
-namespace __gnu_cxx {
-void __freeres();
-}
-
 // The runtime's default terminate handler prints the type of the exception in flight, demangled,
 // and so brings the runtime's whole demangler into the plug-in (about 57 KB stripped). Defining the
 // handler here keeps the runtime's own out of the link. No exception leaves a function of the
@@ -30,21 +23,11 @@ void __verbose_terminate_handler() {
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
-BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
+BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
     if (reason == DLL_PROCESS_ATTACH) {
         DisableThreadLibraryCalls(instance);
     }
-#if defined(DMX_CXX_RUNTIME_LINKED_IN)
-    // reserved is null when the host unloads the plug-in, not when the process ends.
-    if (reason == DLL_PROCESS_DETACH && reserved == nullptr) {
-        __gnu_cxx::__freeres();
-    }
-#endif
     return TRUE;
-}
-#elif defined(DMX_CXX_RUNTIME_LINKED_IN)
-__attribute__((destructor)) static void releaseRuntimeBuffers() {
-    __gnu_cxx::__freeres();
 }
 #endif
 

@@ -1,97 +1,40 @@
-// Makes the Nth heap allocation inside the plug-in fail, for every N that a fixed sequence of host
-// calls reaches, each in a fresh child process so that the one-time fills of the first encode are
-// swept too. Every failure must come back as its result code with the output untouched, leave no
+// Makes allocations inside the plug-in's calls fail, for every allocation that a fixed sequence of
+// host calls reaches: each one alone, and each one with every later one of the same call; on a
+// process's first thread, and on a second thread after the first has run the whole sequence.
+// FailingAllocator.h says which functions fail. Each case runs in a child process of its own,
+// since a failure may end a process, and so the one-time fills of the first encode are swept
+// too. Every failure must come back as its result code with the output untouched and leave no
 // memory behind, and the same call must succeed once allocations succeed again.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <new>
+#include <ostream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
+#include "FailingAllocator.h"
 #include "LoadedPlugin.h"
 #include "ParamRecords.h"
-#include "ReplacedGlobalAllocator.h"
 #include "corvane_pmp.h"
 
-namespace {
-
-// The allocator of this executable, which the loaded plug-in binds to (the executable exports its
-// operator new and delete). Only allocations made while armed are counted, failed and tracked.
-struct AllocatorState {
-    bool armed = false;
-    uint64_t count = 0;   // armed allocations attempted
-    uint64_t failAt = 0;  // 1-based; 0 never fails
-    int64_t live = 0;     // armed allocations not yet released
-    static constexpr size_t slots = size_t{1} << 16;
-    void* tracked[slots] = {};
-};
-
-AllocatorState state;
-
-size_t slotOf(const void* pointer) {
-    return (reinterpret_cast<uintptr_t>(pointer) >> 4) & (AllocatorState::slots - 1);
-}
-
-void track(void* pointer) {
-    for (size_t slot = slotOf(pointer);; slot = (slot + 1) & (AllocatorState::slots - 1)) {
-        if (state.tracked[slot] == nullptr) {
-            state.tracked[slot] = pointer;
-            ++state.live;
-            return;
-        }
-    }
-}
-
-// Linear probing with deletion by backward shift, so that lookups never stop at a hole.
-void untrack(void* pointer) {
-    size_t slot = slotOf(pointer);
-    while (state.tracked[slot] != pointer) {
-        if (state.tracked[slot] == nullptr) {
-            return;  // allocated while not armed
-        }
-        slot = (slot + 1) & (AllocatorState::slots - 1);
-    }
-    --state.live;
-    state.tracked[slot] = nullptr;
-    for (size_t next = (slot + 1) & (AllocatorState::slots - 1); state.tracked[next] != nullptr;
-         next = (next + 1) & (AllocatorState::slots - 1)) {
-        void* moved = state.tracked[next];
-        const size_t home = slotOf(moved);
-        const bool stays = slot <= next ? (slot < home && home <= next) : (slot < home || home <= next);
-        if (!stays) {
-            state.tracked[slot] = moved;
-            state.tracked[next] = nullptr;
-            slot = next;
-        }
-    }
-}
-
-}  // namespace
-
-void* replacedAllocate(size_t size) {
-    if (state.armed && ++state.count == state.failAt) {
-        return nullptr;
-    }
-    void* pointer = std::malloc(size == 0 ? 1 : size);
-    if (pointer != nullptr && state.armed) {
-        track(pointer);
-    }
-    return pointer;
-}
-
-void replacedRelease(void* pointer) {
-    untrack(pointer);
-    std::free(pointer);
-}
+#if defined(_WIN32)
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
+#include <pthread.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace {
+
+using dmxtest::allocationFigures;
+using dmxtest::Failing;
 
 using dmxtest::ParamRecords;
 
@@ -144,6 +87,7 @@ std::vector<Request> requestSet() {
 struct Outcome {
     char fault[200] = {};
     uint64_t allocations = 0;
+    uint64_t byFunction[dmxtest::allocationFunctionCount] = {};
     int64_t live = 0;
     uint64_t imageHash = 0;  // of every successful image, in order
 };
@@ -188,9 +132,9 @@ class Sequence {
   private:
     template <typename Call>
     static auto armed(Call call) -> decltype(call()) {
-        state.armed = true;
+        allocationFigures().armed = true;
         struct Disarm {
-            ~Disarm() { state.armed = false; }
+            ~Disarm() { allocationFigures().armed = false; }
         } disarm;
         return call();
     }
@@ -200,19 +144,29 @@ class Sequence {
         return false;
     }
 
-    // A call that may only fail through the injected allocation failure, with failureCode.
+    // Runs an armed call; when it returned failureCode after an injected failure, allocations
+    // succeed from then on and the call runs again. Returns the last result.
+    template <typename Call>
+    int32_t withRetry(int32_t expected, int32_t failureCode, Call call, bool& retried) {
+        const uint64_t injectedBefore = allocationFigures().injected;
+        const int32_t result = armed(call);
+        retried =
+            result != expected && result == failureCode && allocationFigures().injected > injectedBefore;
+        if (!retried) {
+            return result;
+        }
+        allocationFigures().failAt = 0;
+        return armed(call);
+    }
+
+    // A call that may only fail through an injected allocation failure, with failureCode.
     template <typename Call>
     bool step(const char* name, int32_t failureCode, Call call) {
-        const uint64_t before = state.count;
-        int32_t result = armed(call);
+        bool retried = false;
+        const int32_t result = withRetry(PMP_OK, failureCode, call, retried);
         if (result != PMP_OK) {
-            if (result != failureCode || !injectedSince(before)) {
-                return fail(std::string(name) + " returned " + std::to_string(result));
-            }
-            result = armed(call);
-            if (result != PMP_OK) {
-                return fail(std::string(name) + " failed again: " + std::to_string(result));
-            }
+            return fail(std::string(name) + (retried ? " failed again: " : " returned ") +
+                        std::to_string(result));
         }
         return true;
     }
@@ -223,41 +177,115 @@ class Sequence {
         ImageResultRecord image;
         std::memset(&image, 0xA5, sizeof image);
         const ImageResultRecord untouched = image;
+        bool wroteOnFailure = false;
         const auto call = [&] {
-            return table.PMPEncode(encoder, request.params.data(), request.params.count(), &message, &image);
+            const int32_t result =
+                table.PMPEncode(encoder, request.params.data(), request.params.count(), &message, &image);
+            wroteOnFailure |= result != PMP_OK && std::memcmp(&image, &untouched, sizeof image) != 0;
+            return result;
         };
-        const uint64_t before = state.count;
-        int32_t result = armed(call);
+        bool retried = false;
+        const int32_t result = withRetry(request.expected, PMP_INTERNAL_ERROR, call, retried);
+        if (wroteOnFailure) {
+            return fail(std::string(request.label) + ": a failed or refused encode wrote the result record");
+        }
         if (result != request.expected) {
-            if (result != PMP_INTERNAL_ERROR || !injectedSince(before)) {
-                return fail(std::string(request.label) + ": result " + std::to_string(result));
-            }
-            if (std::memcmp(&image, &untouched, sizeof image) != 0) {
-                return fail(std::string(request.label) + ": the failed encode wrote the result record");
-            }
-            result = armed(call);
-            if (result != request.expected) {
-                return fail(std::string(request.label) + ": the retry gave " + std::to_string(result));
-            }
+            return fail(std::string(request.label) + (retried ? ": the retry gave " : ": result ") +
+                        std::to_string(result));
         }
         if (result == PMP_OK) {
             outcome.imageHash = outcome.imageHash * 31 + hashOf(image);
             armed([&] { return table.PMPFreeResult(encoder, &image); });
-        } else if (std::memcmp(&image, &untouched, sizeof image) != 0) {
-            return fail(std::string(request.label) + ": the refused encode wrote the result record");
         }
         return true;
-    }
-
-    static bool injectedSince(uint64_t before) {
-        return state.failAt > before && state.failAt <= state.count;
     }
 
     Outcome& outcome;
 };
 
-// Runs the sequence in a child process with the given allocation failing (0: none).
-Outcome runInChild(uint64_t failAt) {
+// One sweep: which allocation fails and how, and on which thread of the child the sequence runs.
+struct Case {
+    uint64_t failAt;  // 0: none
+    Failing failing;
+    bool onSecondThread;  // after the first thread has run the sequence with nothing failing
+};
+
+// The child's part: loads the plug-in, runs the case and returns what it saw.
+Outcome runCase(const Case& sweepCase) {
+    dmxtest::LoadedPlugin::instance();
+#if defined(_WIN32)
+    dmxtest::failPluginAllocations(GetModuleHandleA(DMX_PLUGIN_PATH));
+#endif
+    Outcome outcome;
+    if (sweepCase.onSecondThread) {
+        Outcome first;
+        if (!Sequence(first).run()) {
+            std::snprintf(outcome.fault, sizeof outcome.fault, "first thread: %.180s", first.fault);
+            return outcome;
+        }
+        dmxtest::resetAllocationFigures();
+    }
+    allocationFigures().failAt = sweepCase.failAt;
+    allocationFigures().failing = sweepCase.failing;
+    if (sweepCase.onSecondThread) {
+        std::thread([&] { Sequence(outcome).run(); }).join();
+    } else {
+        Sequence(outcome).run();
+    }
+    outcome.allocations = allocationFigures().count;
+    std::memcpy(outcome.byFunction, allocationFigures().byFunction, sizeof outcome.byFunction);
+    outcome.live = allocationFigures().live;
+    return outcome;
+}
+
+#if defined(_WIN32)
+// The child is this executable again, started with the case on its command line
+// (runChildIfAsked), writing its outcome to a file.
+std::string thisExecutable() {
+    char path[MAX_PATH];
+    const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+    return std::string(path, length);
+}
+
+Outcome runInChild(const Case& sweepCase) {
+    Outcome outcome;
+    char folder[MAX_PATH];
+    char file[MAX_PATH];
+    if (GetTempPathA(sizeof folder, folder) == 0 || GetTempFileNameA(folder, "dmx", 0, file) == 0) {
+        std::snprintf(outcome.fault, sizeof outcome.fault, "no temporary file");
+        return outcome;
+    }
+    char command[3 * MAX_PATH];
+    std::snprintf(command, sizeof command, "\"%s\" --sweep-child %llu %d %d \"%s\"", thisExecutable().c_str(),
+                  static_cast<unsigned long long>(sweepCase.failAt), static_cast<int>(sweepCase.failing),
+                  sweepCase.onSecondThread ? 1 : 0, file);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessA(nullptr, command, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+        std::snprintf(outcome.fault, sizeof outcome.fault, "the child process could not be started");
+        DeleteFileA(file);
+        return outcome;
+    }
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD status = 1;
+    GetExitCodeProcess(process.hProcess, &status);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    std::FILE* stream = std::fopen(file, "rb");
+    const size_t read = stream != nullptr ? std::fread(&outcome, sizeof outcome, 1, stream) : 0;
+    if (stream != nullptr) {
+        std::fclose(stream);
+    }
+    DeleteFileA(file);
+    if (read != 1 || status != 0) {
+        std::snprintf(outcome.fault, sizeof outcome.fault, "the child process ended with status %lu",
+                      static_cast<unsigned long>(status));
+    }
+    return outcome;
+}
+#else
+Outcome runInChild(const Case& sweepCase) {
     int channel[2];
     if (pipe(channel) != 0) {
         ADD_FAILURE() << "pipe failed";
@@ -266,11 +294,7 @@ Outcome runInChild(uint64_t failAt) {
     const pid_t child = fork();
     if (child == 0) {
         close(channel[0]);
-        state.failAt = failAt;
-        Outcome outcome;
-        Sequence(outcome).run();
-        outcome.allocations = state.count;
-        outcome.live = state.live;
+        const Outcome outcome = runCase(sweepCase);
         const ssize_t written = write(channel[1], &outcome, sizeof outcome);
         _exit(written == static_cast<ssize_t>(sizeof outcome) ? 0 : 1);
     }
@@ -281,24 +305,93 @@ Outcome runInChild(uint64_t failAt) {
     int status = 0;
     waitpid(child, &status, 0);
     if (read != static_cast<ssize_t>(sizeof outcome) || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::snprintf(outcome.fault, sizeof outcome.fault, "the child process died (status %d)", status);
+        if (WIFSIGNALED(status)) {
+            std::snprintf(outcome.fault, sizeof outcome.fault, "the child process died of signal %d",
+                          WTERMSIG(status));
+        } else {
+            std::snprintf(outcome.fault, sizeof outcome.fault, "the child process ended with status %d",
+                          WIFEXITED(status) ? WEXITSTATUS(status) : status);
+        }
     }
     return outcome;
 }
+#endif
 
-TEST(AllocationFailure, EveryAllocationOfEveryCallFailsCleanly) {
-    const Outcome baseline = runInChild(0);
+// glibc keeps the values of a thread's first 32 keys with the thread and allocates room for later
+// ones at a thread's first store to them: taking the first 32 here puts the plug-in's key among the
+// later ones, so that the sweep fails that allocation too. (Windows allocates that room inside the
+// system, where no import reaches it.)
+void reserveFirstThreadKeys() {
+#if !defined(_WIN32)
+    pthread_key_t key = 0;
+    while (pthread_key_create(&key, nullptr) == 0 && key < 32) {
+    }
+#endif
+}
+
+struct SweepMode {
+    const char* name;
+    Failing failing;
+    bool onSecondThread;
+};
+
+void PrintTo(const SweepMode& mode, std::ostream* stream) {
+    *stream << mode.name;
+}
+
+class AllocationFailure : public testing::TestWithParam<SweepMode> {};
+
+TEST_P(AllocationFailure, EveryAllocationOfEveryCallFailsCleanly) {
+    reserveFirstThreadKeys();
+    const SweepMode mode = GetParam();
+    const Outcome baseline = runInChild({0, mode.failing, mode.onSecondThread});
     ASSERT_STREQ(baseline.fault, "");
     ASSERT_GT(baseline.allocations, 0u) << "the plug-in's allocations are not seen by this executable";
 
+    unsigned long long points[3] = {};  // by the outcome: clean, faulty, child died
     for (uint64_t failAt = 1; failAt <= baseline.allocations; ++failAt) {
-        const Outcome outcome = runInChild(failAt);
-        ASSERT_STREQ(outcome.fault, "") << "allocation " << failAt;
+        const Outcome outcome = runInChild({failAt, mode.failing, mode.onSecondThread});
+        EXPECT_STREQ(outcome.fault, "") << "allocation " << failAt;
         // Every injected failure is retried, so each child ends in the state of the baseline.
         EXPECT_EQ(outcome.live, baseline.live) << "allocation " << failAt << " leaks";
         EXPECT_EQ(outcome.imageHash, baseline.imageHash) << "allocation " << failAt;
+        ++points[outcome.fault[0] == '\0' ? 0 : std::strncmp(outcome.fault, "the child", 9) == 0 ? 2 : 1];
     }
-    std::printf("%llu allocation points swept\n", static_cast<unsigned long long>(baseline.allocations));
+    std::printf("%s: %llu allocation points (", mode.name,
+                static_cast<unsigned long long>(baseline.allocations));
+    for (int function = 0; function < dmxtest::allocationFunctionCount; ++function) {
+        std::printf("%s%s %llu", function == 0 ? "" : ", ", dmxtest::allocationFunctionNames[function],
+                    static_cast<unsigned long long>(baseline.byFunction[function]));
+    }
+    std::printf("): %llu clean, %llu faulty, %llu ended the process\n", points[0], points[1], points[2]);
 }
 
+const SweepMode sweepModes[] = {
+    {"EachOnce", Failing::one, false},
+    {"FromThereOn", Failing::fromThereOn, false},
+    {"SecondThreadEachOnce", Failing::one, true},
+    {"SecondThreadFromThereOn", Failing::fromThereOn, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Modes, AllocationFailure, testing::ValuesIn(sweepModes),
+                         [](const testing::TestParamInfo<SweepMode>& info) {
+                             return std::string(info.param.name);
+                         });
+
 }  // namespace
+
+#if defined(_WIN32)
+// A child started by runInChild runs its case instead of the tests.
+int main(int argc, char** argv) {
+    if (argc == 6 && std::strcmp(argv[1], "--sweep-child") == 0) {
+        const Case sweepCase = {std::strtoull(argv[2], nullptr, 10), static_cast<Failing>(std::atoi(argv[3])),
+                                std::atoi(argv[4]) != 0};
+        const Outcome outcome = runCase(sweepCase);
+        std::FILE* stream = std::fopen(argv[5], "wb");
+        const bool written = stream != nullptr && std::fwrite(&outcome, sizeof outcome, 1, stream) == 1;
+        return stream != nullptr && std::fclose(stream) == 0 && written ? 0 : 1;
+    }
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
+#endif

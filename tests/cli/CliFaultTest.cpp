@@ -141,6 +141,25 @@ class SmallFileSystem {
         GTEST_SKIP() << "cannot mount a tmpfs here (" << (fileSystem).whyNot() << "): not tested"; \
     }
 
+// A reader that has gone (a pipe closed early, as by 'pmphost sizes | head -0'): every command that
+// writes to standard output reports it and ends with status 1, never silently by SIGPIPE.
+TEST(IoErrors, StandardOutputWhoseReaderHasGoneIsAnError) {
+    const std::vector<std::string> commands[] = {
+        {"encode", "-o", "-", "--format", "pbm", "hi"},
+        {"sizes"},
+        {"info"},
+        {"--help"},
+    };
+    for (const std::vector<std::string>& arguments : commands) {
+        SCOPED_TRACE(arguments.front());
+        ProcessOptions options;
+        options.standardOutputBrokenPipe = true;
+        const ProcessResult run = runPmphost(arguments, options);
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_EQ(run.err, "pmphost: cannot write to standard output: Broken pipe\n");
+    }
+}
+
 TEST(IoErrors, NameTheFileAndTheSystemsReason) {
     ScratchFolder folder;
     const std::string messages = folder.write("messages", "one\n").string();
@@ -283,11 +302,7 @@ class HeldFifo {
     }
     HeldFifo(const HeldFifo&) = delete;
     HeldFifo& operator=(const HeldFifo&) = delete;
-    ~HeldFifo() {
-        if (descriptor >= 0) {
-            close(descriptor);
-        }
-    }
+    ~HeldFifo() { close(); }
 
     // Opens the writing end once the reader has opened its end.
     bool openWhenRead(std::chrono::seconds limit) {
@@ -303,6 +318,13 @@ class HeldFifo {
     }
     bool write(const std::string& bytes) {
         return ::write(descriptor, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    }
+    // Closes the writing end: the reader sees the end of its input.
+    void close() {
+        if (descriptor >= 0) {
+            ::close(descriptor);
+            descriptor = -1;
+        }
     }
     const std::filesystem::path& path() const { return where; }
 
@@ -365,6 +387,31 @@ TEST(Interruption, SignalMidBatchEndsItWithTheSummaryAndNoTemporaryFile) {
     }
 }
 
+// Started with SIGINT and SIGTERM ignored (nohup, a shell's background job), a batch keeps them
+// ignored: both arrive while it waits for input, and it goes on to the end of its input.
+TEST(Interruption, SignalsIgnoredWhenStartedStayIgnored) {
+    ScratchFolder folder;
+    const std::filesystem::path outDir = folder / "images";
+    ProcessResult run;
+    {
+        HeldFifo input(folder / "input");
+        ProcessOptions options;
+        options.interruptionsIgnored = true;
+        PmphostProcess batch({"batch", input.path().string(), "--out-dir", outDir.string()}, options);
+        ASSERT_TRUE(input.openWhenRead(std::chrono::seconds(30)));
+        ASSERT_TRUE(input.write(numberedLines(2)));
+        ASSERT_TRUE(waitForImages(outDir, 2, std::chrono::seconds(30)));
+        ASSERT_EQ(kill(batch.pid(), SIGINT), 0);
+        ASSERT_EQ(kill(batch.pid(), SIGTERM), 0);
+        ASSERT_TRUE(input.write(numberedLines(3).substr(numberedLines(2).size())));
+        input.close();
+        run = batch.finish(std::chrono::seconds(60));
+    }
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.err, "encoded 3 of 3 messages into " + outDir.string() + "\n");
+    EXPECT_EQ(imageNames(outDir), (std::vector<std::string>{"1.png", "2.png", "3.png"}));
+}
+
 TEST(Interruption, EncodeInterruptedWhileWritingLeavesNoFile) {
     ScratchFolder folder;
     // 2000-pixel modules: an image of 24 000 x 24 000 pixels, long enough to write to be caught.
@@ -402,6 +449,19 @@ TEST(StreamedInput, ImageNamesArePaddedWhenTheInputIsCounted) {
     expectEveryImageDecodes(fromFile);
 }
 
+// The allocators of the sanitizers keep freed memory by design: resident sizes mean nothing there.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool residentSizeMeansNothing = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool residentSizeMeansNothing = true;
+#else
+constexpr bool residentSizeMeansNothing = false;
+#endif
+#else
+constexpr bool residentSizeMeansNothing = false;
+#endif
+
 TEST(StreamedInput, MemoryStaysSmallWhateverTheInputsSize) {
     // One line of 64 MiB, then a short one: the long one is reported without being held.
     ScratchFolder folder;
@@ -431,6 +491,128 @@ TEST(StreamedInput, MemoryStaysSmallWhateverTheInputsSize) {
     ASSERT_EQ(baseline.exitStatus, 0) << baseline.err;
     EXPECT_LT(run.peakResidentKilobytes - baseline.peakResidentKilobytes, 16 * 1024)
         << "the input is held in memory";
+}
+
+// The line numbers of the lines of a report file that start with prefix, in order.
+std::vector<size_t> reportedLines(const std::filesystem::path& report, const std::string& prefix) {
+    std::vector<size_t> lines;
+    std::ifstream in(report);
+    for (std::string text; std::getline(in, text);) {
+        if (text.compare(0, prefix.size(), prefix) == 0) {
+            lines.push_back(std::stoul(text.substr(prefix.size())));
+        }
+    }
+    return lines;
+}
+
+// A GS1 batch hands each line's warnings on, and logs each line's failure, in line order as soon as
+// the lines before are done, keeping neither in memory: lines with a fault each, every text a
+// different one, warned about by the legacy checks and refused by the dictionary's. The peak
+// memory of 60 000 lines is compared with that of 1 000, since a program started from this one
+// counts this one's memory at its start in its peak.
+TEST(StreamedInput, Gs1WarningsAndFailuresAreNotKept) {
+    ScratchFolder folder;
+    const auto labels = [&folder](size_t count) {
+        std::string lines;
+        for (size_t line = 1; line <= count; ++line) {
+            char message[32];
+            std::snprintf(message, sizeof message, "(17)%02zu%02zu%02zu\n", line % 100, line / 100 % 12 + 1,
+                          32 + line / 1200 % 68);
+            lines += message;
+        }
+        return folder.write("labels-" + std::to_string(count), lines).string();
+    };
+    constexpr size_t few = 1000;
+    constexpr size_t many = 60000;
+    const std::string inputs[] = {labels(few), labels(many)};
+    const std::string outDir = (folder / "images").string();
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+        int status;
+        std::string reportPrefix;  // of each line's warning or failure
+        std::string summary;       // the summary's first line
+    };
+    const Case cases[] = {
+        {"warnings",
+         {"--gs1-syntax", "legacy"},
+         0,
+         "pmphost: warning: line ",
+         "encoded 60000 of 60000 messages into " + outDir},
+        {"failures", {}, 4, "  line ", "encoded 0 of 60000 messages into " + outDir + "; 60000 failed:"},
+    };
+    for (const Case& report : cases) {
+        SCOPED_TRACE(report.name);
+        ProcessResult runs[2];
+        for (size_t which = 0; which < 2; ++which) {
+            std::filesystem::remove_all(outDir);
+            std::vector<std::string> arguments = {"batch", "--gs1",       "-j",        "4",   "-f",
+                                                  "pbm",   inputs[which], "--out-dir", outDir};
+            arguments.insert(arguments.end(), report.options.begin(), report.options.end());
+            ProcessOptions options;
+            options.standardErrorPath = (folder / "report").string();
+            std::ofstream(*options.standardErrorPath).close();  // made, or emptied
+            runs[which] = runPmphost(arguments, options);
+            EXPECT_EQ(runs[which].exitStatus, report.status);
+        }
+        const std::vector<size_t> reported = reportedLines(folder / "report", report.reportPrefix);
+        ASSERT_GE(reported.size(), many);
+        EXPECT_TRUE(std::is_sorted(reported.begin(), reported.end()));
+        std::vector<size_t> distinct = reported;
+        distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+        EXPECT_EQ(distinct.size(), many);
+        EXPECT_EQ(distinct.back(), many);
+        const std::string text = readFileBytes(folder / "report");
+        EXPECT_NE(text.find(report.summary + "\n"), std::string::npos);
+        if (!residentSizeMeansNothing) {
+            EXPECT_LT(runs[1].peakResidentKilobytes, runs[0].peakResidentKilobytes + 4 * 1024)
+                << "the report is kept in memory";
+        }
+    }
+}
+
+// encode -i reads no more than the largest request could need (3116 digits a symbol; 16 symbols
+// with --split, four bytes a digit for a --gs1 string, a stripped newline on top) and one byte
+// more, then refuses: /dev/zero ends at once.
+TEST(StreamedInput, EncodeReadsOneByteBeyondWhatASymbolCouldHold) {
+    ScratchFolder folder;
+    const std::string digits(3116, '7');
+    struct Case {
+        const char* name;
+        std::string input;  // a file of these bytes, or the path itself when it starts with '/'
+        std::vector<std::string> options;  // besides -o FILE (--out-dir DIR with --split)
+        int status;
+        std::string limit;  // in the refusal
+    };
+    const Case cases[] = {
+        {"the most digits", digits, {}, 0, ""},
+        {"a digit more", digits + "7", {}, 4, "3116"},
+        {"the most digits and a newline stripped", digits + "\r\n", {"--strip-newline"}, 0, ""},
+        {"an element string beyond its forms' share",
+         "(10)" + std::string(12461, '1'),
+         {"--gs1"},
+         4,
+         "12464"},
+        {"more than 16 symbols hold", std::string(16 * 3116 + 1, '7'), {"--split"}, 4, "49856"},
+        {"an endless device", "/dev/zero", {}, 4, "3116"},
+    };
+    for (const Case& input : cases) {
+        SCOPED_TRACE(input.name);
+        const std::string path =
+            input.input.front() == '/' ? input.input : folder.write("message", input.input).string();
+        std::vector<std::string> arguments = {"encode", "-i", path};
+        arguments.insert(arguments.end(), input.options.begin(), input.options.end());
+        const bool split = input.options == std::vector<std::string>{"--split"};
+        arguments.insert(arguments.end(),
+                         {split ? "--out-dir" : "-o", (folder / (split ? "parts" : "out.png")).string()});
+        const ProcessResult run = runPmphost(arguments);
+        EXPECT_EQ(run.exitStatus, input.status) << run.err;
+        if (input.status != 0) {
+            EXPECT_EQ(run.err, "pmphost: cannot encode: " + path + " holds more than " + input.limit +
+                                   " bytes, more than any request could need\n");
+        }
+        EXPECT_LT(run.peakResidentKilobytes, 32 * 1024) << "more was read than a symbol holds";
+    }
 }
 
 TEST(ParameterNames, OneWarningPerNameNoParameterSetReadsUnlessQuiet) {

@@ -69,7 +69,12 @@ PmphostProcess::PmphostProcess(const std::vector<std::string>& arguments, const 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, inPath.c_str(), O_RDONLY, 0);
-    if (options.standardOutputPath) {
+    int brokenPipe[2] = {-1, -1};
+    if (options.standardOutputBrokenPipe && pipe2(brokenPipe, O_CLOEXEC) == 0) {
+        close(brokenPipe[0]);
+        posix_spawn_file_actions_adddup2(&actions, brokenPipe[1], 1);
+        posix_spawn_file_actions_addclose(&actions, brokenPipe[1]);
+    } else if (options.standardOutputPath) {
         posix_spawn_file_actions_addopen(&actions, 1, options.standardOutputPath->c_str(), O_WRONLY, 0);
     } else {
         posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -83,13 +88,25 @@ PmphostProcess::PmphostProcess(const std::vector<std::string>& arguments, const 
     if (options.workingDirectory) {
         posix_spawn_file_actions_addchdir_np(&actions, options.workingDirectory->c_str());
     }
-    // A test run in the background of a shell inherits ignored SIGINT; the program must not.
+    // A test run in the background of a shell inherits ignored SIGINT, one run by some runners
+    // ignored SIGPIPE; the program must not.
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t defaults;
     sigemptyset(&defaults);
-    sigaddset(&defaults, SIGINT);
-    sigaddset(&defaults, SIGTERM);
+    sigaddset(&defaults, SIGPIPE);
+    // A spawned program inherits the signals ignored here: this process ignores them while it
+    // starts one that must begin with them ignored.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction previous[2]{};
+    if (options.interruptionsIgnored) {
+        sigaction(SIGINT, &ignore, &previous[0]);
+        sigaction(SIGTERM, &ignore, &previous[1]);
+    } else {
+        sigaddset(&defaults, SIGINT);
+        sigaddset(&defaults, SIGTERM);
+    }
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
 
@@ -101,8 +118,15 @@ PmphostProcess::PmphostProcess(const std::vector<std::string>& arguments, const 
     std::vector<char*> envp = pointers(environmentTexts);
 
     const int spawned = posix_spawn(&child, program.c_str(), &actions, &attributes, argv.data(), envp.data());
+    if (options.interruptionsIgnored) {
+        sigaction(SIGINT, &previous[0], nullptr);
+        sigaction(SIGTERM, &previous[1], nullptr);
+    }
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
+    if (brokenPipe[1] >= 0) {
+        close(brokenPipe[1]);
+    }
     if (spawned != 0) {
         child = 0;
         startError = "cannot start " + program + ": " + std::strerror(spawned);

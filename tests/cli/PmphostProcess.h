@@ -27,6 +27,11 @@ struct ProcessOptions {
     std::optional<std::string> standardOutputPath;
     // The same for standard error.
     std::optional<std::string> standardErrorPath;
+    // Standard output a pipe whose reading end is closed before the program starts.
+    bool standardOutputBrokenPipe = false;
+    // SIGINT and SIGTERM ignored when the program starts, as nohup and a shell's background jobs
+    // start programs.
+    bool interruptionsIgnored = false;
     // The folder the program starts in, when not this process's.
     std::optional<std::string> workingDirectory;
     // Another program to run in place of the built pmphost (another copy of it, or a program that
@@ -35,8 +40,9 @@ struct ProcessOptions {
 };
 
 // The built pmphost, started with these arguments and running until finish(), for tests that act
-// on it while it runs (a FIFO to feed, a signal to send). SIGINT and SIGTERM have their default
-// actions in it whatever this process ignores. A program not yet finished is killed with the object.
+// on it while it runs (a FIFO to feed, a signal to send). SIGINT, SIGTERM and SIGPIPE have their
+// default actions in it whatever this process ignores, unless interruptionsIgnored. A program not yet
+// finished is killed with the object.
 class PmphostProcess {
   public:
     PmphostProcess(const std::vector<std::string>& arguments, const ProcessOptions& options = {});

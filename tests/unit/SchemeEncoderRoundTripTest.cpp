@@ -377,6 +377,29 @@ TEST(SchemeEncoderRoundTrip, MinimalDecodesOnTheCorpus) {
     }
 }
 
+// Long runs of bytes of one kind, which the search copies period by period instead of searching,
+// ending at several offsets of that period, and the bytes after them, where it searches again.
+TEST(SchemeEncoderRoundTrip, MinimalDecodesAfterLongRunsOfOneKind) {
+    const std::string kinds[] = {
+        "0123456789",  "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "abcdefghijklmnopqrstuvwxyz", " ", "!#$%&",
+        "\xC1\xC4\xD0"};
+    for (const std::string& kind : kinds) {
+        for (const size_t length : {40, 61, 102, 263}) {
+            ByteVector message;
+            for (size_t i = 0; i < length; ++i) {
+                message.push_back(static_cast<uint8_t>(kind[(i * 7) % kind.size()]));
+            }
+            for (const char byte : std::string("x9Z.")) {
+                message.push_back(static_cast<uint8_t>(byte));
+            }
+            const std::string label = "run of " + std::to_string(length) + " of " + kind;
+            const auto encoded = encode(Encodation::Minimal, message);
+            ASSERT_TRUE(encoded.has_value()) << label;
+            expectDecodes(*encoded, message, label);
+        }
+    }
+}
+
 }  // namespace
 
 #endif
