@@ -17,13 +17,15 @@ namespace dmxfuzz {
     std::abort();
 }
 
-// The elements as sorted (AI, data) pairs: a Digital Link URI holds them in an order of its own.
+// The elements as sorted (AI, data) pairs, each once: a Digital Link URI holds them in an order of
+// its own, and an element that repeats another only once.
 inline std::vector<std::pair<std::string, std::string>> sortedElements(const dmx::gs1::Elements& elements) {
     std::vector<std::pair<std::string, std::string>> pairs;
     for (const dmx::gs1::Element& element : elements) {
         pairs.emplace_back(element.ai, element.value);
     }
     std::sort(pairs.begin(), pairs.end());
+    pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
     return pairs;
 }
 

@@ -24,8 +24,21 @@ host=(abi/ParameterList.cpp abi/RequestRecords.cpp base/NumberParsing.cpp base/U
       output/PbmWriter.cpp output/PdfWriter.cpp output/SvgWriter.cpp)
 mapfile -t sources < <(find src -name '*.cpp' | sort; printf 'host/%s\n' "${host[@]}"; ls bindings/common/*.cpp wasm/shim.cpp)
 # WebAssembly SIMD (every current browser, Node.js 16.4 and later) halves the time of a long message.
-flags=(-std=c++20 -O3 -msimd128 -fwasm-exceptions -Wall -Wextra -Wpedantic -Werror -Isrc -Ihost -Iinclude -Ibindings/common
+flags=(-std=c++20 -O3 -msimd128 -fwasm-exceptions -Wall -Wextra -Wpedantic -Werror -Iinclude
        -include wasm/libcxx-compat.h)
+# The plug-in's sources see src/; pmphost's, the bindings' and the shim see only the ground of src/,
+# through a folder of links to its folders as src/CMakeLists.txt makes one for pmphost.
+ground=$out/ground
+mkdir -p "$ground"
+for folder in $(sed -n 's/^set(DMX_GROUND_FOLDERS \(.*\))$/\1/p' src/CMakeLists.txt); do
+    ln -sfn "$PWD/src/$folder" "$ground/$folder"
+done
+includes_of() {
+    case $1 in
+        src/*) echo -Isrc ;;
+        *) echo "-I$ground -Ihost -Ibindings/common" ;;
+    esac
+}
 # Objects of other flags are compiled again; otherwise a source or any header newer than its object.
 if [ "$(cat "$objects/flags" 2>/dev/null)" != "${flags[*]}" ]; then
     rm -f "$objects"/*.o
@@ -35,7 +48,8 @@ pids=()
 for source in "${sources[@]}"; do
     object=$objects/${source//\//_}.o
     if [ ! -e "$object" ] || [ "$source" -nt "$object" ] || [ -n "$(find src include host bindings wasm -name '*.h*' -newer "$object" | head -1)" ]; then
-        em++ "${flags[@]}" -c "$source" -o "$object" &
+        # shellcheck disable=SC2046 # the include options are words of their own
+        em++ "${flags[@]}" $(includes_of "$source") -c "$source" -o "$object" &
         pids+=($!)
         # At most four compilers at a time.
         if [ ${#pids[@]} -ge 4 ]; then

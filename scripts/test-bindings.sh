@@ -12,7 +12,7 @@ python=$(scripts/install-python-package.sh)
 "$python" -m pytest -q -p no:cacheprovider python/tests
 echo "=== npm package ==="
 scripts/build-wasm.sh
-node --test wasm/test/
+DMX_WASM_REQUIRE_PMPHOST=1 node --test wasm/test/
 echo "=== web page in Chromium ==="
 npm ci --prefix web --no-audit --no-fund
 node --test web/test/

@@ -99,6 +99,9 @@ function optionNumber(name, value, fallback) {
 // Copies bytes into the module's memory for one call; free them with module._free.
 function copyIn(module, bytes) {
   const at = module._malloc(Math.max(bytes.length, 1));
+  if (at === 0) {
+    throw new RangeError(`no memory for ${bytes.length} bytes in the WebAssembly module`);
+  }
   module.HEAPU8.set(bytes, at);
   return at;
 }

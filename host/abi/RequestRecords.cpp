@@ -12,7 +12,8 @@ ParameterList requestRecords(const ImageParameters& image, bool gs1,
     list.addDouble("Width", image.width);
     list.addDouble("Height", image.height);
     if (image.modulePixels) {
-        // Set 0 requires all three, although the plug-in reads only the module width.
+        // The plug-in reads only the module width and encodes without the other two; they are sent
+        // as a host of set 0 sends them.
         list.addInt("XSymWidth", *image.modulePixels);
         list.addInt("XSymHeight", *image.modulePixels);
         list.addInt("ECC", 0);

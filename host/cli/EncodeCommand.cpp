@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cstdio>
+#include <string>
+#include <string_view>
 #include <system_error>
 
 #include "abi/PluginLocator.h"
@@ -12,6 +14,7 @@
 #include "image/MonoBitmap.h"
 #include "iso16022/DataMatrixSymbolTable.h"
 #include "iso16022/SymbolLimits.h"
+#include "label/LabelProfiles.h"
 #include "output/ImageFormat.h"
 #include "output/ImageWriter.h"
 #include "output/OutputStyle.h"
@@ -35,7 +38,7 @@
 namespace pmphost {
 namespace {
 
-const char* const encodeHelp = R"(Usage: pmphost encode [OPTION]... [DATA]
+constexpr std::string_view encodeHelp = R"(Usage: pmphost encode [OPTION]... [DATA]
 Encode one message as a Data Matrix symbol and write it as an image.
 
 The message is DATA, or the bytes of FILE with -i FILE, or standard input with
@@ -98,11 +101,10 @@ Generation parameters (lengths in units, the inch for the image files):
       --raw-params       send only the --param parameters
 
 Labels made for an application (README, "Label profiles"):
-      --profile NAME     gs1-healthcare, gs1-retail-pos, gs1-dl-pos, gs1-logistics,
-                         eu-fmd, udi-gs1, udi-hibc or ifa-ppn: the X-dimension
-                         range, shapes and data rules of that application (the
-                         GS1 element-string ones imply --gs1); the module is the
-                         whole number of dots nearest the nominal X in range
+      --profile NAME     the X-dimension range, shapes and data rules of an
+                         application (the GS1 element-string ones imply --gs1);
+                         the module is the whole number of dots nearest the
+                         nominal X in range; NAME is {profiles}
       --dpi N            the printer's resolution in dots per inch (the same as
                          --resolution N)
       --x-dim LENGTH     the module as the whole number of dots nearest LENGTH:
@@ -168,6 +170,33 @@ Examples:
       '(01)09501101530003(17)251231(10)AB1(21)SN123'
   pmphost encode --gs1 --hri --fg cmyk:0,0,0,100 -o gtin.eps '(01)09501101530003'
 )";
+
+// The help with the profiles' names in place of {profiles}, wrapped as the descriptions are: lines
+// of at most 80 characters, continued from the descriptions' column.
+std::string withProfileNames(std::string_view help) {
+    constexpr std::string_view marker = "{profiles}";
+    constexpr size_t descriptionColumn = 25;
+    constexpr size_t lineWidth = 80;
+    const size_t at = help.find(marker);
+    std::string text(help.substr(0, at));
+    size_t column = text.size() - (text.rfind('\n') + 1);
+    const auto& profiles = dmx::label::labelProfiles;
+    for (size_t k = 0; k < profiles.size(); ++k) {
+        const std::string word = std::string(profiles[k].name) + (k + 1 == profiles.size()   ? ""
+                                                                  : k + 2 == profiles.size() ? " or"
+                                                                                             : ",");
+        if (k > 0 && column + 1 + word.size() > lineWidth) {
+            text += "\n" + std::string(descriptionColumn, ' ');
+            column = descriptionColumn;
+        } else if (k > 0) {
+            text += ' ';
+            ++column;
+        }
+        text += word;
+        column += word.size();
+    }
+    return text + std::string(help.substr(at + marker.size()));
+}
 
 std::string stripNewline(std::string bytes) {
     if (!bytes.empty() && bytes.back() == '\n') {
@@ -366,7 +395,7 @@ bool deliverSymbol(const EncodeJob& job, const EncodeTargets& targets, const std
 ExitStatus runEncode(const std::vector<std::string>& arguments) {
     const CommandLine line = encodeCommandLine(arguments);
     if (line.has("help")) {
-        std::fputs(withFormatChoices(encodeHelp).c_str(), stdout);
+        std::fputs(withFormatChoices(withProfileNames(encodeHelp)).c_str(), stdout);
         return ExitStatus::success;
     }
 

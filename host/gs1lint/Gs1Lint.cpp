@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 #include "gs1/AiTable.h"
+#include "gs1/BuiltInAiLengths.h"
 #include "gs1/ElementString.h"
+#include "gs1/Text.h"
 #include "gs1lint/Gs1Message.h"
 
 namespace pmphost {
@@ -37,11 +40,6 @@ const dmx::gs1::AiDefinition* definitionOf(unsigned value, std::string& own) {
     return nullptr;
 }
 
-const dmx::gs1::AiDefinition* definitionOf(unsigned value) {
-    std::string own;
-    return definitionOf(value, own);
-}
-
 // For a four-digit AI the dictionary does not have: the entry of the AIs that share its first three
 // digits (3100 to 3105 for 3109), or null.
 const dmx::gs1::AiDefinition* familyOf(std::string_view digits) {
@@ -57,16 +55,12 @@ const dmx::gs1::AiDefinition* familyOf(std::string_view digits) {
     return nullptr;
 }
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 unsigned digitValue(char c) {
     return static_cast<unsigned>(c - '0');
 }
 
 bool isAiDigits(std::string_view text) {
-    return text.size() >= 2 && text.size() <= 4 && std::all_of(text.begin(), text.end(), isDigit);
+    return text.size() >= 2 && text.size() <= 4 && dmx::gs1::allDigits(text);
 }
 
 unsigned numberOf(std::string_view digits) {
@@ -111,12 +105,15 @@ std::string inParentheses(std::string_view digits) {
 }
 
 // Whether the current field may end at this length: the rule by which the plug-in tells an AI that
-// follows from a parenthesised group inside the data (with the lengths of the GS1 table; an AI the
-// checks do not know ends at any length).
+// follows from a parenthesised group inside the data, with the lengths of its built-in table. An
+// AI that table does not have ends at any length here (the plug-in refuses the string, and the
+// checks name the AI).
 bool fieldMayEnd(unsigned value, size_t length) {
-    const dmx::gs1::AiDefinition* definition = definitionOf(value);
-    return length > 0 && (definition == nullptr ||
-                          (length >= definition->minDataLength() && length <= definition->maxDataLength()));
+    const auto ai = static_cast<int32_t>(value);
+    constexpr auto largest = static_cast<size_t>(std::numeric_limits<int32_t>::max());  // no AI takes as many
+    return length > 0 &&
+           (!dmx::gs1::builtin::hasAi(ai) ||
+            dmx::gs1::builtin::takesLength(ai, static_cast<int32_t>(std::min(length, largest))));
 }
 
 class Checker {
@@ -276,7 +273,7 @@ class Checker {
         const std::string stream = std::string(element.digits) + std::string(data(element).substr(0, 64));
         for (size_t length = 2; length <= 4 && length <= stream.size(); ++length) {
             const std::string_view prefix = std::string_view(stream).substr(0, length);
-            if (!std::all_of(prefix.begin(), prefix.end(), isDigit)) {
+            if (!dmx::gs1::allDigits(prefix)) {
                 break;
             }
             if (dmx::gs1::findAi(prefix) != nullptr) {

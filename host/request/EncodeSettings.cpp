@@ -5,6 +5,7 @@
 #include "base/HostError.h"
 #include "base/NumberParsing.h"
 #include "gs1/DigitalLink.h"
+#include "iso16022/OptionValues.h"
 
 namespace pmphost {
 namespace {
@@ -63,13 +64,16 @@ EncodeSettings EncodeSettings::fromCommandLine(const CommandLine& line) {
         throw UsageError("--gs1-strict checks GS1 element strings: give --gs1 too");
     }
     if (const auto syntax = line.value("gs1-syntax")) {
-        if (*syntax != "dictionary" && *syntax != "legacy") {
-            throw UsageError("--gs1-syntax is dictionary or legacy, not '" + *syntax + "'");
+        // pmphost's default, the dictionary, named first.
+        const std::string dictionary(dmx::values::gs1Syntaxes[dmx::values::dictionaryGs1Syntax]);
+        const std::string legacy(dmx::values::gs1Syntaxes[dmx::values::legacyGs1Syntax]);
+        if (*syntax != dictionary && *syntax != legacy) {
+            throw UsageError("--gs1-syntax is " + dictionary + " or " + legacy + ", not '" + *syntax + "'");
         }
         if (!settings.gs1) {
             throw UsageError("--gs1-syntax says how GS1 element strings are checked: give --gs1 too");
         }
-        settings.gs1Legacy = *syntax == "legacy";
+        settings.gs1Legacy = *syntax == legacy;
     }
     if (const auto stem = line.value("digital-link")) {
         if (settings.gs1Legacy) {

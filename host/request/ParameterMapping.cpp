@@ -7,22 +7,11 @@
 #include "abi/RequestRecords.h"
 #include "base/HostError.h"
 #include "base/NumberParsing.h"
+#include "gs1/Text.h"
+#include "iso16022/OptionValues.h"
 
 namespace pmphost {
 namespace {
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
 
 std::string unescapeBytes(const std::string& text) {
     std::string bytes;
@@ -32,9 +21,10 @@ std::string unescapeBytes(const std::string& text) {
         } else if (at + 1 < text.size() && text[at + 1] == '\\') {
             bytes += '\\';
             ++at;
-        } else if (at + 3 < text.size() && text[at + 1] == 'x' && hexDigit(text[at + 2]) >= 0 &&
-                   hexDigit(text[at + 3]) >= 0) {
-            bytes += static_cast<char>(hexDigit(text[at + 2]) * 16 + hexDigit(text[at + 3]));
+        } else if (at + 3 < text.size() && text[at + 1] == 'x' && dmx::gs1::hexValue(text[at + 2]) >= 0 &&
+                   dmx::gs1::hexValue(text[at + 3]) >= 0) {
+            bytes +=
+                static_cast<char>(dmx::gs1::hexValue(text[at + 2]) * 16 + dmx::gs1::hexValue(text[at + 3]));
             at += 3;
         } else {
             throw UsageError("invalid escape in bytes value '" + text + "': use \\xHH or \\\\");
@@ -94,7 +84,8 @@ ParameterList buildParameters(const EncodeSettings& settings) {
             options.push_back({PMP_PARAM_PROFILE, std::string(settings.label.profile->name)});
         }
         if (settings.gs1Mode() && !settings.gs1Legacy) {
-            options.push_back({PMP_PARAM_GS1_SYNTAX, std::string("dictionary")});
+            options.push_back({PMP_PARAM_GS1_SYNTAX,
+                               std::string(dmx::values::gs1Syntaxes[dmx::values::dictionaryGs1Syntax])});
         }
         for (const SymbolParameter& parameter : settings.symbol.parameters) {
             options.push_back({parameter.name, parameter.value});

@@ -35,8 +35,13 @@ void compactWithOptions(ByteView message, bool gs1Mode, const SymbolOptions& opt
     ByteVector elementString;
     const bool dictionary = gs1Mode && options.gs1Dictionary;
     const Gs1Scope scope = options.prefix.structuredAppend ? Gs1Scope::SequencePart : Gs1Scope::WholeMessage;
-    if (dictionary && !parseGs1ElementStringByDictionary(message, scope, elementString)) {
-        throw DataMatrixEncoderException(DataMatrixEncoderException::BAD_DATA);
+    // Every two bytes of a bracketed element string give at least one byte of its rewritten form,
+    // which no symbol holds when longer than a search takes: a message longer than twice that is
+    // refused before the dictionary's checks read it, whatever they would find in it.
+    const bool tooLongToCheck = dictionary && message.size() > 2 * longestSearchedMessage;
+    if (tooLongToCheck || (dictionary && !parseGs1ElementStringByDictionary(message, scope, elementString))) {
+        throw DataMatrixEncoderException(tooLongToCheck ? DataMatrixEncoderException::MESSAGE_TOO_BIG
+                                                        : DataMatrixEncoderException::BAD_DATA);
     }
     if (options.encodation == Encodation::Auto) {
         // The ASCII compactor of the GS1 path writes FNC1 itself, after this prefix.

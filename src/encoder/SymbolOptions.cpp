@@ -28,8 +28,8 @@ constexpr std::array<NamedValue<SymbolShape>, 4> shapes = {{
 }};
 
 constexpr std::array<NamedValue<bool>, 2> gs1Syntaxes = {{
-    {"legacy", false},
-    {"dictionary", true},
+    {values::gs1Syntaxes[values::legacyGs1Syntax], false},
+    {values::gs1Syntaxes[values::dictionaryGs1Syntax], true},
 }};
 
 constexpr std::array<NamedValue<Encodation>, 8> encodations = {{

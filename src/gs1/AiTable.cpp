@@ -5,7 +5,6 @@
 namespace dmx::gs1 {
 
 const std::string_view dictionaryRelease = "UNSET";
-const size_t dictionaryAiCount = 541;
 
 namespace {
 

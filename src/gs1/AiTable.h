@@ -113,9 +113,8 @@ extern const std::string_view attributePool;
 extern const std::string_view titlePool;
 extern const std::span<const Component> componentPool;
 extern const std::span<const PooledString> aiTitles;
-// The release line of the dictionary the table was generated from, and how many AIs it defines.
+// The release line of the dictionary the table was generated from.
 extern const std::string_view dictionaryRelease;
-extern const size_t dictionaryAiCount;
 
 // The entry of the AI written exactly as digits, or null.
 const AiDefinition* findAi(std::string_view digits);

@@ -1,6 +1,9 @@
 #include "gs1/DigitalLink.h"
 
+#include <set>
 #include <vector>
+
+#include "gs1/Text.h"
 
 namespace dmx::gs1 {
 
@@ -20,19 +23,6 @@ Problem linkProblem(std::string message, string_view ai = {}) {
 bool isUnreserved(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
            c == '.' || c == '_' || c == '~';
-}
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
 }
 
 std::string percentEncoded(string_view value) {
@@ -67,20 +57,9 @@ bool percentDecoded(string_view text, std::string& out) {
     return true;
 }
 
-std::vector<string_view> split(string_view text, char separator) {
-    std::vector<string_view> parts;
-    while (true) {
-        const size_t end = text.find(separator);
-        parts.push_back(text.substr(0, end));
-        if (end == string_view::npos) {
-            return parts;
-        }
-        text.remove_prefix(end + 1);
-    }
-}
-
-bool allDigits(string_view text) {
-    return !text.empty() && text.find_first_not_of("0123456789") == string_view::npos;
+// AI digits as a path segment or a query parameter's name may hold them.
+bool isAiNumber(string_view text) {
+    return !text.empty() && allDigits(text);
 }
 
 // The key's qualifier sequences: "22,10,21|235" gives {"22","10","21"} and {"235"}.
@@ -123,7 +102,7 @@ bool inOrder(const std::vector<string_view>& qualifiers,
 size_t keyStart(const std::vector<string_view>& segments) {
     size_t start = string_view::npos;
     for (size_t k = segments.size(); k >= 2; k -= 2) {
-        const AiDefinition* definition = allDigits(segments[k - 2]) ? findAi(segments[k - 2]) : nullptr;
+        const AiDefinition* definition = isAiNumber(segments[k - 2]) ? findAi(segments[k - 2]) : nullptr;
         if (definition == nullptr) {
             break;
         }
@@ -137,10 +116,10 @@ size_t keyStart(const std::vector<string_view>& segments) {
 }  // namespace
 
 Problem parseDigitalLink(string_view uri, Elements& out) {
-    const size_t schemeEnd = uri.find("://");
-    if (schemeEnd == string_view::npos) {
+    if (inputFormOf(uri) != InputForm::DigitalLink) {
         return linkProblem("a GS1 Digital Link URI starts with http:// or https://");
     }
+    const size_t schemeEnd = uri.find("://");
     string_view rest = uri.substr(schemeEnd + 3);
     rest = rest.substr(0, rest.find('#'));
     const size_t queryStart = rest.find('?');
@@ -189,11 +168,12 @@ Problem parseDigitalLink(string_view uri, Elements& out) {
     if (!inOrder(qualifiers, qualifierSequences(*key))) {
         return linkProblem("the key qualifiers of (" + keyAi + ") are out of order", keyAi);
     }
+    const size_t inPath = elements.size();
     if (!query.empty()) {
         for (const string_view parameter : split(query, '&')) {
             const size_t equals = parameter.find('=');
             const string_view name = parameter.substr(0, equals);
-            if (!allDigits(name)) {
+            if (!isAiNumber(name)) {
                 continue;  // not an AI: another application's parameter
             }
             const AiDefinition* definition = findAi(name);
@@ -205,6 +185,12 @@ Problem parseDigitalLink(string_view uri, Elements& out) {
             }
             if (!definition->dlDataAttribute) {
                 return linkProblem("(" + std::string(name) + ") is no GS1 Digital Link data attribute", name);
+            }
+            for (size_t k = 0; k < inPath; ++k) {
+                if (elements[k].ai == name) {
+                    return linkProblem(
+                        "(" + std::string(name) + ") is in the path: not again in the query string", name);
+                }
             }
             if (equals == string_view::npos || !percentDecoded(parameter.substr(equals + 1), value)) {
                 return linkProblem("bad value of (" + std::string(name) + ") in the query string", name);
@@ -253,13 +239,15 @@ Problem toDigitalLink(const Elements& elements, string_view stem, std::string& u
     for (const Element* qualifier : best) {
         path += "/" + std::string(qualifier->ai) + "/" + percentEncoded(qualifier->value);
     }
+    // Each AI once: the path's and the query's. A repeated AI has the same data (validation sees to
+    // that), and the URI may not repeat it.
+    std::set<string_view> written = {key->ai};
+    for (const Element* qualifier : best) {
+        written.insert(qualifier->ai);
+    }
     std::string query;
     for (const Element& element : elements) {
-        bool inPath = &element == key;
-        for (const Element* qualifier : best) {
-            inPath = inPath || qualifier == &element;
-        }
-        if (inPath) {
+        if (!written.insert(element.ai).second) {
             continue;
         }
         if (!element.definition->dlDataAttribute) {

@@ -1,15 +1,13 @@
 #include "gs1/ElementString.h"
 
+#include "gs1/Text.h"
+
 namespace dmx::gs1 {
 
 namespace {
 
 constexpr size_t shortestAi = 2;
 constexpr size_t longestAi = 4;
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 Problem syntaxProblem(std::string message) {
     Problem problem;
@@ -83,8 +81,8 @@ InputForm inputFormOf(std::string_view text) {
     if (text.starts_with("[")) {
         return InputForm::Square;
     }
-    if (text.starts_with("http://") || text.starts_with("https://") || text.starts_with("HTTP://") ||
-        text.starts_with("HTTPS://")) {
+    // URI schemes are case-insensitive.
+    if (startsWithIgnoringCase(text, "http://") || startsWithIgnoringCase(text, "https://")) {
         return InputForm::DigitalLink;
     }
     return InputForm::Raw;

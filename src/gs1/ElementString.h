@@ -52,7 +52,7 @@ constexpr char groupSeparator = '\x1d';
 enum class InputForm { Bracketed, Square, Raw, DigitalLink };
 
 // The form of the text by its first characters: "(" bracketed, "[" square, "http://" or
-// "https://" a Digital Link URI, anything else raw AI digits and data.
+// "https://" in any case a Digital Link URI, anything else raw AI digits and data.
 InputForm inputFormOf(std::string_view text);
 
 // "(01)09501101530003(10)AB1": each "(" followed by two to four digits and ")" starts an

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "gs1/CodeLists.h"
+#include "gs1/Text.h"
 
 namespace dmx::gs1 {
 
@@ -16,19 +17,6 @@ constexpr string_view cset82 =
 constexpr string_view cset39 = "#-/0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr string_view cset64 = "-0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ_abcdefghijklmnopqrstuvwxyz";
 constexpr string_view cset32 = "23456789ABCDEFGHJKLMNPQRSTUVWXYZ";
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-bool allDigits(string_view data) {
-    for (const char c : data) {
-        if (!isDigit(c)) {
-            return false;
-        }
-    }
-    return true;
-}
 
 // The value of up to nineteen digits; the caller has checked that they are digits.
 uint64_t valueOf(string_view digits) {
@@ -188,8 +176,9 @@ bool lintCode(string_view data, bool (*inList)(string_view), string_view what, s
     return true;
 }
 
-// ISO 13616: country code, two check digits, up to 30 letters and digits; moved first four
-// characters last and letters as 10 to 35, the whole is 1 modulo 97.
+// ISO 13616: country code, two check digits from 02 to 98, up to 30 letters and digits; moved first
+// four characters last and letters as 10 to 35, the whole is 1 modulo 97. (00, 01 and 99 are the
+// same modulo 97 as 97, 98 and 02, but no IBAN is issued with them.)
 bool lintIban(string_view data, std::string& reason) {
     constexpr size_t shortest = 5;
     if (data.size() < shortest) {
@@ -212,7 +201,8 @@ bool lintIban(string_view data, std::string& reason) {
             return fail(reason, shown(c) + " may not stand in an IBAN");
         }
     }
-    if (remainder != 1) {
+    const int checkNumber = (data[2] - '0') * 10 + (data[3] - '0');
+    if (remainder != 1 || checkNumber < 2 || checkNumber > 98) {
         return fail(reason, "IBAN check digits " + quoted(data.substr(2, 2)) + " are wrong");
     }
     return true;
@@ -220,9 +210,9 @@ bool lintIban(string_view data, std::string& reason) {
 
 // Percent-encoding: each '%' starts two hexadecimal digits.
 bool lintPercentEncoding(string_view data, std::string& reason) {
-    const auto isHex = [](char c) { return isDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); };
     for (size_t k = 0; k < data.size(); ++k) {
-        if (data[k] == '%' && (k + 2 >= data.size() || !isHex(data[k + 1]) || !isHex(data[k + 2]))) {
+        if (data[k] == '%' &&
+            (k + 2 >= data.size() || hexValue(data[k + 1]) < 0 || hexValue(data[k + 2]) < 0)) {
             return fail(reason, "'%' at position " + std::to_string(k + 1) +
                                     " does not start a percent-encoded byte");
         }

@@ -4,6 +4,7 @@
 
 #include "gs1/ElementString.h"
 #include "gs1/Linters.h"
+#include "gs1/Text.h"
 
 namespace dmx::gs1 {
 
@@ -96,27 +97,46 @@ bool matches(string_view pattern, string_view ai) {
     return true;
 }
 
-bool anyMatches(const Elements& elements, string_view pattern, const Element* except) {
-    for (const Element& element : elements) {
-        if (&element != except && element.definition != except->definition && matches(pattern, element.ai)) {
-            return true;
+// The AIs of an element string in the order they first appear, each with its first element: the
+// checks look an AI or a pattern up here instead of reading every element for every element, and
+// the list holds no more entries than the dictionary has AIs, however long the string. (A sorted
+// list would be faster still, but its code would not fit the plug-in's size.)
+class AisPresent {
+  public:
+    // Adds the next element of the string; true when an element of its AI before it had other data.
+    bool addRepeatsWithOtherData(const Element& element) {
+        for (Seen& entry : seen) {
+            if (entry.first->ai == element.ai) {
+                // Once two of its elements differ, every later one differs from one of them.
+                entry.differed = entry.differed || entry.first->value != element.value;
+                return entry.differed;
+            }
         }
+        seen.push_back({&element, false});
+        return false;
     }
-    return false;
-}
 
-// Calls take(part) for each part of list between separators.
-template <typename Take>
-void forEachPart(string_view list, char separator, Take take) {
-    while (true) {
-        const size_t end = list.find(separator);
-        take(list.substr(0, end));
-        if (end == string_view::npos) {
-            return;
+    // The first element, in the string's order, whose AI matches the pattern and that accept(it,
+    // element) takes; null when there is none.
+    const Element* firstMatch(string_view pattern, const Element& element,
+                              bool (*accept)(const Element& candidate, const Element& element)) const {
+        for (const Seen& entry : seen) {
+            if (matches(pattern, entry.first->ai) && accept(*entry.first, element)) {
+                return entry.first;
+            }
         }
-        list.remove_prefix(end + 1);
+        return nullptr;
     }
-}
+
+  private:
+    struct Seen {
+        const Element* first;
+        // Whether the AI's data has differed from one of its elements to another.
+        bool differed;
+    };
+
+    std::vector<Seen> seen;
+};
 
 std::string shownPattern(string_view pattern) {
     return "(" + std::string(pattern) + ")";
@@ -140,7 +160,7 @@ std::string shownAlternatives(string_view alternatives) {
     return text;
 }
 
-Problem checkRequirements(const Elements& elements, const Element& element, size_t position) {
+Problem checkRequirements(const AisPresent& present, const Element& element, size_t position) {
     Problem problem;
     forEachPart(element.definition->req(), ';', [&](string_view alternatives) {
         if (problem || alternatives.empty()) {
@@ -149,8 +169,12 @@ Problem checkRequirements(const Elements& elements, const Element& element, size
         bool satisfied = false;
         forEachPart(alternatives, ',', [&](string_view group) {
             bool all = true;
-            forEachPart(group, '+',
-                        [&](string_view pattern) { all = all && anyMatches(elements, pattern, &element); });
+            forEachPart(group, '+', [&](string_view pattern) {
+                all = all &&
+                      present.firstMatch(pattern, element, [](const Element& other, const Element& self) {
+                          return other.definition != self.definition;
+                      }) != nullptr;
+            });
             satisfied = satisfied || all;
         });
         if (!satisfied) {
@@ -162,20 +186,19 @@ Problem checkRequirements(const Elements& elements, const Element& element, size
     return problem;
 }
 
-Problem checkExclusions(const Elements& elements, const Element& element, size_t position) {
+Problem checkExclusions(const AisPresent& present, const Element& element, size_t position) {
     Problem problem;
     forEachPart(element.definition->ex(), ';', [&](string_view list) {
         forEachPart(list, ',', [&](string_view pattern) {
             if (problem || pattern.empty()) {
                 return;
             }
-            for (const Element& other : elements) {
-                if (other.ai != element.ai && matches(pattern, other.ai)) {
-                    problem = elementProblem(
-                        Problem::Kind::Excludes, element, position,
-                        "(" + std::string(element.ai) + ") may not go with (" + std::string(other.ai) + ")");
-                    return;
-                }
+            const Element* other = present.firstMatch(
+                pattern, element,
+                [](const Element& candidate, const Element& self) { return candidate.ai != self.ai; });
+            if (other != nullptr) {
+                problem = elementProblem(Problem::Kind::Excludes, element, position,
+                                         "(" + element.ai + ") may not go with (" + other->ai + ")");
             }
         });
     });
@@ -209,22 +232,21 @@ std::vector<Problem> findProblems(const Elements& elements, bool firstOnly) {
             return problems;
         }
     }
+    AisPresent present;
     for (size_t k = 0; k < elements.size(); ++k) {
-        for (size_t j = 0; j < k; ++j) {
-            if (elements[j].ai == elements[k].ai && elements[j].value != elements[k].value &&
-                found(elementProblem(Problem::Kind::Repeated, elements[k], k + 1,
-                                     "(" + elements[k].ai + ") appears twice with different data"))) {
-                return problems;
-            }
-        }
-    }
-    for (size_t k = 0; k < elements.size(); ++k) {
-        if (found(checkExclusions(elements, elements[k], k + 1))) {
+        if (present.addRepeatsWithOtherData(elements[k]) &&
+            found(elementProblem(Problem::Kind::Repeated, elements[k], k + 1,
+                                 "(" + elements[k].ai + ") appears twice with different data"))) {
             return problems;
         }
     }
     for (size_t k = 0; k < elements.size(); ++k) {
-        if (found(checkRequirements(elements, elements[k], k + 1))) {
+        if (found(checkExclusions(present, elements[k], k + 1))) {
+            return problems;
+        }
+    }
+    for (size_t k = 0; k < elements.size(); ++k) {
+        if (found(checkRequirements(present, elements[k], k + 1))) {
             return problems;
         }
     }

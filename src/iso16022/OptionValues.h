@@ -18,5 +18,10 @@ constexpr size_t firstOneSchemeEncodation = 2;
 // The orders of the 144 x 144 error correction codewords ("interleave144", --interleave-144): as
 // ISO/IEC 16022 has them, and as early encoders wrote them.
 constexpr std::array<std::string_view, 2> interleavings144 = {"iso", "compat"};
+// How GS1 element strings are checked ("gs1Syntax", --gs1-syntax): by the built-in AI table (the
+// plug-in's choice without the option), or by the GS1 Barcode Syntax Dictionary.
+constexpr std::array<std::string_view, 2> gs1Syntaxes = {"legacy", "dictionary"};
+constexpr size_t legacyGs1Syntax = 0;
+constexpr size_t dictionaryGs1Syntax = 1;
 
 }  // namespace dmx::values

@@ -77,6 +77,10 @@ std::vector<Gs1Case> gs1Cases() {
         {"AiInParenthesesTakenAsData",
          "(01)09501101530003(10)(21)X",
          {"(10) at byte 22 (element 2): '(21)' is taken as data, not as an AI"}},
+        // Split by the built-in table's lengths (up to 29 for (22)), then judged by the dictionary's.
+        {"LongCpvSplitAsThePluginSplitsIt",
+         "(01)09501101530003(22)" + std::string(21, 'A') + "(10)X",
+         {"(22) at byte 22 (element 2): (22) takes 1 to 20 characters, not 21"}},
         // A length the plug-in takes but GS1 does not.
         {"ShortShipmentNumber",
          "(402)12345",

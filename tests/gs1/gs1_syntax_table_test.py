@@ -34,7 +34,6 @@ class GeneratorTest(unittest.TestCase):
         self.assertEqual(result.returncode, 0, result.stderr)
         out = result.stdout
         self.assertIn('const std::string_view dictionaryRelease = "2099-01-01";', out)
-        self.assertIn("const size_t dictionaryAiCount = 5;", out)
         self.assertIn("std::array<AiDefinition, 4> definitions", out)
         pool = re.search(r'attributeText\[\] =\s*"([^"]*)";', out).group(1)
         titles = re.search(r'titleText\[\] =\s*"([^"]*)";', out).group(1)
@@ -69,6 +68,12 @@ class GeneratorTest(unittest.TestCase):
         result = generate("01 *? N14,csum colour=blue # GTIN\n")
         self.assertNotEqual(result.returncode, 0)
         self.assertIn("unknown attribute colour=blue", result.stderr)
+
+    def test_check_without_the_dictionary_is_skipped(self):
+        with tempfile.TemporaryDirectory() as folder:
+            result = subprocess.run([sys.executable, SCRIPT, os.path.join(folder, "absent.txt"), "--check",
+                                     os.path.join(folder, "AiTable.cpp")], capture_output=True, text=True)
+        self.assertEqual(result.returncode, 77, result.stdout + result.stderr)
 
 
 if __name__ == "__main__":

@@ -14,6 +14,7 @@
 #include "LoadedPlugin.h"
 #include "ParamRecords.h"
 #include "corvane_pmp.hpp"
+#include "iso16022/OptionValues.h"
 
 using dmxtest::EncodeCall;
 using dmxtest::EncoderObject;
@@ -25,6 +26,16 @@ namespace {
 
 ParamRecords gs1With(std::string_view syntax) {
     return standardSet(300.0).addInt("gs1", 1).addBytes(PMP_PARAM_GS1_SYNTAX, syntax);
+}
+
+// A string of the given length whose first element fails its check digit: "(90)A" elements, then
+// one "(91)" element that makes up the length.
+std::string badCheckDigitOfLength(size_t length) {
+    std::string text = "(01)09501101530004";
+    while (length - text.size() >= 10) {
+        text += "(90)A";
+    }
+    return text + "(91)" + std::string(length - text.size() - 4, 'A');
 }
 
 TEST(Gs1SyntaxOption, BadValuesAndFailingStringsAreRefused) {
@@ -53,6 +64,10 @@ TEST(Gs1SyntaxOption, BadValuesAndFailingStringsAreRefused) {
          "(01)09501101530003(02)09501101530003(37)1(00)106141411234567897", PMP_BAD_DATA},
         {"empty message", gs1With("dictionary"), "", PMP_BAD_DATA},
         {"not an element string", gs1With("dictionary"), "0109501101530003", PMP_BAD_DATA},
+        // Two bytes of a bracketed string give at least one codeword's worth: one longer than twice
+        // what the largest symbol holds is refused as too long before it is checked.
+        {"as long as may fit", gs1With("dictionary"), badCheckDigitOfLength(6232), PMP_BAD_DATA},
+        {"longer than any fits", gs1With("dictionary"), badCheckDigitOfLength(6233), PMP_MESSAGE_TOO_BIG},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(failedEncodeResult(c.params, c.message), c.result) << c.label;
@@ -113,6 +128,14 @@ TEST(Gs1SyntaxOption, TypedHelperOfTheWrapperMakesTheRecord) {
     ASSERT_TRUE(plugin.has_value());
     const pmp::Encoder encoder(*plugin);
     ASSERT_EQ(encoder.result(), PMP_OK);
+    // The public header cannot include the ground: its texts are checked against the ground's.
+    for (const auto& [syntax, index] :
+         {std::pair{pmp::Gs1Syntax::Legacy, dmx::values::legacyGs1Syntax},
+          std::pair{pmp::Gs1Syntax::Dictionary, dmx::values::dictionaryGs1Syntax}}) {
+        const GenParamRecord record = pmp::gs1Syntax(syntax);
+        EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(record.value.bytesValue), record.size),
+                  dmx::values::gs1Syntaxes[index]);
+    }
     const std::string message = "(02)09501101530003";
     for (const auto& [syntax, result] :
          {std::pair{pmp::Gs1Syntax::Legacy, PMP_OK}, std::pair{pmp::Gs1Syntax::Dictionary, PMP_BAD_DATA}}) {

@@ -1,6 +1,6 @@
 # Every long option that 'pmphost COMMAND --help' lists is described in the man page (where it is
 # written \-\-name), so the page cannot fall behind the program.
-#   cmake -DPMPHOST=... -DMAN_PAGE=... -DGROUND=src/iso16022 -P ManPageOptions.cmake
+#   cmake -DPMPHOST=... -DMAN_PAGE=... -DGROUND=src/iso16022 -DLABELS=src/label -P ManPageOptions.cmake
 cmake_minimum_required(VERSION 3.25)
 file(READ ${MAN_PAGE} page)
 string(REPLACE "\\-" "-" page "${page}")
@@ -23,11 +23,13 @@ if(undescribed)
     message(FATAL_ERROR "options not in ${MAN_PAGE}:\n  ${undescribed}")
 endif()
 
-# The values of --shape and --encodation and the limits of --eci and --structured-append are
-# defined once, in the ground (OptionValues.h, SymbolLimits.h); the help of encode and the man page
-# describe each of these options with every value and limit.
+# The values of --shape, --encodation, --interleave-144 and --gs1-syntax, the names of --profile and
+# the limits of --eci and --structured-append are defined once, in the ground (OptionValues.h,
+# LabelProfiles.h, SymbolLimits.h); the help of encode and the man page describe each of these
+# options with every value and limit.
 file(READ ${GROUND}/OptionValues.h values_header)
 file(READ ${GROUND}/SymbolLimits.h limits_header)
+file(READ ${LABELS}/LabelProfiles.h profiles_header)
 execute_process(COMMAND ${PMPHOST} encode --help OUTPUT_VARIABLE encode_help)
 
 # The description of --option in text: from its name to where the next option (or .TP) starts.
@@ -52,7 +54,7 @@ function(constant_of header name result)
 endfunction()
 
 set(expected "")
-foreach(list_and_option symbolShapes:shape encodations:encodation interleavings144:interleave-144)
+foreach(list_and_option symbolShapes:shape encodations:encodation interleavings144:interleave-144 gs1Syntaxes:gs1-syntax)
     string(REPLACE ":" ";" pair ${list_and_option})
     list(GET pair 0 list_name)
     list(GET pair 1 option)
@@ -62,6 +64,13 @@ foreach(list_and_option symbolShapes:shape encodations:encodation interleavings1
     string(REPLACE ";" "," names "${names}")
     list(APPEND expected "${option}:${names}")
 endforeach()
+if(NOT profiles_header MATCHES "labelProfiles = {{(.*)}};")
+    message(FATAL_ERROR "no labelProfiles in ${LABELS}/LabelProfiles.h")
+endif()
+string(REGEX MATCHALL "{\"[a-z0-9-]+\"" names "${CMAKE_MATCH_1}")
+string(REGEX REPLACE "[{\"]" "" names "${names}")
+string(REPLACE ";" "," names "${names}")
+list(APPEND expected "profile:${names}")
 foreach(name largestEci mostSymbolsInSequence fewestSymbolsInSequence largestFileId)
     constant_of("${limits_header}" ${name} value_text)
     math(EXPR value "${value_text}")

@@ -6,6 +6,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "gs1/AiTable.h"
 #include "gs1/DigitalLink.h"
@@ -29,7 +31,20 @@ const AiDefinition& ai(std::string_view digits) {
 
 // Read off the dictionary's lines for 01, 8003, 3910-3919, 423, 7040 and 8030.
 TEST(Gs1AiTable, HoldsTheDictionaryEntriesAsWritten) {
-    EXPECT_EQ(dmx::gs1::dictionaryAiCount, 541u);
+    // Every AI of every entry's range is found as that entry, and the entries are sorted apart.
+    std::string previousLast;
+    for (const AiDefinition& entry : dmx::gs1::aiDefinitions) {
+        const std::string first(entry.first);
+        const std::string last(entry.last);
+        ASSERT_EQ(first.size(), last.size()) << first;
+        EXPECT_LT(previousLast, first);
+        for (int number = std::stoi(first); number <= std::stoi(last); ++number) {
+            std::string digits = std::to_string(number);
+            digits.insert(0, first.size() - digits.size(), '0');
+            EXPECT_EQ(dmx::gs1::findAi(digits), &entry) << digits;
+        }
+        previousLast = last;
+    }
 
     const AiDefinition& gtin = ai("01");
     EXPECT_TRUE(gtin.predefinedLength);
@@ -166,6 +181,32 @@ TEST(Gs1ElementStrings, AreJudgedByTheDictionary) {
     }
 }
 
+// Every problem of a string: each element at fault once, in the string's order, with the kind of
+// its fault.
+TEST(Gs1ElementStrings, ListEachFaultyElementOnce) {
+    struct Case {
+        std::string_view input;
+        std::vector<std::pair<size_t, Kind>> faults;
+    };
+    const Case cases[] = {
+        {"(01)09501101530003(10)A(10)B(10)C", {{3, Kind::Repeated}, {4, Kind::Repeated}}},
+        {"(01)09501101530003(10)A(10)A(10)B(10)A", {{4, Kind::Repeated}, {5, Kind::Repeated}}},
+        {"(10)A(01)09501101530003(10)A", {}},
+        {"(37)1(02)09501101530003(01)09501101530003(21)X",
+         {{2, Kind::Excludes}, {3, Kind::Excludes}, {1, Kind::Requires}}},
+        {"(3103)000750(3102)000750(01)09501101530003", {{1, Kind::Excludes}, {2, Kind::Excludes}}},
+    };
+    for (const Case& c : cases) {
+        Elements elements;
+        ASSERT_FALSE(dmx::gs1::parseElementString(c.input, elements)) << c.input;
+        std::vector<std::pair<size_t, Kind>> faults;
+        for (const Problem& problem : dmx::gs1::findProblems(elements, false)) {
+            faults.emplace_back(problem.element, problem.kind);
+        }
+        EXPECT_EQ(faults, c.faults) << c.input;
+    }
+}
+
 TEST(Gs1ElementStrings, RewriteWithSeparatorsByTheDictionaryRules) {
     struct Case {
         std::string_view input;
@@ -200,6 +241,15 @@ TEST(Gs1Linters, CheckDigitsAndCodes) {
     EXPECT_EQ(dmx::gs1::gs1CheckDigit("10614141123456789"), '7');
     EXPECT_TRUE(dmx::gs1::lint(Linter::iban, "DE89370400440532013000", reason)) << reason;
     EXPECT_FALSE(dmx::gs1::lint(Linter::iban, "ZZ89370400440532013000", reason));
+    // Check digits 02 to 98 only: 01, 00 and 99 pass modulo 97 as 98, 97 and 02 do.
+    const std::pair<std::string_view, bool> ibans[] = {
+        {"GB98WEST12345698760003", true}, {"GB01WEST12345698760003", false},
+        {"GB97WEST12345698760021", true}, {"GB00WEST12345698760021", false},
+        {"GB02WEST12345698760082", true}, {"GB99WEST12345698760082", false},
+    };
+    for (const auto& [iban, valid] : ibans) {
+        EXPECT_EQ(dmx::gs1::lint(Linter::iban, iban, reason), valid) << iban;
+    }
     EXPECT_TRUE(dmx::gs1::lint(Linter::iso3166alpha2, "FR", reason));
     EXPECT_FALSE(dmx::gs1::lint(Linter::iso3166alpha2, "XX", reason));
     EXPECT_TRUE(dmx::gs1::lint(Linter::mediatype, "85", reason));
@@ -256,6 +306,23 @@ TEST(Gs1DigitalLink, RoundTripsBothWays) {
     std::string uri;
     ASSERT_FALSE(dmx::gs1::toDigitalLink(elements, "https://example.com/", uri));
     EXPECT_EQ(uri, "https://example.com/01/09501101530003/10/X?17=251231");
+    // A repeated element once: the query may not repeat the path, nor itself.
+    ASSERT_FALSE(
+        dmx::gs1::parseBracketed("(01)09501101530003(10)A(01)09501101530003(17)251231(17)251231", elements));
+    ASSERT_FALSE(dmx::gs1::toDigitalLink(elements, dmx::gs1::defaultDigitalLinkStem, uri));
+    EXPECT_EQ(uri, "https://id.gs1.org/01/09501101530003/10/A?17=251231");
+}
+
+// The scheme is compared without regard to case, both when the form is told and when it is read.
+TEST(Gs1DigitalLink, SchemeInAnyCase) {
+    for (const std::string_view uri :
+         {"Https://id.gs1.org/01/09501101530003", "HTTP://id.gs1.org/01/09501101530003",
+          "hTtPs://id.gs1.org/01/09501101530003"}) {
+        EXPECT_EQ(dmx::gs1::inputFormOf(uri), dmx::gs1::InputForm::DigitalLink) << uri;
+        Elements elements;
+        const Problem problem = dmx::gs1::parseDigitalLink(uri, elements);
+        EXPECT_FALSE(problem) << uri << ": " << problem.message;
+    }
 }
 
 TEST(Gs1DigitalLink, RefusesWithTheReason) {
@@ -273,6 +340,9 @@ TEST(Gs1DigitalLink, RefusesWithTheReason) {
         {"https://id.gs1.org/01/09501101530003?3109=000100", "(3109) is not an AI"},
         {"https://id.gs1.org/01/0950110153000%3", "percent-encoding"},
         {"id.gs1.org/01/09501101530003", "http"},
+        {"ftp://id.gs1.org/01/09501101530003", "http"},
+        {"https://id.gs1.org/01/09501101530003?01=09501101530003", "(01) is in the path"},
+        {"https://id.gs1.org/01/09501101530003/10/A?10=A", "(10) is in the path"},
     };
     for (const Case& c : cases) {
         Elements elements;

@@ -92,8 +92,14 @@ describe('encode', { skip: !hasProgram('dmtxread') && 'dmtxread (dmtx-utils) is 
 });
 
 const pmphost = findPmphost(join(root, 'build/release/host'));
+// scripts/test-bindings.sh sets DMX_WASM_REQUIRE_PMPHOST=1: there a missing pmphost fails the test
+// instead of skipping it.
+const pmphostRequired = process.env.DMX_WASM_REQUIRE_PMPHOST === '1';
 
-test('the pixels are the native plug-in\'s', { skip: !pmphost && 'no pmphost in build/release/host' }, async () => {
+test('the pixels are the native plug-in\'s', {
+  skip: !pmphost && !pmphostRequired && 'no pmphost in build/release/host (nor PMPHOST)',
+}, async () => {
+  assert.ok(pmphost, 'no pmphost in build/release/host (nor PMPHOST): build the release preset first');
   for (const [message, options, , , flags] of CASES) {
     const pbm = execFileSync(pmphost, ['encode', ...flags, '--format', 'pbm', '-o', '-', message]);
     const symbol = await encode(message, options);
