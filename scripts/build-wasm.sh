@@ -22,7 +22,11 @@ host=(abi/ParameterList.cpp abi/RequestRecords.cpp base/NumberParsing.cpp base/U
       system/PlatformPosix.cpp image/DarkRectangles.cpp image/MonoBitmap.cpp output/DocumentDate.cpp
       output/ImageColours.cpp output/ImageWriter.cpp output/PageLayout.cpp output/PageWriter.cpp
       output/PbmWriter.cpp output/PdfWriter.cpp output/SvgWriter.cpp)
-mapfile -t sources < <(find src -name '*.cpp' | sort; printf 'host/%s\n' "${host[@]}"; ls bindings/common/*.cpp wasm/shim.cpp)
+# Not the two files src/CMakeLists.txt adds only where GCC's C++ runtime is linked in (its exception
+# state kept without thread-local storage) and for MinGW: emscripten has a runtime of its own.
+platform_only=(src/plugin/ExceptionRuntime.cpp src/plugin/AllocationFreeOnce.cpp)
+mapfile -t sources < <(find src -name '*.cpp' | sort | grep -vxF -f <(printf '%s\n' "${platform_only[@]}")
+                       printf 'host/%s\n' "${host[@]}"; ls bindings/common/*.cpp wasm/shim.cpp)
 # WebAssembly SIMD (every current browser, Node.js 16.4 and later) halves the time of a long message.
 flags=(-std=c++20 -O3 -msimd128 -fwasm-exceptions -Wall -Wextra -Wpedantic -Werror -Iinclude
        -include wasm/libcxx-compat.h)
