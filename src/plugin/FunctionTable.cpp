@@ -17,33 +17,21 @@ namespace {
 
 // The boundary of every table function that may throw: the call's frame for the C++ runtime
 // (plugin/CallFrame.h), and no exception leaves. failure is the result when the frame cannot be
-// entered or an exception other than a PMPException arrives. One body for all of them, the effect
-// called through a pointer: a copy of the frame and the handlers in each would take more room
-// (and GCC would make one by specialising the function for each constant effect it is given).
-#if defined(__GNUC__) && !defined(__clang__)
-__attribute__((noinline, noclone))
-#endif
-int32_t
-guardedCall(int32_t failure, int32_t (*effect)(void*), void* context) noexcept {
+// entered or an exception other than a PMPException arrives. Expanded in each table function, so
+// that the effect is called directly rather than through a pointer and a wrapper.
+template <typename Effect>
+int32_t guarded(int32_t failure, Effect&& effect) noexcept {
     CallFrame frame;
     if (!frame.entered()) {
         return failure;
     }
     try {
-        return effect(context);
+        return effect();
     } catch (const PMPException& exception) {
         return exception.result;
     } catch (...) {
         return failure;
     }
-}
-
-template <typename Effect>
-int32_t guarded(int32_t failure, Effect&& effect) noexcept {
-    using Callable = std::remove_reference_t<Effect>;
-    return guardedCall(
-        failure, [](void* context) { return (*static_cast<Callable*>(context))(); },
-        static_cast<void*>(&effect));
 }
 
 CorvanePMPBase* toObject(PMPObject* object) {
