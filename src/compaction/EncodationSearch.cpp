@@ -12,6 +12,7 @@
 #include "compaction/OneSchemeRuns.h"
 #include "compaction/PlanWalk.h"
 #include "compaction/RepeatedRows.h"
+#include "compaction/StepCache.h"
 #include "iso16022/DataMatrixSymbolTable.h"
 
 namespace dmx {
@@ -22,11 +23,23 @@ using namespace encodation;
 
 // The cheapest scheme, ASCII digit pairs, takes half a codeword a byte.
 constexpr size_t mostBytesPerCodeword = 2;
-// How many positions apart the search tests whether the message can still fit.
+// How many positions apart (at least) the search tests whether the message can still fit.
 constexpr size_t boundInterval = 32;
 
 // The shortest path over the states, one row of costs per position, of which three are kept.
 class Search {
+    // A position's row, and what its next step is looked up by. Not initialised, as the
+    // decisions: position 0 is set before any row is read.
+    struct Position {
+        Row row;
+        // The cost of AsciiPlain, and the others against it.
+        int32_t ascii;
+        StepCache::ShapeId shape;
+        // Whether row.cost holds the costs: a step looked up gives only the shape, and the costs
+        // are restored when they are read.
+        bool materialised;
+    };
+
   public:
     Search(const SearchInput& input, int32_t largestCapacity)
         : in(input),
@@ -44,8 +57,13 @@ class Search {
     bool run(EncodationPlan& plan) {
         if (!in.only) {
             // The search is compiled for each case, so that the minimal one tests no per-byte
-            // restriction and no padded ending.
-            return in.schemes == everyScheme ? search<false, false>(plan) : search<false, true>(plan);
+            // restriction and no padded ending, and one that does not remember its steps spends
+            // nothing on them.
+            const bool remembers = worthRemembering(message, profiles);
+            if (in.schemes == everyScheme) {
+                return remembers ? search<false, false, true>(plan) : search<false, false, false>(plan);
+            }
+            return remembers ? search<false, true, true>(plan) : search<false, true, false>(plan);
         }
         if (searchOneScheme<false>(plan)) {
             return true;
@@ -57,13 +75,13 @@ class Search {
         }
         // The chosen scheme wherever it pays, ASCII elsewhere: refuses only what ASCII cannot hold.
         restriction = restrictionOf(message, in.characters, std::nullopt, bitOf(*in.only));
-        return search<false, true>(plan);
+        return search<false, true, false>(plan);
     }
 
   private:
     template <bool pads>
     bool searchOneScheme(EncodationPlan& plan) {
-        if (search<true, pads>(plan)) {
+        if (search<true, pads, false>(plan)) {
             return true;
         }
         if (restriction.mustLatchAt == SIZE_MAX) {
@@ -71,18 +89,60 @@ class Search {
         }
         // A chosen scheme whose first run cannot end in the allowed symbols: ASCII there.
         restriction.mustLatchAt = SIZE_MAX;
-        return search<true, pads>(plan);
+        return search<true, pads, false>(plan);
     }
 
-    template <bool restricted, bool pads>
+    // Whether remembering the steps (StepCache) pays: shaping a row and storing its step cost most
+    // of a step, finding it again saves nearly a whole one. The steps recur where the bytes are of
+    // few kinds: in words of capitals and spaces nearly every step after the first 70 bytes is
+    // found again; with more kinds (varied text, random bytes) too few recur to pay. Judged on the
+    // message's first bytes. Bytes of one kind repeat their steps, which RepeatedRows copies.
+    static bool worthRemembering(std::span<const uint8_t> message, const ByteProfiles& profiles) {
+        constexpr size_t shortest = 128;
+        constexpr size_t judged = 64;
+        if (message.size() < shortest) {
+            return false;
+        }
+        // At most three kinds, and more than one.
+        const uint16_t first = profiles[message[0]].kind;
+        uint16_t second = first;
+        uint16_t third = first;
+        for (const uint8_t byte : message.first(judged)) {
+            const uint16_t kind = profiles[byte].kind;
+            if (kind == first || kind == second || kind == third) {
+                continue;
+            }
+            if (second != first && third != first) {
+                return false;
+            }
+            (second == first ? second : third) = kind;
+        }
+        return second != first;
+    }
+
+    // restricted: a chosen scheme, whose steps depend on each byte's allowed schemes. remembers:
+    // the steps are looked up where the search made them before (never for a restricted one).
+    template <bool restricted, bool pads, bool remembers>
     bool search(EncodationPlan& plan) {
+        static_assert(!(restricted && remembers));
+        if constexpr (remembers) {
+            steps.clear();
+        }
+        size_t nextBoundTest = 0;
         for (size_t i = 0; i <= n; ++i) {
-            // The rows of i - 2, i - 1 and i take turns.
-            Row* const oldest = ring[0];
+            if constexpr (remembers) {
+                // After a step found, the next ones are likely found too.
+                if (i >= 2 && !ring[2]->materialised) {
+                    i = replay(i);
+                }
+            }
+            // The positions i - 2, i - 1 and i take turns.
+            Position* const oldest = ring[0];
             ring[0] = ring[1];
             ring[1] = ring[2];
             ring[2] = oldest;
-            Row& row = *ring[2];
+            Position& now = *ring[2];
+            Row& row = now.row;
             // Decided in a local, stored once: a store of a byte may alias anything, and would make
             // the compiler reload every cost after it.
             Decisions decided;
@@ -91,12 +151,11 @@ class Search {
                 row.cost[AsciiPlain] = static_cast<int32_t>(in.prefixLength);
                 row.run = 0;
                 decided = startDecisions;
-                repeat.position = 0;
-                nextRepeatCheck = repeatPeriod;
+                leaveAndEnter<!restricted && !pads, pads>(i, row, decided);
+                remember<remembers>(now);
             } else {
-                arrive<restricted>(i, row, decided);
+                step<restricted, pads, remembers>(i, decided);
             }
-            leaveAndEnter<!restricted && !pads, pads>(i, row, decided);
             decisions[i] = decided;
             if (restricted && i == restriction.mustLatchAt) {
                 for (uint8_t s = AsciiPlain; s <= AsciiTwoAfterEdifact; ++s) {
@@ -104,15 +163,23 @@ class Search {
                 }
             }
             if (n - i < end.rows.size()) {
+                materialise<remembers>(now);
                 end.rows[n - i] = row;
                 end.latched[n - i] = decided.latched;
             }
-            if (i % boundInterval == 0 && cannotFit(i)) {
-                return false;
+            // Tested at any position (a replay may pass a multiple of the interval): the bound
+            // holds at each.
+            if (i >= nextBoundTest) {
+                if (cannotFit<remembers>(i)) {
+                    return false;
+                }
+                nextBoundTest = i + boundInterval;
             }
-            if constexpr (!restricted) {
+            // RepeatedRows copies the repeats of a run of one kind; a search that remembers its
+            // steps finds them again instead.
+            if constexpr (!restricted && !remembers) {
                 if (i == nextRepeatCheck) {
-                    i = skipRepeats(i, *ring[1], *ring[2], repeat, message, profiles, decisions);
+                    i = skipRepeats(i, ring[1]->row, ring[2]->row, repeat, message, profiles, decisions);
                     nextRepeatCheck = i + repeatPeriod;
                 }
             }
@@ -140,15 +207,123 @@ class Search {
     // position i - 1 or i (a digit pair steps over i), and each byte after that takes half a
     // codeword at least. Less two: a triplet or EDIFACT group pending at i may still charge a
     // byte less, and a Base 256 field to the end of the symbol drops a length byte.
+    template <bool remembers>
     bool cannotFit(size_t i) const {
-        const std::array<int32_t, stateCount>& now = ring[2]->cost;
-        const std::array<int32_t, stateCount>& before = ring[1]->cost;
-        int32_t cheapest = *std::min_element(now.begin(), now.end());
+        int32_t cheapest = leastOf<remembers>(*ring[2]);
         if (i > 0) {
-            cheapest = std::min(cheapest, *std::min_element(before.begin(), before.end()));
+            cheapest = std::min(cheapest, leastOf<remembers>(*ring[1]));
         }
         const auto rest = static_cast<int32_t>((n - i) / mostBytesPerCodeword);
         return cheapest + rest - 2 > largest;
+    }
+
+    // A row kept as a shape only has its least cost beside its shape.
+    template <bool remembers>
+    int32_t leastOf(const Position& position) const {
+        if (remembers && position.shape != StepCache::noShape) {
+            return steps.leastOf(position.shape, position.ascii);
+        }
+        const std::array<int32_t, stateCount>& cost = position.row.cost;
+        return *std::min_element(cost.begin(), cost.end());
+    }
+
+    // The row's shape, where the search remembers its steps.
+    template <bool remembers>
+    void remember(Position& position) {
+        position.materialised = true;
+        if constexpr (remembers) {
+            position.ascii = position.row.cost[AsciiPlain];
+            position.shape = steps.shapeOf(position.row.cost);
+        }
+    }
+
+    template <bool remembers>
+    void materialise(Position& position) const {
+        if (remembers && !position.materialised) {
+            steps.restore(position.shape, position.ascii, position.row.cost);
+            position.materialised = true;
+        }
+    }
+
+    // The steps from position i on that the cache holds: their decisions stored, their rows
+    // kept as shapes only. Returns the first position whose step it does not hold; stops short
+    // of the last positions (whose rows the endings read, and the last of which has no latches).
+    size_t replay(size_t i) {
+        const size_t limit = n + 1 - std::min(n + 1, end.rows.size());
+        if (i >= limit) {
+            return i;
+        }
+        // Before the turn of position i: ring[1] holds position i - 2, ring[2] position i - 1.
+        Position& pairBefore = *ring[1];
+        Position& before = *ring[2];
+        StepCache::Standing standing = {pairBefore.shape, before.shape, pairBefore.ascii, before.ascii,
+                                        before.row.run};
+        const size_t reached = steps.replay(i, limit, message, profiles, decisions, standing);
+        if (reached > i) {
+            // Written from standing, as position i - 1 (ring[2]) may be reached - 2.
+            Position& beforeLast = *ring[1];
+            beforeLast.ascii = standing.earlierAscii;
+            beforeLast.shape = standing.earlierShape;
+            beforeLast.materialised = false;
+            Position& last = *ring[2];
+            last.row.run = standing.run;
+            last.ascii = standing.ascii;
+            last.shape = standing.shape;
+            last.materialised = false;
+        }
+        return reached;
+    }
+
+    // The step to position i: where the search remembers its steps, looked up when the cache
+    // holds it, else computed and stored when the cache can hold it (the last position's has no
+    // latches, so it is never stored).
+    template <bool restricted, bool pads, bool remembers>
+    void step(size_t i, Decisions& decided) {
+        Position& now = *ring[2];
+        if constexpr (!remembers) {
+            arrive<restricted>(i, now.row, decided);
+            leaveAndEnter<!restricted && !pads, pads>(i, now.row, decided);
+            return;
+        }
+        Position& previous = *ring[1];
+        const ByteProfile& byte = profiles[message[i - 1]];
+        const bool pair = i >= 2 && byte.digit && profiles[message[i - 2]].digit;
+        uint64_t key = 0;
+        bool keyed = false;
+        if (i < n) {
+            // Position i - 2 is read only for a pair, as it does not exist before position 2.
+            const Position& pairBefore = pair ? *ring[0] : previous;
+            keyed = StepCache::keyOf(previous.shape, previous.row.run, byte.kind, pairBefore.shape,
+                                     previous.ascii - pairBefore.ascii, pair, key);
+        }
+        if (keyed) {
+            if (const StepCache::Step* known = steps.find(key)) {
+                now.ascii = previous.ascii + known->asciiIncrease;
+                now.shape = known->shape;
+                now.materialised = false;
+                now.row.run = known->runGoesOn ? previous.row.run + 1 : 0;
+                decided = known->decided;
+                return;
+            }
+        }
+        materialise<true>(previous);
+        if (pair) {
+            materialise<true>(*ring[0]);
+        }
+        arrive<false>(i, now.row, decided);
+        leaveAndEnter<!pads, pads>(i, now.row, decided);
+        if (steps.full()) {
+            // The shapes numbered so far go, and with them the steps (this one's key among
+            // them): the row before, whose costs are at hand, keys no step.
+            steps.clear();
+            previous.shape = StepCache::noShape;
+            keyed = false;
+        }
+        remember<true>(now);
+        if (keyed && now.shape != StepCache::noShape) {
+            steps.store({key, now.shape, static_cast<int8_t>(now.ascii - previous.ascii), now.row.run != 0,
+                         decided});
+        }
     }
 
     template <bool restricted>
@@ -165,7 +340,7 @@ class Search {
 
     template <bool restricted>
     void arrive(size_t i, Row& row, Decisions& decided) const {
-        const Row& previous = *ring[1];
+        const Row& previous = ring[1]->row;
         const std::array<int32_t, stateCount>& before = previous.cost;
         std::array<int32_t, stateCount>& cost = row.cost;
         // A copy, which the stores of costs cannot alias.
@@ -190,7 +365,7 @@ class Search {
             }
             if (i >= 2 && byte.digit && profiles[message[i - 2]].digit &&
                 (allowedAt<restricted>(i - 2) & asciiBit) != 0) {
-                const std::array<int32_t, stateCount>& beforePair = ring[0]->cost;
+                const std::array<int32_t, stateCount>& beforePair = ring[0]->row.cost;
                 take(plain, plainFrom, beforePair[AsciiPlain] + 1, edgeFrom(AsciiPlain, digitPair));
                 take(plain, plainFrom, beforePair[AsciiTwoAfterEdifact] + 1,
                      edgeFrom(AsciiTwoAfterEdifact, digitPair));
@@ -340,13 +515,13 @@ class Search {
     static constexpr std::array<uint8_t, 4> latchEntries = {C40Pending0, TextPending0, X12Pending0,
                                                             EdifactPending0};
     std::array<int32_t, 4> latchCosts{};
-    // Not initialised, as the decisions: row 0 is set before any row is read.
-    std::array<Row, 3> rows;
-    std::array<Row*, 3> ring = {&rows[0], &rows[1], &rows[2]};
-    MessageEnd end;
+    std::array<Position, 3> positions;
+    std::array<Position*, 3> ring = {&positions[0], &positions[1], &positions[2]};
+    StepCache steps;
     // The rows skipRepeats compared the last time.
     RowPair repeat;
     size_t nextRepeatCheck = repeatPeriod;
+    MessageEnd end;
 };
 
 }  // namespace

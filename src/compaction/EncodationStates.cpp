@@ -24,7 +24,7 @@ ByteProfiles profilesOf(const SchemeCharacters& characters) {
         profile.kind =
             static_cast<uint16_t>(profile.tripletValues[0] | profile.tripletValues[1] << 3 |
                                   profile.tripletValues[2] << 6 | (profile.asciiLength - 1) << 9 |
-                                  profile.edifact << 10 | profile.base256 << 11 | profile.digit << 12);
+                                  profile.edifact << 10 | profile.base256 << 11 | (profile.digit ? digitKind : 0));
     }
     return profiles;
 }
