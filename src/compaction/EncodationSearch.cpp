@@ -58,19 +58,20 @@ class Search {
         if (!in.only) {
             // The search is compiled for each case, so that the minimal one tests no per-byte
             // restriction and no padded ending, and one that does not remember its steps spends
-            // nothing on them.
-            const bool remembers = worthRemembering(message, profiles);
-            if (in.schemes == everyScheme) {
-                return remembers ? search<false, false, true>(plan) : search<false, false, false>(plan);
+            // nothing on them. Only the minimal one over every scheme remembers them, which keeps
+            // the plug-in small.
+            if (in.schemes != everyScheme) {
+                return search<false, true, false>(plan);
             }
-            return remembers ? search<false, true, true>(plan) : search<false, true, false>(plan);
+            return worthRemembering(message, profiles) ? search<false, false, true>(plan)
+                                                       : search<false, false, false>(plan);
         }
-        if (searchOneScheme<false>(plan)) {
+        if (searchOneScheme(plan, false)) {
             return true;
         }
         // The end of data in a pending state: the triplet closed by a padding value.
         restriction = restrictionOf(message, in.characters, in.only, everyScheme);
-        if (searchOneScheme<true>(plan)) {
+        if (searchOneScheme(plan, true)) {
             return true;
         }
         // The chosen scheme wherever it pays, ASCII elsewhere: refuses only what ASCII cannot hold.
@@ -79,9 +80,10 @@ class Search {
     }
 
   private:
-    template <bool pads>
-    bool searchOneScheme(EncodationPlan& plan) {
-        if (search<true, pads, false>(plan)) {
+    // One search compiled for both kinds of endings, which keeps the plug-in small.
+    bool searchOneScheme(EncodationPlan& plan, bool pads) {
+        restrictedPads = pads;
+        if (search<true, false, false>(plan)) {
             return true;
         }
         if (restriction.mustLatchAt == SIZE_MAX) {
@@ -89,7 +91,7 @@ class Search {
         }
         // A chosen scheme whose first run cannot end in the allowed symbols: ASCII there.
         restriction.mustLatchAt = SIZE_MAX;
-        return search<true, pads, false>(plan);
+        return search<true, false, false>(plan);
     }
 
     // Whether remembering the steps (StepCache) pays: shaping a row and storing its step cost most
@@ -120,19 +122,21 @@ class Search {
         return second != first;
     }
 
-    // restricted: a chosen scheme, whose steps depend on each byte's allowed schemes. remembers:
-    // the steps are looked up where the search made them before (never for a restricted one).
+    // restricted: a chosen scheme, whose steps depend on each byte's allowed schemes (and which
+    // takes its padded endings from restrictedPads). pads: the padded endings, which a smaller
+    // set of schemes than all six allows. remembers: the steps are looked up where the search
+    // made them before (never for a restricted one).
     template <bool restricted, bool pads, bool remembers>
     bool search(EncodationPlan& plan) {
-        static_assert(!(restricted && remembers));
+        static_assert(!(restricted && (pads || remembers)));
+        const bool padded = restricted ? restrictedPads : pads;
         if constexpr (remembers) {
             steps.clear();
         }
         size_t nextBoundTest = 0;
         for (size_t i = 0; i <= n; ++i) {
             if constexpr (remembers) {
-                // After a step found, the next ones are likely found too.
-                if (i >= 2 && !ring[2]->materialised) {
+                if (i >= 2) {
                     i = replay(i);
                 }
             }
@@ -151,10 +155,10 @@ class Search {
                 row.cost[AsciiPlain] = static_cast<int32_t>(in.prefixLength);
                 row.run = 0;
                 decided = startDecisions;
-                leaveAndEnter<!restricted && !pads, pads>(i, row, decided);
+                leaveAndEnter<!restricted && !pads>(i, row, decided, padded);
                 remember<remembers>(now);
             } else {
-                step<restricted, pads, remembers>(i, decided);
+                step<restricted, pads, remembers>(i, decided, padded);
             }
             decisions[i] = decided;
             if (restricted && i == restriction.mustLatchAt) {
@@ -193,7 +197,7 @@ class Search {
             if (capacity < smallest || !in.sizes.admits(candidates[rank])) {
                 continue;
             }
-            const std::optional<Ending> ending = bestEnding(end, capacity, pads);
+            const std::optional<Ending> ending = bestEnding(end, capacity, padded);
             if (ending) {
                 planOf(*ending, std::span(decisions).first(n + 1), message, profiles, candidates[rank], rank,
                        plan);
@@ -274,15 +278,15 @@ class Search {
         return reached;
     }
 
-    // The step to position i: where the search remembers its steps, looked up when the cache
-    // holds it, else computed and stored when the cache can hold it (the last position's has no
-    // latches, so it is never stored).
+    // The step to position i, computed; where the search remembers its steps (one replay did not
+    // find it), stored when the cache can hold it (the last position's has no latches, so it is
+    // never stored).
     template <bool restricted, bool pads, bool remembers>
-    void step(size_t i, Decisions& decided) {
+    void step(size_t i, Decisions& decided, bool padded) {
         Position& now = *ring[2];
         if constexpr (!remembers) {
             arrive<restricted>(i, now.row, decided);
-            leaveAndEnter<!restricted && !pads, pads>(i, now.row, decided);
+            leaveAndEnter<!restricted && !pads>(i, now.row, decided, padded);
             return;
         }
         Position& previous = *ring[1];
@@ -296,22 +300,12 @@ class Search {
             keyed = StepCache::keyOf(previous.shape, previous.row.run, byte.kind, pairBefore.shape,
                                      previous.ascii - pairBefore.ascii, pair, key);
         }
-        if (keyed) {
-            if (const StepCache::Step* known = steps.find(key)) {
-                now.ascii = previous.ascii + known->asciiIncrease;
-                now.shape = known->shape;
-                now.materialised = false;
-                now.row.run = known->runGoesOn ? previous.row.run + 1 : 0;
-                decided = known->decided;
-                return;
-            }
-        }
         materialise<true>(previous);
         if (pair) {
             materialise<true>(*ring[0]);
         }
         arrive<false>(i, now.row, decided);
-        leaveAndEnter<!pads, pads>(i, now.row, decided);
+        leaveAndEnter<!pads>(i, now.row, decided, padded);
         if (steps.full()) {
             // The shapes numbered so far go, and with them the steps (this one's key among
             // them): the row before, whose costs are at hand, keys no step.
@@ -321,8 +315,8 @@ class Search {
         }
         remember<true>(now);
         if (keyed && now.shape != StepCache::noShape) {
-            steps.store({key, now.shape, static_cast<int8_t>(now.ascii - previous.ascii), now.row.run != 0,
-                         decided});
+            steps.store(
+                {key, now.shape, static_cast<int8_t>(now.ascii - previous.ascii), now.row.run != 0, decided});
         }
     }
 
@@ -441,14 +435,14 @@ class Search {
 
     // Unlatches to ASCII, then latches from the cheapest ASCII state, at the same position.
     // everyLatch: the minimal search over all six schemes, which latches to each for one codeword.
-    template <bool everyLatch, bool pads>
-    void leaveAndEnter(size_t i, Row& row, Decisions& decided) const {
+    template <bool everyLatch>
+    void leaveAndEnter(size_t i, Row& row, Decisions& decided, bool pads) const {
         std::array<int32_t, stateCount>& cost = row.cost;
         int32_t plain = cost[AsciiPlain];
         for (const uint8_t first : {C40Pending0, TextPending0, X12Pending0}) {
             take(plain, decided.asciiPlainFrom, cost[first] + 1, edgeFrom(first, samePosition));
         }
-        if constexpr (pads) {
+        if (pads) {
             // Two values, the padding value Shift 1 and the unlatch.
             for (const uint8_t twoPending : {C40Pending2, TextPending2}) {
                 take(plain, decided.asciiPlainFrom, cost[twoPending] + 3, edgeFrom(twoPending, samePosition));
@@ -509,6 +503,7 @@ class Search {
     // initialised: the search writes each position before the walk reads it.
     std::array<Decisions, longestSearchedMessage + 1> decisions;
     SchemeRestriction restriction;
+    bool restrictedPads = false;
     // The largest data capacity of the allowed symbols.
     int32_t largest;
     // The latch into the first state of C40, Text, X12 and EDIFACT: one codeword, or never.
@@ -517,11 +512,11 @@ class Search {
     std::array<int32_t, 4> latchCosts{};
     std::array<Position, 3> positions;
     std::array<Position*, 3> ring = {&positions[0], &positions[1], &positions[2]};
-    StepCache steps;
     // The rows skipRepeats compared the last time.
     RowPair repeat;
     size_t nextRepeatCheck = repeatPeriod;
     MessageEnd end;
+    StepCache steps;
 };
 
 }  // namespace

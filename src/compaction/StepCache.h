@@ -48,37 +48,11 @@ class StepCache {
     // The number of the row's shape: its costs against that of AsciiPlain (which every way to
     // the position can reach in an unrestricted search); noShape when some state it reaches lies
     // too far from it to recur. Not full.
-    ShapeId shapeOf(const std::array<int32_t, stateCount>& cost) {
-        const int32_t base = cost[AsciiPlain] - shapeBias;
-        // In loops without branches, so that they run on whole vectors. A state not reached lies
-        // about unreachable above the base.
-        std::array<int32_t, stateCount> offset;
-        for (size_t s = 0; s < stateCount; ++s) {
-            offset[s] = cost[s] - base;
-        }
-        int32_t far = 0;
-        for (const int32_t o : offset) {
-            far |= static_cast<int32_t>(o < 0) | (static_cast<int32_t>(o >= noneAbove) & static_cast<int32_t>(o < unreachable / 2));
-        }
-        if (far != 0) {
-            return noShape;
-        }
-        Shape shape;
-        for (size_t s = 0; s < stateCount; ++s) {
-            shape[s] = static_cast<uint8_t>(std::min(offset[s], int32_t{noneAbove}));
-        }
-        return intern(shape);
-    }
+    ShapeId shapeOf(const std::array<int32_t, stateCount>& cost);
 
     // The costs of a row of that shape whose AsciiPlain state costs ascii: a state no way reaches
     // at unreachable, as the search starts it.
-    void restore(ShapeId id, int32_t ascii, std::array<int32_t, stateCount>& cost) const {
-        const Shape& shape = shapes[id];
-        const int32_t base = ascii - shapeBias;
-        for (size_t s = 0; s < stateCount; ++s) {
-            cost[s] = shape[s] == noneAbove ? unreachable : base + shape[s];
-        }
-    }
+    void restore(ShapeId id, int32_t ascii, std::array<int32_t, stateCount>& cost) const;
 
     // The least cost of a row of that shape whose AsciiPlain state costs ascii.
     int32_t leastOf(ShapeId id, int32_t ascii) const { return ascii + lowest[id]; }
@@ -152,33 +126,15 @@ class StepCache {
     static constexpr int runClassShift = 24;
     static constexpr int pairShift = 32;
     static constexpr int pairLowerShift = 40;
-    static_assert(sizeof(ShapeId) * 8 <= kindShift && sizeof(ByteProfile::kind) * 8 <= runClassShift - kindShift);
+    static_assert(sizeof(ShapeId) * 8 <= kindShift &&
+                  sizeof(ByteProfile::kind) * 8 <= runClassShift - kindShift);
 
     static size_t stepSlotOf(uint64_t key) {
         return static_cast<size_t>((key * 0x9E3779B97F4A7C15u) >> 54) % stepSlotCount;
     }
 
-    ShapeId intern(const Shape& shape) {
-        uint64_t low = 0;
-        uint64_t high = 0;
-        std::memcpy(&low, shape.data(), sizeof(low));
-        std::memcpy(&high, shape.data() + sizeof(low), sizeof(high));
-        const uint64_t mixed = (low * 0x9E3779B97F4A7C15u) ^ (high * 0xC2B2AE3D27D4EB4Fu) ^ shape[stateCount - 1];
-        for (size_t slot = static_cast<size_t>(mixed >> 55);; slot = (slot + 1) % shapeSlotCount) {
-            // A slot holds the number of its shape plus one; 0: empty.
-            const uint8_t held = shapeSlots[slot];
-            if (held == 0) {
-                const auto id = static_cast<ShapeId>(shapeCount++);
-                shapes[id] = shape;
-                lowest[id] = *std::min_element(shape.begin(), shape.end()) - shapeBias;
-                shapeSlots[slot] = static_cast<uint8_t>(id + 1);
-                return id;
-            }
-            if (shapes[held - 1] == shape) {
-                return static_cast<ShapeId>(held - 1);
-            }
-        }
-    }
+    // The number of the shape, a new one if the cache has none for it.
+    ShapeId intern(const Shape& shape);
 
     // Not initialised: a shape or step is read only once stored.
     std::array<Shape, shapeCapacity> shapes;

@@ -14,6 +14,7 @@
 
 #include "CodewordReadBack.h"
 #include "MessageCorpus.h"
+#include "RandomMessages.h"
 #include "SearchPlan.h"
 #include "SymbolPipeline.h"
 #include "TestBytes.h"
@@ -396,6 +397,50 @@ TEST(SchemeEncoderRoundTrip, MinimalDecodesAfterLongRunsOfOneKind) {
             const auto encoded = encode(Encodation::Minimal, message);
             ASSERT_TRUE(encoded.has_value()) << label;
             expectDecodes(*encoded, message, label);
+        }
+    }
+}
+
+// Long messages of two or three kinds of bytes, in which the search remembers its steps: steps
+// found again, triplets left far behind under bytes of three values, Base 256 fields past 250
+// bytes, digit pairs, and more row shapes than the cache holds.
+TEST(SchemeEncoderRoundTrip, MinimalDecodesForLongMessagesOfFewKinds) {
+    struct Case {
+        std::string kinds[3];
+        size_t length;
+        int longestRun;
+    };
+    const Case cases[] = {
+        {{"ABCDEFGHIJKLMNOPQRSTUVWXYZ", " "}, 1200, 9},
+        // Runs of bytes of three values long enough to leave triplets behind, and to fill the cache.
+        {{"\xC1\xC4\xD0", " "}, 1400, 600},
+        {{"0123456789", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"}, 900, 9},
+        {{"abcdefghijklmnopqrstuvwxyz", "0123456789", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"}, 1100, 9},
+    };
+    dmxtest::RandomMessages random(19);
+    for (const Case& c : cases) {
+        const size_t kindCount = c.kinds[2].empty() ? 2 : 3;
+        ByteVector message;
+        while (message.size() < c.length) {
+            const std::string& kind =
+                c.kinds[static_cast<size_t>(random.uniform(0, static_cast<int>(kindCount) - 1))];
+            // Short runs first, so that the search sees the kinds it remembers its steps for.
+            const int longest = message.size() < 64 ? 9 : c.longestRun;
+            for (int k = random.uniform(1, longest); k > 0 && message.size() < c.length; --k) {
+                message.push_back(static_cast<uint8_t>(
+                    kind[static_cast<size_t>(random.uniform(0, static_cast<int>(kind.size()) - 1))]));
+            }
+        }
+        const std::string label =
+            std::to_string(c.length) + " bytes of " + std::to_string(kindCount) + " kinds";
+        const auto encoded = encode(Encodation::Minimal, message);
+        ASSERT_TRUE(encoded.has_value()) << label;
+        expectDecodes(*encoded, message, label);
+        for (const Encodation forced : {Encodation::Ascii, Encodation::C40, Encodation::Text,
+                                        Encodation::Edifact, Encodation::Base256}) {
+            if (const auto alone = encode(forced, message)) {
+                EXPECT_LE(encoded->codewords.size(), alone->codewords.size()) << label;
+            }
         }
     }
 }
