@@ -11,16 +11,7 @@
 
 namespace {
 
-using dmx::encodation::AsciiPlain;
-using dmx::encodation::Base256Run;
-using dmx::encodation::C40Pending1;
-using dmx::encodation::Decisions;
-using dmx::encodation::EdifactPending2;
-using dmx::encodation::stateCount;
-using dmx::encodation::StepCache;
-using dmx::encodation::TextPending0;
-using dmx::encodation::unreachable;
-using dmx::encodation::X12Pending2;
+using namespace dmx::encodation;
 
 using Costs = std::array<int32_t, stateCount>;
 
