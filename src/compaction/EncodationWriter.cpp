@@ -176,12 +176,12 @@ class StreamWriter {
         const size_t end = segment.end;
         for (size_t i = segment.begin; i < end; ++i) {
             const uint8_t byte = bytes[i];
-            if (set.isSeparator(byte)) {
-                at.put(fnc1);
-            } else if (SchemeCharacters::isDigit(byte) && i + 1 < end &&
-                       SchemeCharacters::isDigit(bytes[i + 1])) {
+            // Digits first, the most frequent in long ASCII runs; no digit is the separator.
+            if (SchemeCharacters::isDigit(byte) && i + 1 < end && SchemeCharacters::isDigit(bytes[i + 1])) {
                 at.put(static_cast<uint8_t>(digitPairBase + (byte - '0') * 10 + (bytes[i + 1] - '0')));
                 ++i;
+            } else if (set.isSeparator(byte)) {
+                at.put(fnc1);
             } else if (byte < 128) {
                 at.put(static_cast<uint8_t>(byte + 1));
             } else {

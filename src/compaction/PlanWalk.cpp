@@ -6,9 +6,10 @@ namespace dmx::encodation {
 
 namespace {
 
-// The pending count of a triplet before a byte of 1 to 4 values that left the given one.
-constexpr std::array<std::array<uint8_t, 3>, 5> pendingBefore = [] {
-    std::array<std::array<uint8_t, 3>, 5> before{};
+// The pending count of a triplet before a byte of 1 to 4 values that left the given one, at
+// [values][pending]; rows of four, so that an entry is found with one scaled index.
+constexpr std::array<std::array<uint8_t, 4>, 5> pendingBefore = [] {
+    std::array<std::array<uint8_t, 4>, 5> before{};
     for (size_t values = 1; values < before.size(); ++values) {
         for (size_t pending = 0; pending < 3; ++pending) {
             before[values][pending] = static_cast<uint8_t>((pending + 3 - values % 3) % 3);
@@ -16,6 +17,9 @@ constexpr std::array<std::array<uint8_t, 3>, 5> pendingBefore = [] {
     }
     return before;
 }();
+
+constexpr uint8_t plainByte = edgeFrom(AsciiPlain, oneByte);
+constexpr uint8_t plainPair = edgeFrom(AsciiPlain, digitPair);
 
 // A state at a position of the walk.
 struct Place {
@@ -36,6 +40,14 @@ class Walk {
     // message, true at an unlatch, at the state unlatched from.
     bool overAscii(Place& at) const {
         for (;;) {
+            if (at.state == AsciiPlain) {
+                // Most of a run: plain ASCII from plain ASCII, a byte or a digit pair back.
+                for (uint8_t entry = decisions[at.position].asciiPlainFrom;
+                     entry == plainByte || entry == plainPair;
+                     entry = decisions[at.position].asciiPlainFrom) {
+                    at.position -= entry == plainPair ? 2 : 1;
+                }
+            }
             const Decisions& decided = decisions[at.position];
             // Only an EDIFACT unlatch, at the same position, leads to the state of one codeword after it.
             const uint8_t entry = at.state == AsciiPlain ? decided.asciiPlainFrom
@@ -57,17 +69,14 @@ class Walk {
     // Moves at back to the latch into the C40, Text or X12 run ending there (its first state, no
     // value pending), at the ASCII state latched from.
     void overTriplets(Place& at) const {
-        const Scheme scheme = schemeOf(at.state);
-        const uint8_t first = firstStateOf(scheme);
-        const uint8_t bit = bitOf(scheme);
-        const size_t k = scheme == Scheme::C40 ? 0 : scheme == Scheme::Text ? 1 : 2;
-        size_t position = at.position;
-        size_t pending = at.state - first;
-        while (pending != 0 || (decisions[position].latched & bit) == 0) {
-            --position;
-            pending = pendingBefore[profiles[message[position]].tripletValues[k]][pending];
+        switch (schemeOf(at.state)) {
+            case Scheme::C40:
+                return overTriplets<Scheme::C40, 0>(at);
+            case Scheme::Text:
+                return overTriplets<Scheme::Text, 1>(at);
+            default:
+                return overTriplets<Scheme::X12, 2>(at);
         }
-        at = {position, decisions[position].latchSource};
     }
 
     // Moves at back to the latch into the EDIFACT run ending there: a group of four begins at
@@ -91,6 +100,19 @@ class Walk {
     }
 
   private:
+    // k: the scheme's place among the profile's value counts, a constant in each loop.
+    template <Scheme scheme, size_t k>
+    void overTriplets(Place& at) const {
+        constexpr uint8_t first = firstStateOf(scheme);
+        size_t position = at.position;
+        size_t pending = static_cast<size_t>(at.state - first);
+        while (pending != 0 || (decisions[position].latched & bitOf(scheme)) == 0) {
+            --position;
+            pending = pendingBefore[profiles[message[position]].tripletValues[k]][pending];
+        }
+        at = {position, decisions[position].latchSource};
+    }
+
     std::span<const Decisions> decisions;
     std::span<const uint8_t> message;
     const ByteProfiles& profiles;
