@@ -28,9 +28,9 @@ struct Place {
 };
 
 // Walks back over the decisions one run of a scheme at a time: each run from the place it ends at
-// to the place it was entered from, in a loop of its scheme's own. Within a run only ASCII reads
-// a decision at every position; the other schemes continue from the previous position unless
-// their first state was latched to there.
+// to the place it was entered from, in a loop of its scheme's own. ASCII follows the decision of
+// each position; the other schemes continue from the previous position unless their first state
+// was latched to there, so their loops only test for that latch.
 class Walk {
   public:
     Walk(std::span<const Decisions> decisions, std::span<const uint8_t> message, const ByteProfiles& profiles)
@@ -41,7 +41,8 @@ class Walk {
     bool overAscii(Place& at) const {
         for (;;) {
             if (at.state == AsciiPlain) {
-                // Most of a run: plain ASCII from plain ASCII, a byte or a digit pair back.
+                // Most steps of a run, in a loop of their own: plain ASCII from plain ASCII, a byte
+                // or a digit pair back.
                 for (uint8_t entry = decisions[at.position].asciiPlainFrom;
                      entry == plainByte || entry == plainPair;
                      entry = decisions[at.position].asciiPlainFrom) {
@@ -82,7 +83,7 @@ class Walk {
     // Moves at back to the latch into the EDIFACT run ending there: a group of four begins at
     // every fourth position, and only there can the latch be.
     void overEdifact(Place& at) const {
-        size_t position = at.position - (at.state - EdifactPending0);
+        size_t position = at.position - static_cast<size_t>(at.state - EdifactPending0);
         while ((decisions[position].latched & bitOf(Scheme::Edifact)) == 0) {
             position -= 4;
         }
