@@ -125,6 +125,7 @@ const DataMatrixTripletEncodation& tripletEncodationOf(Scheme scheme) {
                                     : DataMatrixTripletEncodation::x12;
 }
 
+// Writes the segments of a plan in order, each with its latch and its unlatch or length field.
 class StreamWriter {
   public:
     StreamWriter(const EncodationPlan& plan, std::span<const uint8_t> message,
@@ -211,8 +212,7 @@ class StreamWriter {
             }
             bytes = bytes.subspan(run);
         }
-        // Before the unlatch or at the end.
-        packer.closeWithPad();
+        packer.closeWithPad();  // before the unlatch or at the end
         if (last) {
             // With one codeword left the decoder returns to ASCII by itself.
             if (remaining() >= 2) {
@@ -266,7 +266,7 @@ class StreamWriter {
     void base256(const Segment& segment, bool last) {
         const std::span<const uint8_t> bytes = bytesOf(segment);
         const size_t length = bytes.size();
-        // The latch's place, then the length field's.
+        // Stream positions count from 1: the length field's first byte is at latchAt + 2.
         const size_t latchAt = cursor.position();
         std::array<size_t, 2> field{};
         size_t fieldSize = 1;
@@ -281,7 +281,6 @@ class StreamWriter {
         }
         uint8_t* at = cursor.take(1 + fieldSize + length);
         *at++ = latchToBase256;
-        // Stream positions count from 1.
         for (size_t k = 0; k < fieldSize; ++k) {
             const auto position = static_cast<int32_t>(latchAt + 2 + k);
             *at++ = static_cast<uint8_t>(
