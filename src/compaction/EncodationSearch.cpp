@@ -136,7 +136,8 @@ class Search {
         size_t nextBoundTest = 0;
         for (size_t i = 0; i <= n; ++i) {
             if constexpr (remembers) {
-                if (i >= 2) {
+                // After a step found, the next ones are likely found too.
+                if (i >= 2 && !ring[2]->materialised) {
                     i = replay(i);
                 }
             }
@@ -278,9 +279,9 @@ class Search {
         return reached;
     }
 
-    // The step to position i, computed; where the search remembers its steps (one replay did not
-    // find it), stored when the cache can hold it (the last position's has no latches, so it is
-    // never stored).
+    // The step to position i: where the search remembers its steps, looked up when the cache
+    // holds it, else computed and stored when the cache can hold it (the last position's has no
+    // latches, so it is never stored).
     template <bool restricted, bool pads, bool remembers>
     void step(size_t i, Decisions& decided, bool padded) {
         Position& now = *ring[2];
@@ -299,6 +300,16 @@ class Search {
             const Position& pairBefore = pair ? *ring[0] : previous;
             keyed = StepCache::keyOf(previous.shape, previous.row.run, byte.kind, pairBefore.shape,
                                      previous.ascii - pairBefore.ascii, pair, key);
+        }
+        if (keyed) {
+            if (const StepCache::Step* known = steps.find(key)) {
+                now.ascii = previous.ascii + known->asciiIncrease;
+                now.shape = known->shape;
+                now.materialised = false;
+                now.row.run = known->runGoesOn ? previous.row.run + 1 : 0;
+                decided = known->decided;
+                return;
+            }
         }
         materialise<true>(previous);
         if (pair) {
