@@ -156,6 +156,8 @@ class Search {
                 row.cost[AsciiPlain] = static_cast<int32_t>(in.prefixLength);
                 row.run = 0;
                 decided = startDecisions;
+                repeat.position = 0;
+                nextRepeatCheck = repeatPeriod;
                 leaveAndEnter<!restricted && !pads>(i, row, decided, padded);
                 remember<remembers>(now);
             } else {

@@ -111,9 +111,9 @@ class StepCache {
   private:
     using Shape = std::array<uint8_t, stateCount>;
     // A shape holds each state's cost less that of AsciiPlain plus shapeBias, from 0 to
-    // noneAbove - 1: every state lies less than shapeBias below AsciiPlain, from which each
-    // unlatch leads. A state further above leaves its row without a shape: a triplet pending
-    // under a run of bytes of three values drifts on, and its rows would never recur.
+    // noneAbove - 1: no state lies far below AsciiPlain, to which each unlatch leads. A state
+    // further from it leaves its row without a shape: a triplet pending under a run of bytes of
+    // three values drifts on, and its rows would never recur.
     static constexpr int32_t shapeBias = 32;
     // The offset of a state that no way reaches.
     static constexpr uint8_t noneAbove = UINT8_MAX;
