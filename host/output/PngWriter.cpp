@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,8 @@ size_t pixelBytesPerRow(const MonoBitmap& bitmap) {
 }
 
 // The bytes zlib compresses: each row behind its filter byte (0, none: filters do not pay at one
-// bit a pixel). Only a size up to 16 KB matters (deflateWindowBits), larger ones count as 2^32 - 1.
+// bit a pixel). Only sizes up to 16 KB narrow the window (deflateWindowBits); an image of 32 768 or
+// more rows or row bytes is counted as 2^32 - 1.
 uint64_t rowDataSize(const MonoBitmap& bitmap) {
     const size_t rowBytes = pixelBytesPerRow(bitmap);
     return rowBytes < 32768 && bitmap.height() < 32768 ? uint64_t{rowBytes + 1} * bitmap.height()
@@ -193,14 +195,19 @@ void writeResolution(uint32_t perMetre, ByteSink& out) {
 }
 
 void writeRows(const MonoBitmap& bitmap, ByteSink& out) {
-    IdatWriter idat(bitmap, out);
-    const size_t rowBytes = pixelBytesPerRow(bitmap);
-    std::vector<unsigned char> row(rowBytes + 1);  // row[0]: filter type 0
-    for (size_t y = 0; y < bitmap.height(); ++y) {
-        std::copy(bitmap.row(y), bitmap.row(y) + rowBytes, row.begin() + 1);
-        idat.compress(row.data(), row.size(), Z_NO_FLUSH);
+    // Memory that runs out for the buffers is a failure to write the image, as it is inside zlib.
+    try {
+        IdatWriter idat(bitmap, out);
+        const size_t rowBytes = pixelBytesPerRow(bitmap);
+        std::vector<unsigned char> row(rowBytes + 1);  // row[0]: filter type 0
+        for (size_t y = 0; y < bitmap.height(); ++y) {
+            std::copy(bitmap.row(y), bitmap.row(y) + rowBytes, row.begin() + 1);
+            idat.compress(row.data(), row.size(), Z_NO_FLUSH);
+        }
+        idat.compress(nullptr, 0, Z_FINISH);
+    } catch (const std::bad_alloc&) {
+        throw InputOutputError("cannot write the PNG image: out of memory");
     }
-    idat.compress(nullptr, 0, Z_FINISH);
 }
 
 }  // namespace
