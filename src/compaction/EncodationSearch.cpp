@@ -94,30 +94,27 @@ class Search {
         return search<true, false, false>(plan);
     }
 
-    // Whether remembering the steps (StepCache) pays: shaping a row and storing its step cost most
-    // of a step, finding it again saves nearly a whole one. The steps recur where the bytes are of
-    // few kinds: in words of capitals and spaces nearly every step after the first 70 bytes is
-    // found again; with more kinds (varied text, random bytes) too few recur to pay. Judged on the
+    // Whether remembering the steps (StepCache) pays: shaping a row and storing its step cost
+    // more than a step, finding it again saves nearly a whole one. The steps recur soon where the
+    // bytes are of two kinds: in words of capitals and spaces nearly every step after the first 70
+    // bytes is found again, and 160 bytes of them take a tenth fewer instructions remembered. With
+    // a third kind, or digits (whose pairs key their steps by two rows), too few recur in all but
+    // long messages, and a message of varied text takes up to twice as many. Judged on the
     // message's first bytes. Bytes of one kind repeat their steps, which RepeatedRows copies.
     static bool worthRemembering(std::span<const uint8_t> message, const ByteProfiles& profiles) {
-        constexpr size_t shortest = 128;
+        constexpr size_t shortest = 160;
         constexpr size_t judged = 64;
         if (message.size() < shortest) {
             return false;
         }
-        // At most three kinds, and more than one.
         const uint16_t first = profiles[message[0]].kind;
         uint16_t second = first;
-        uint16_t third = first;
         for (const uint8_t byte : message.first(judged)) {
             const uint16_t kind = profiles[byte].kind;
-            if (kind == first || kind == second || kind == third) {
-                continue;
-            }
-            if (second != first && third != first) {
+            if ((kind & digitKind) != 0 || (kind != first && second != first && kind != second)) {
                 return false;
             }
-            (second == first ? second : third) = kind;
+            second = kind == first ? second : kind;
         }
         return second != first;
     }

@@ -401,38 +401,37 @@ TEST(SchemeEncoderRoundTrip, MinimalDecodesAfterLongRunsOfOneKind) {
     }
 }
 
-// Long messages of two or three kinds of bytes, in which the search remembers its steps: steps
-// found again, triplets left far behind under bytes of three values, Base 256 fields past 250
-// bytes, digit pairs, and more row shapes than the cache holds.
-TEST(SchemeEncoderRoundTrip, MinimalDecodesForLongMessagesOfFewKinds) {
+// Long messages that begin with bytes of two kinds, in which the search remembers its steps:
+// steps found again, triplets left far behind under bytes of three values, Base 256 fields past
+// 250 bytes, and after the first bytes digit pairs and more kinds, with more row shapes than the
+// cache holds.
+TEST(SchemeEncoderRoundTrip, MinimalDecodesWhereTheSearchRemembersItsSteps) {
     struct Case {
-        std::string kinds[3];
+        std::vector<std::string> kinds;  // the first two begin the message
         size_t length;
         int longestRun;
     };
     const Case cases[] = {
         {{"ABCDEFGHIJKLMNOPQRSTUVWXYZ", " "}, 1200, 9},
-        // Runs of bytes of three values long enough to leave triplets behind, and to fill the cache.
         {{"\xC1\xC4\xD0", " "}, 1400, 600},
-        {{"0123456789", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"}, 900, 9},
-        {{"abcdefghijklmnopqrstuvwxyz", "0123456789", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"}, 1100, 9},
+        {{"ABCDEFGHIJKLMNOPQRSTUVWXYZ", " ", "0123456789", "abcdefghijklmnopqrstuvwxyz", ".,"}, 1300, 9},
     };
     dmxtest::RandomMessages random(19);
     for (const Case& c : cases) {
-        const size_t kindCount = c.kinds[2].empty() ? 2 : 3;
         ByteVector message;
         while (message.size() < c.length) {
-            const std::string& kind =
-                c.kinds[static_cast<size_t>(random.uniform(0, static_cast<int>(kindCount) - 1))];
-            // Short runs first, so that the search sees the kinds it remembers its steps for.
-            const int longest = message.size() < 64 ? 9 : c.longestRun;
-            for (int k = random.uniform(1, longest); k > 0 && message.size() < c.length; --k) {
+            // Short runs of the first two kinds first, so that the search remembers its steps.
+            const bool opening = message.size() < 64;
+            const int kinds = opening ? 2 : static_cast<int>(c.kinds.size());
+            const std::string& kind = c.kinds[static_cast<size_t>(random.uniform(0, kinds - 1))];
+            for (int k = random.uniform(1, opening ? 9 : c.longestRun); k > 0 && message.size() < c.length;
+                 --k) {
                 message.push_back(static_cast<uint8_t>(
                     kind[static_cast<size_t>(random.uniform(0, static_cast<int>(kind.size()) - 1))]));
             }
         }
-        const std::string label =
-            std::to_string(c.length) + " bytes of " + std::to_string(kindCount) + " kinds";
+        const std::string label = std::to_string(c.length) + " bytes of " + std::to_string(c.kinds.size()) +
+                                  " kinds, runs up to " + std::to_string(c.longestRun);
         const auto encoded = encode(Encodation::Minimal, message);
         ASSERT_TRUE(encoded.has_value()) << label;
         expectDecodes(*encoded, message, label);
