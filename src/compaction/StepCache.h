@@ -27,7 +27,8 @@ class StepCache {
         uint64_t key;
         ShapeId shape;
         // The row's AsciiPlain cost less that of the row before: at most 2 (a byte in two ASCII
-        // codewords), at least -shapeBias (an unlatch from a state of the shape before).
+        // codewords), and no less than about -shapeBias (an unlatch from a state of the shape
+        // before, or a digit pair from the one before that).
         int8_t asciiIncrease;
         // Whether the Base 256 field of the row before goes on (its run grows by one); else a new
         // one begins here (run 0), or no field reaches the state.
