@@ -60,12 +60,10 @@ size_t StepCache::replay(size_t i, size_t limit, std::span<const uint8_t> messag
                          Standing& standing) const {
     // In locals, which the stores of decisions cannot alias.
     Standing at = standing;
-    uint16_t kindBefore = profiles[message[i - 2]].kind;
     size_t j = i;
     for (; j < limit; ++j) {
         const uint16_t kind = profiles[message[j - 1]].kind;
-        const bool pair = (kind & kindBefore & digitKind) != 0;
-        kindBefore = kind;
+        const bool pair = (kind & digitKind) != 0 && (profiles[message[j - 2]].kind & digitKind) != 0;
         uint64_t key = 0;
         if (!keyOf(at.shape, at.run, kind, at.earlierShape, at.ascii - at.earlierAscii, pair, key)) {
             break;
@@ -79,7 +77,8 @@ size_t StepCache::replay(size_t i, size_t limit, std::span<const uint8_t> messag
         at.earlierAscii = at.ascii;
         at.shape = known->shape;
         at.ascii += known->asciiIncrease;
-        at.run = known->runGoesOn ? at.run + 1 : 0;
+        // Without a branch: one more byte, or none.
+        at.run = (at.run + 1) * static_cast<int32_t>(known->runGoesOn);
     }
     standing = at;
     return j;
