@@ -357,7 +357,9 @@ class Search {
         uint8_t twoAfterFrom = 0;
         if ((mask & asciiBit) != 0) {
             const int32_t length = byte.asciiLength;
-            take(plain, plainFrom, before[AsciiPlain] + length, edgeFrom(AsciiPlain, oneByte));
+            // The first way taken as it is: where AsciiPlain was not reached, neither is this.
+            plain = before[AsciiPlain] + length;
+            plainFrom = edgeFrom(AsciiPlain, oneByte);
             take(plain, plainFrom, before[AsciiTwoAfterEdifact] + length,
                  edgeFrom(AsciiTwoAfterEdifact, oneByte));
             if (length == 1) {
@@ -378,7 +380,7 @@ class Search {
             }
         }
         cost[AsciiPlain] = plain;
-        cost[AsciiOneAfterEdifact] = unreachable;
+        // AsciiOneAfterEdifact is reached by an unlatch only, in leaveAndEnter.
         cost[AsciiTwoAfterEdifact] = twoAfter;
         decided.asciiPlainFrom = plainFrom;
         decided.asciiTwoAfterFrom = twoAfterFrom;
