@@ -402,9 +402,9 @@ TEST(SchemeEncoderRoundTrip, MinimalDecodesAfterLongRunsOfOneKind) {
 }
 
 // Long messages that begin with bytes of two kinds, in which the search remembers its steps:
-// steps found again, triplets left far behind under bytes of three values, Base 256 fields past
-// 250 bytes, and after the first bytes digit pairs and more kinds, with more row shapes than the
-// cache holds.
+// steps found again; triplets left far behind under long runs of bytes of three values; Base 256
+// fields past 250 bytes, whose steps are found again (bytes from 128 up of two kinds); and after
+// the first bytes, digit pairs and more kinds, with more row shapes than the cache holds.
 TEST(SchemeEncoderRoundTrip, MinimalDecodesWhereTheSearchRemembersItsSteps) {
     struct Case {
         std::vector<std::string> kinds;  // the first two begin the message
@@ -414,6 +414,7 @@ TEST(SchemeEncoderRoundTrip, MinimalDecodesWhereTheSearchRemembersItsSteps) {
     const Case cases[] = {
         {{"ABCDEFGHIJKLMNOPQRSTUVWXYZ", " "}, 1200, 9},
         {{"\xC1\xC4\xD0", " "}, 1400, 600},
+        {{"\xC1\xC4\xD0", "\xE1\xE4\xF0"}, 800, 9},
         {{"ABCDEFGHIJKLMNOPQRSTUVWXYZ", " ", "0123456789", "abcdefghijklmnopqrstuvwxyz", ".,"}, 1300, 9},
     };
     dmxtest::RandomMessages random(19);
