@@ -1,6 +1,7 @@
 #include "compaction/EndOfData.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace dmx::encodation {
 
@@ -129,10 +130,13 @@ int32_t smallestFittingCapacity(const MessageEnd& end) {
 
 std::optional<Ending> bestEnding(const MessageEnd& end, int32_t capacity, bool pads) {
     const size_t n = end.length;
-    std::optional<Ending> best;
-    const auto consider = [&best](const Ending& ending) {
-        if (!best || ending.dataLength < best->dataLength) {
-            best = ending;
+    // The first of the shortest endings: a later one replaces it only when it is shorter.
+    constexpr int32_t none = std::numeric_limits<int32_t>::max();
+    Ending best{0, AsciiPlain, false, false, none};
+    const auto consider = [&best](size_t position, uint8_t state, bool asciiTail, bool impliedUnlatch,
+                                  int32_t dataLength) {
+        if (dataLength < best.dataLength) {
+            best = {position, state, asciiTail, impliedUnlatch, dataLength};
         }
     };
     const Row& last = end.rows[0];
@@ -142,7 +146,7 @@ std::optional<Ending> bestEnding(const MessageEnd& end, int32_t capacity, bool p
             continue;
         }
         if (const auto length = endIn(s, last.cost[s], last.run, capacity, pads)) {
-            consider({n, s, false, false, *length});
+            consider(n, s, false, false, *length);
         }
     }
     for (size_t fromEnd = 1; fromEnd < end.rows.size() && fromEnd <= n; ++fromEnd) {
@@ -156,20 +160,23 @@ std::optional<Ending> bestEnding(const MessageEnd& end, int32_t capacity, bool p
             const int32_t cost = row.cost[first];
             // One codeword left after whole triplets: it is read as ASCII.
             if (tail == 1 && cost + 1 == capacity) {
-                consider({position, first, true, true, capacity});
+                consider(position, first, true, true, capacity);
             }
             // The unlatch and the bytes in ASCII; the only ending for a chosen scheme's run
             // that latched before them. Not right after the latch: libdmtx misreads that.
             const bool latchedHere = (end.latched[fromEnd] & bitOf(schemeOf(first))) != 0;
             if (!latchedHere && cost + 1 + tail <= capacity) {
-                consider({position, first, true, false, cost + 1 + tail});
+                consider(position, first, true, false, cost + 1 + tail);
             }
         }
         // One or two codewords left at the start of an EDIFACT group: read as ASCII.
         const int32_t edifact = row.cost[EdifactPending0];
         if (tail <= 2 && capacity - edifact <= 2 && edifact + tail <= capacity) {
-            consider({position, EdifactPending0, true, true, edifact + tail});
+            consider(position, EdifactPending0, true, true, edifact + tail);
         }
+    }
+    if (best.dataLength == none) {
+        return std::nullopt;
     }
     return best;
 }
