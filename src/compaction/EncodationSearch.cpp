@@ -347,8 +347,8 @@ class Search {
         const Row& previous = ring[1]->row;
         const std::array<int32_t, stateCount>& before = previous.cost;
         std::array<int32_t, stateCount>& cost = row.cost;
-        // A copy, which the stores of costs cannot alias.
-        const ByteProfile byte = profiles[message[i - 1]];
+        // Each field read once, so that no store of a cost makes the compiler read one again.
+        const ByteProfile& byte = profiles[message[i - 1]];
         const uint8_t mask = allowedAt<restricted>(i - 1);
 
         int32_t plain = unreachable;
