@@ -65,6 +65,17 @@ std::optional<int32_t> endIn(uint8_t state, int32_t cost, int32_t run, int32_t c
     }
 }
 
+// What each ending at the end of the message needs beyond its state's cost, as endIn tests it;
+// never: states that end only before their last bytes.
+constexpr int32_t never = unreachable;
+constexpr std::array<int32_t, stateCount> beyondCost = {
+    0, 2,     1,         // ASCII; the EDIFACT group begun one or two codewords ago needs three
+    0, never, 2,         // C40: whole triplets, or two values and the padding value
+    0, never, 2,         // Text
+    0, never, never,     // X12, which has no padding value
+    0, 2,     1,     0,  // EDIFACT
+    -1};                 // Base 256: a field to the end of the symbol may drop a length byte
+
 }  // namespace
 
 void fillAsciiTails(std::span<const uint8_t> message, const SchemeCharacters& characters,
@@ -91,18 +102,9 @@ void fillAsciiTails(std::span<const uint8_t> message, const SchemeCharacters& ch
 }
 
 int32_t smallestFittingCapacity(const MessageEnd& end) {
-    // What each ending at the end of the message needs beyond its state's cost, as endIn tests it;
-    // never: states that end only before their last bytes.
-    constexpr int32_t never = unreachable;
-    constexpr std::array<int32_t, stateCount> beyondCost = {
-        0, 2,     1,         // ASCII; the EDIFACT group begun one or two codewords ago needs three
-        0, never, 2,         // C40: whole triplets, or two values and the padding value
-        0, never, 2,         // Text
-        0, never, never,     // X12, which has no padding value
-        0, 2,     1,     0,  // EDIFACT
-        0};                  // Base 256, below
     const Row& last = end.rows[0];
     int32_t smallest = unreachable;
+    // Base 256 below, where the length byte dropped depends on the field.
     for (uint8_t s = 0; s < Base256Run; ++s) {
         if (beyondCost[s] != never) {
             smallest = std::min(smallest, last.cost[s] + beyondCost[s]);
@@ -141,8 +143,8 @@ std::optional<Ending> bestEnding(const MessageEnd& end, int32_t capacity, bool p
     };
     const Row& last = end.rows[0];
     for (uint8_t s = 0; s < stateCount; ++s) {
-        // No ending is shorter than its cost less one (a Base 256 field to the end of the symbol).
-        if (last.cost[s] > capacity + 1) {
+        // Those that cannot fit, tested first: most endings of a row do not fit the symbol.
+        if (last.cost[s] + beyondCost[s] > capacity) {
             continue;
         }
         if (const auto length = endIn(s, last.cost[s], last.run, capacity, pads)) {
