@@ -155,7 +155,8 @@ class Search {
                 decided = startDecisions;
                 repeat.position = 0;
                 nextRepeatCheck = repeatPeriod;
-                leaveAndEnter<!restricted && !pads>(i, row, decided, padded);
+                // Only AsciiPlain is reached, so nothing unlatches.
+                enter<!restricted && !pads>(i, row, decided);
                 remember<remembers>(now);
             } else {
                 step<restricted, pads, remembers>(i, decided, padded);
@@ -285,8 +286,8 @@ class Search {
     void step(size_t i, Decisions& decided, bool padded) {
         Position& now = *ring[2];
         if constexpr (!remembers) {
-            arrive<restricted>(i, now.row, decided);
-            leaveAndEnter<!restricted && !pads>(i, now.row, decided, padded);
+            arriveAndLeave<restricted>(i, now.row, decided, padded);
+            enter<!restricted && !pads>(i, now.row, decided);
             return;
         }
         Position& previous = *ring[1];
@@ -314,8 +315,8 @@ class Search {
         if (pair) {
             materialise<true>(*ring[0]);
         }
-        arrive<false>(i, now.row, decided);
-        leaveAndEnter<!pads>(i, now.row, decided, padded);
+        arriveAndLeave<false>(i, now.row, decided, padded);
+        enter<!pads>(i, now.row, decided);
         if (steps.full()) {
             // The shapes numbered so far go, and with them the steps (this one's key among
             // them): the row before, whose costs are at hand, keys no step.
@@ -342,8 +343,12 @@ class Search {
         }
     }
 
+    // The byte moves every state on to position i, and each state that may unlatch there does
+    // so to ASCII: taken in the order of the states, each while its cost is at hand. A state the
+    // byte does not reach (left at unreachable) could not make an ASCII state cheaper, so it is
+    // not tried.
     template <bool restricted>
-    void arrive(size_t i, Row& row, Decisions& decided) const {
+    void arriveAndLeave(size_t i, Row& row, Decisions& decided, bool pads) const {
         const Row& previous = ring[1]->row;
         const std::array<int32_t, stateCount>& before = previous.cost;
         std::array<int32_t, stateCount>& cost = row.cost;
@@ -379,11 +384,6 @@ class Search {
                      edgeFrom(AsciiOneAfterEdifact, digitPair));
             }
         }
-        cost[AsciiPlain] = plain;
-        // AsciiOneAfterEdifact is reached by an unlatch only, in leaveAndEnter.
-        cost[AsciiTwoAfterEdifact] = twoAfter;
-        decided.asciiPlainFrom = plainFrom;
-        decided.asciiTwoAfterFrom = twoAfterFrom;
 
         for (const auto& [scheme, first, k] :
              {std::tuple{Scheme::C40, C40Pending0, 0}, std::tuple{Scheme::Text, TextPending0, 1},
@@ -399,80 +399,83 @@ class Search {
             // Pending count p moves to (p + values) mod 3, two codewords for each triplet completed.
             const int32_t* const from = &before[first];
             int32_t* const to = &cost[first];
+            int32_t whole = 0;  // the cost with no value pending, which may unlatch
             // One value first: the most frequent, tested before the others.
             if (values == 1) {
                 to[1] = from[0];
                 to[2] = from[1];
-                to[0] = from[2] + 2;
-                continue;
+                whole = from[2] + 2;
+            } else {
+                switch (values) {
+                    case 2:
+                        to[2] = from[0];
+                        whole = from[1] + 2;
+                        to[1] = from[2] + 2;
+                        break;
+                    case 3:
+                        whole = from[0] + 2;
+                        to[1] = from[1] + 2;
+                        to[2] = from[2] + 2;
+                        break;
+                    default:  // 4: Upper Shift and a shifted character
+                        to[1] = from[0] + 2;
+                        to[2] = from[1] + 2;
+                        whole = from[2] + 4;
+                        break;
+                }
             }
-            switch (values) {
-                case 2:
-                    to[2] = from[0];
-                    to[0] = from[1] + 2;
-                    to[1] = from[2] + 2;
-                    break;
-                case 3:
-                    to[0] = from[0] + 2;
-                    to[1] = from[1] + 2;
-                    to[2] = from[2] + 2;
-                    break;
-                default:  // 4: Upper Shift and a shifted character
-                    to[1] = from[0] + 2;
-                    to[2] = from[1] + 2;
-                    to[0] = from[2] + 4;
-                    break;
+            to[0] = whole;
+            take(plain, plainFrom, whole + 1, edgeFrom(first, samePosition));
+        }
+        if (pads) {
+            // Two values, the padding value Shift 1 and the unlatch.
+            for (const uint8_t twoPending : {C40Pending2, TextPending2}) {
+                take(plain, plainFrom, cost[twoPending] + 3, edgeFrom(twoPending, samePosition));
             }
         }
         if ((mask & bitOf(Scheme::Edifact)) != 0 && byte.edifact) {
             // Four six-bit values in three codewords: the fourth value costs nothing more.
-            cost[EdifactPending1] = before[EdifactPending0] + 1;
-            cost[EdifactPending2] = before[EdifactPending1] + 1;
-            cost[EdifactPending3] = before[EdifactPending2] + 1;
-            cost[EdifactPending0] = before[EdifactPending3];
+            const int32_t one = before[EdifactPending0] + 1;
+            const int32_t two = before[EdifactPending1] + 1;
+            const int32_t three = before[EdifactPending2] + 1;
+            const int32_t whole = before[EdifactPending3];
+            cost[EdifactPending1] = one;
+            cost[EdifactPending2] = two;
+            cost[EdifactPending3] = three;
+            cost[EdifactPending0] = whole;
+            // The unlatch value 31 takes a codeword of its own after a full group of four, shares
+            // the last codeword of three values.
+            take(plain, plainFrom, two + 1, edgeFrom(EdifactPending2, samePosition));
+            take(plain, plainFrom, three, edgeFrom(EdifactPending3, samePosition));
+            cost[AsciiOneAfterEdifact] = whole + 1;
+            take(twoAfter, twoAfterFrom, one + 1, edgeFrom(EdifactPending1, samePosition));
         } else {
             cost[EdifactPending0] = unreachable;
             cost[EdifactPending1] = unreachable;
             cost[EdifactPending2] = unreachable;
             cost[EdifactPending3] = unreachable;
+            cost[AsciiOneAfterEdifact] = unreachable + 1;
         }
         cost[Base256Run] = unreachable;
         row.run = 0;
         if ((mask & bitOf(Scheme::Base256)) != 0 && byte.base256 && before[Base256Run] < unreachable) {
             row.run = previous.run + 1;
             // The field reaching 250 bytes costs the second length byte.
-            cost[Base256Run] = before[Base256Run] + 1 + (row.run == longBase256Run ? 1 : 0);
-        }
-    }
-
-    // Unlatches to ASCII, then latches from the cheapest ASCII state, at the same position.
-    // everyLatch: the minimal search over all six schemes, which latches to each for one codeword.
-    template <bool everyLatch>
-    void leaveAndEnter(size_t i, Row& row, Decisions& decided, bool pads) const {
-        std::array<int32_t, stateCount>& cost = row.cost;
-        int32_t plain = cost[AsciiPlain];
-        for (const uint8_t first : {C40Pending0, TextPending0, X12Pending0}) {
-            take(plain, decided.asciiPlainFrom, cost[first] + 1, edgeFrom(first, samePosition));
-        }
-        if (pads) {
-            // Two values, the padding value Shift 1 and the unlatch.
-            for (const uint8_t twoPending : {C40Pending2, TextPending2}) {
-                take(plain, decided.asciiPlainFrom, cost[twoPending] + 3, edgeFrom(twoPending, samePosition));
-            }
-        }
-        // The unlatch value 31 takes a codeword of its own after a full group of four, shares the
-        // last codeword of three values.
-        take(plain, decided.asciiPlainFrom, cost[EdifactPending2] + 1,
-             edgeFrom(EdifactPending2, samePosition));
-        take(plain, decided.asciiPlainFrom, cost[EdifactPending3], edgeFrom(EdifactPending3, samePosition));
-        if (row.run > 0) {
-            take(plain, decided.asciiPlainFrom, cost[Base256Run], edgeFrom(Base256Run, samePosition));
+            const int32_t field = before[Base256Run] + 1 + (row.run == longBase256Run ? 1 : 0);
+            cost[Base256Run] = field;
+            take(plain, plainFrom, field, edgeFrom(Base256Run, samePosition));
         }
         cost[AsciiPlain] = plain;
-        cost[AsciiOneAfterEdifact] = cost[EdifactPending0] + 1;
-        take(cost[AsciiTwoAfterEdifact], decided.asciiTwoAfterFrom, cost[EdifactPending1] + 1,
-             edgeFrom(EdifactPending1, samePosition));
+        cost[AsciiTwoAfterEdifact] = twoAfter;
+        decided.asciiPlainFrom = plainFrom;
+        decided.asciiTwoAfterFrom = twoAfterFrom;
+    }
 
+    // The latches from the cheapest ASCII state at position i.
+    // everyLatch: the minimal search over all six schemes, which latches to each for one codeword.
+    template <bool everyLatch>
+    void enter(size_t i, Row& row, Decisions& decided) const {
+        std::array<int32_t, stateCount>& cost = row.cost;
         decided.latched = 0;
         if (i == n) {
             return;
