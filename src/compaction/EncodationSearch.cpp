@@ -498,7 +498,6 @@ class Search {
                 latched |= bitOf(schemeOf(latchEntries[k]));
             }
         }
-        decided.latched = latched;
         // Latch and a length field of one byte.
         const int32_t base256 = ascii + 2;
         if ((everyLatch || (restriction.latchable & bitOf(Scheme::Base256)) != 0) &&
@@ -506,8 +505,9 @@ class Search {
              (base256 == cost[Base256Run] && row.run > 0 && row.run < longBase256Run))) {
             cost[Base256Run] = base256;
             row.run = 0;
-            decided.latched |= bitOf(Scheme::Base256);
+            latched |= bitOf(Scheme::Base256);
         }
+        decided.latched = latched;
     }
 
     const SearchInput& in;
