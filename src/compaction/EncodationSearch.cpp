@@ -41,13 +41,13 @@ class Search {
     };
 
   public:
-    Search(const SearchInput& input, int32_t largestCapacity)
+    explicit Search(const SearchInput& input)
         : in(input),
           message(input.message),
           n(input.message.size()),
           profiles(profilesFor(input.characters)),
           restriction(restrictionOf(input.message, input.characters, input.only, input.schemes)),
-          largest(largestCapacity) {
+          surelyHeld(heldByLastCandidate(input.sizes)) {
         for (size_t k = 0; k < latchCosts.size(); ++k) {
             latchCosts[k] = (restriction.latchable & bitOf(schemeOf(latchEntries[k]))) != 0 ? 1 : unreachable;
         }
@@ -55,6 +55,11 @@ class Search {
     }
 
     bool run(EncodationPlan& plan) {
+        // Refused at once where even digit pairs throughout would not fit.
+        if (!mayHold(static_cast<int32_t>(in.prefixLength +
+                                          (n + mostBytesPerCodeword - 1) / mostBytesPerCodeword))) {
+            return false;
+        }
         if (!in.only) {
             // The search is compiled for each case, so that the minimal one tests no per-byte
             // restriction and no padded ending, and one that does not remember its steps spends
@@ -213,13 +218,36 @@ class Search {
     // codeword at least. Less two: a triplet or EDIFACT group pending at i may still charge a
     // byte less, and a Base 256 field to the end of the symbol drops a length byte.
     template <bool remembers>
-    bool cannotFit(size_t i) const {
+    bool cannotFit(size_t i) {
         int32_t cheapest = leastOf<remembers>(*ring[2]);
         if (i > 0) {
             cheapest = std::min(cheapest, leastOf<remembers>(*ring[1]));
         }
         const auto rest = static_cast<int32_t>((n - i) / mostBytesPerCodeword);
-        return cheapest + rest - 2 > largest;
+        return !mayHold(cheapest + rest - 2);
+    }
+
+    // Whether some allowed symbol may hold this many data codewords. The largest capacity of
+    // the allowed symbols is found only for a length that the last candidate may not hold.
+    bool mayHold(int32_t length) {
+        if (length <= surelyHeld) {
+            return true;
+        }
+        if (!largest) {
+            largest = in.sizes.largestCapacity();
+        }
+        return length <= *largest;
+    }
+
+    // The capacity of the last candidate (in the usual order the largest of its shape) where it is
+    // allowed, else 0: a length that some allowed symbol surely holds, known without going over
+    // every candidate.
+    static int32_t heldByLastCandidate(const SymbolSizeChoice& sizes) {
+        const std::span<const int32_t> candidates = sizes.candidates();
+        if (candidates.empty() || !sizes.admits(candidates.back())) {
+            return 0;
+        }
+        return DataMatrixSymbolTable::dataCodewords[static_cast<size_t>(candidates.back())];
     }
 
     // A row kept as a shape only has its least cost beside its shape.
@@ -519,8 +547,10 @@ class Search {
     std::array<Decisions, longestSearchedMessage + 1> decisions;
     SchemeRestriction restriction;
     bool restrictedPads = false;
-    // The largest data capacity of the allowed symbols.
-    int32_t largest;
+    // A data length some allowed symbol holds, and the largest data capacity of the allowed
+    // symbols, found when the bound first needs it.
+    int32_t surelyHeld;
+    std::optional<int32_t> largest;
     // The latch into the first state of C40, Text, X12 and EDIFACT: one codeword, or never.
     static constexpr std::array<uint8_t, 4> latchEntries = {C40Pending0, TextPending0, X12Pending0,
                                                             EdifactPending0};
@@ -548,13 +578,13 @@ void SegmentList::reverse() {
 }
 
 bool searchEncodation(const SearchInput& input, EncodationPlan& plan) {
-    // Also keeps the message within the decisions' fixed storage.
+    // Keeps the message within the decisions' fixed storage; the search refuses what the allowed
+    // symbols cannot hold.
     const size_t cheapest = (input.message.size() + mostBytesPerCodeword - 1) / mostBytesPerCodeword;
-    const int32_t largest = input.sizes.largestCapacity();
-    if (input.prefixLength + cheapest > static_cast<size_t>(largest)) {
+    if (input.prefixLength + cheapest > largestDataCapacity) {
         return false;
     }
-    return Search(input, largest).run(plan);
+    return Search(input).run(plan);
 }
 
 }  // namespace dmx
