@@ -506,6 +506,9 @@ class Search {
         std::array<int32_t, stateCount>& cost = row.cost;
         decided.latched = 0;
         if (i == n) {
+            // Nothing latches at the end; set all the same, as a byte left undefined here costs the
+            // compiler more than the store.
+            decided.latchSource = AsciiPlain;
             return;
         }
         uint8_t source = AsciiPlain;
