@@ -189,7 +189,9 @@ class Search {
             // steps finds them again instead.
             if constexpr (!restricted && !remembers) {
                 if (i == nextRepeatCheck) {
-                    i = skipRepeats(i, ring[1]->row, ring[2]->row, repeat, message, profiles, decisions);
+                    if (mayRepeat(i, message, profiles)) {
+                        i = skipRepeats(i, ring[1]->row, ring[2]->row, repeat, message, profiles, decisions);
+                    }
                     nextRepeatCheck = i + repeatPeriod;
                 }
             }

@@ -33,4 +33,11 @@ struct RowPair {
 size_t skipRepeats(size_t i, Row& before, Row& now, RowPair& earlier, std::span<const uint8_t> message,
                    const ByteProfiles& profiles, std::span<Decisions> decisions);
 
+// Whether skipRepeats at position i may find a repeat: only when the byte before i is of the kind
+// of the first byte it compares. Tested in line, as most calls end there.
+inline bool mayRepeat(size_t i, std::span<const uint8_t> message, const ByteProfiles& profiles) {
+    return i > repeatPeriod + 1 &&
+           profiles[message[i - 1]].kind == profiles[message[i - repeatPeriod - 1]].kind;
+}
+
 }  // namespace dmx::encodation
