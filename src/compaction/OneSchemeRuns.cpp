@@ -4,10 +4,6 @@
 
 namespace dmx::encodation {
 
-uint8_t SchemeRestriction::allowedAt(size_t i) const {
-    return allowed.empty() ? everyScheme : allowed[i];
-}
-
 SchemeRestriction restrictionOf(std::span<const uint8_t> message, const SchemeCharacters& characters,
                                 std::optional<Scheme> only, SchemeSet schemes) {
     SchemeRestriction restriction;

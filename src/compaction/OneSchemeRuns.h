@@ -22,7 +22,7 @@ struct SchemeRestriction {
     // The position where the stream must be in the chosen scheme (SIZE_MAX: nowhere).
     size_t mustLatchAt = SIZE_MAX;
 
-    uint8_t allowedAt(size_t i) const;
+    uint8_t allowedAt(size_t i) const { return allowed.empty() ? everyScheme : allowed[i]; }
 };
 
 // Without a chosen scheme, the search latches only to the schemes of the set.
