@@ -136,6 +136,11 @@ class Search {
             steps.clear();
         }
         size_t nextBoundTest = 0;
+        // The first position whose row the endings read.
+        const size_t endRowsFrom = n + 1 - std::min(n + 1, end.rows.size());
+        // The first position at which one of the tests after the step is due: one comparison a
+        // position instead of three.
+        size_t nextTest = 0;
         for (size_t i = 0; i <= n; ++i) {
             if constexpr (remembers) {
                 // After a step found, the next ones are likely found too.
@@ -172,6 +177,9 @@ class Search {
                     row.cost[s] = unreachable;
                 }
             }
+            if (i < nextTest) {
+                continue;
+            }
             if (n - i < end.rows.size()) {
                 materialise<remembers>(now);
                 end.rows[n - i] = row;
@@ -194,6 +202,10 @@ class Search {
                     }
                     nextRepeatCheck = i + repeatPeriod;
                 }
+            }
+            nextTest = std::min(nextBoundTest, endRowsFrom);
+            if constexpr (!restricted && !remembers) {
+                nextTest = std::min(nextTest, nextRepeatCheck);
             }
         }
         fillAsciiTails(message, in.characters, restriction, end);
