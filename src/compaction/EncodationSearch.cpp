@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <tuple>
 
@@ -444,8 +445,8 @@ class Search {
             int32_t whole = 0;  // the cost with no value pending, which may unlatch
             // One value first: the most frequent, tested before the others.
             if (values == 1) {
-                to[1] = from[0];
-                to[2] = from[1];
+                // Pending 0 and 1 move up by one at no cost: copied as a pair.
+                std::memcpy(&to[1], &from[0], 2 * sizeof(int32_t));
                 whole = from[2] + 2;
             } else {
                 switch (values) {
