@@ -41,6 +41,8 @@ class SymbolSizeChoice {
     bool allows(int32_t symbolIndex) const;
     // The first candidate whose data capacity is at least count codewords; -1 when none is.
     int32_t select(int64_t count) const;
+    // select of the 24 squares, unbounded: the choice of every request without symbol options.
+    static int32_t smallestSquareFor(int64_t count);
     // The largest data capacity among the candidates: no longer stream fits any of them.
     int32_t largestCapacity() const;
     // The most codewords, data and error correction, of any candidate: a buffer this long holds
