@@ -116,22 +116,6 @@ int32_t SymbolSizeChoice::select(int64_t count) const {
     return -1;
 }
 
-// The table lists the squares in ascending capacity, so the first that holds count is found by
-// halving: five steps, none of which depends on the outcome of a branch.
-int32_t SymbolSizeChoice::smallestSquareFor(int64_t count) {
-    if (count > Table::dataCodewords[Table::largestSquare]) {
-        return -1;
-    }
-    // Every square below first holds fewer than count codewords.
-    size_t first = 0;
-    for (size_t step = 16; step > 0; step /= 2) {
-        if (first + step <= Table::largestSquare && Table::dataCodewords[first + step - 1] < count) {
-            first += step;
-        }
-    }
-    return static_cast<int32_t>(first);
-}
-
 int32_t SymbolSizeChoice::largestCapacity() const {
     int32_t largest = 0;
     for (const int32_t index : allowed) {

@@ -177,8 +177,8 @@ TEST(CompactionFrame, SizesAreChosenByPreferenceAmongTheAllowedOnes) {
     }
 }
 
-// The halving search of the squares picks what the squares' own choice picks, for every count
-// from below the smallest to past the largest capacity.
+// The search of the squares alone picks what the squares' own choice picks, for every count from
+// below the smallest to past the largest capacity.
 TEST(CompactionFrame, SmallestSquareIsTheSquaresChoiceForEveryCount) {
     const SymbolSizeChoice squares = SymbolSizeChoice::ofShape(SymbolShape::Square);
     const int64_t largest =
