@@ -97,9 +97,10 @@ class EncoderGenParams {
     const NameSet& others;
     GenParamSet paramSet = GenParamSet::PaperMetaData;
     uint32_t foundOthers = 0;
-    // The index of the first record of each id's host name under paramSet, found by init, and
-    // after them those of the choosers and the others.
-    std::array<uint32_t, firstOtherSlot + othersCapacity> firstRecord{};
+    // The index of the first record of each id's host name under paramSet, and after them those
+    // of the choosers and the others: every slot is written by init, so they are not cleared here
+    // (an encode measurably gained from that).
+    std::array<uint32_t, firstOtherSlot + othersCapacity> firstRecord;
 };
 
 }  // namespace dmx

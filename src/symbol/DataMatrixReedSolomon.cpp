@@ -188,10 +188,24 @@ void divideBlocks(const uint8_t* data, size_t blockCount, size_t shortBlockData,
     }
 }
 
+// Runs step on each of count codewords, two a turn, for fewer loop instructions.
+template <typename Step>
+void stepThrough(const uint8_t* data, size_t count, const Step& step) {
+    size_t j = 0;
+    for (; j + 2 <= count; j += 2) {
+        step(data[j]);
+        step(data[j + 1]);
+    }
+    if (j < count) {
+        step(data[j]);
+    }
+}
+
 // A symbol of one block: its remainder kept in registers (at most 80 bytes: five SSE2 registers),
 // coefficient k in byte k of the Width bytes (the lowest first), so that no step reads what a step
 // before it stored. A step shifts the remainder down one coefficient and XORs the product row in
-// whole registers: in SSE2 vectors where the processor has them, else in 64-bit words.
+// whole registers: in SSE2 vectors where the processor has them, else in 64-bit words; a remainder
+// of one chunk as one 128-bit integer where the compiler has them (below).
 #if defined(__SSE2__)
 template <size_t Width>
 void divideOneBlock(const uint8_t* data, size_t count, const uint8_t* rows, uint8_t* scratch) {
@@ -212,15 +226,7 @@ void divideOneBlock(const uint8_t* data, size_t count, const uint8_t* rows, uint
         remainder[vectors - 1] =
             _mm_xor_si128(_mm_srli_si128(remainder[vectors - 1], 1), _mm_load_si128(product + vectors - 1));
     };
-    // Two steps a turn, for fewer loop instructions.
-    size_t j = 0;
-    for (; j + 2 <= count; j += 2) {
-        step(data[j]);
-        step(data[j + 1]);
-    }
-    if (j < count) {
-        step(data[j]);
-    }
+    stepThrough(data, count, step);
     for (size_t i = 0; i < vectors; ++i) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(scratch + count + chunk * i), remainder[i]);
     }
@@ -252,20 +258,50 @@ template <size_t Width>
 void divideOneBlock(const uint8_t* data, size_t count, const uint8_t* rows, uint8_t* scratch) {
     constexpr size_t words = Width / 8;
     std::array<uint64_t, words> remainder{};
-    for (size_t j = 0; j < count; ++j) {
-        const auto feedback = static_cast<uint8_t>(data[j] ^ remainder[0]);
+    const auto step = [rows, &remainder](uint8_t codeword) {
+        const auto feedback = static_cast<uint8_t>(codeword ^ remainder[0]);
         const uint8_t* product = rows + size_t{feedback} * Width;
         for (size_t i = 0; i + 1 < words; ++i) {
             remainder[i] =
                 ((remainder[i] >> 8) | (remainder[i + 1] << 56)) ^ loadLittleEndian(product + 8 * i);
         }
         remainder[words - 1] = (remainder[words - 1] >> 8) ^ loadLittleEndian(product + Width - 8);
-    }
+    };
+    stepThrough(data, count, step);
     for (size_t i = 0; i < words; ++i) {
         storeLittleEndian(scratch + count + 8 * i, remainder[i]);
     }
 }
 #endif
+
+#if defined(__SIZEOF_INT128__)
+__extension__ using Uint128 = unsigned __int128;
+
+// A remainder of one chunk as one 128-bit integer, coefficient k in byte k on this little-endian
+// machine: the next feedback is its lowest byte, in a general register, where a single vector's
+// had to be moved out of the vector first, a longer wait on every step (measured).
+void divideOneChunk(const uint8_t* data, size_t count, const uint8_t* rows, uint8_t* scratch) {
+    Uint128 remainder = 0;
+    stepThrough(data, count, [rows, &remainder](uint8_t codeword) {
+        const auto feedback = static_cast<uint8_t>(codeword ^ static_cast<uint8_t>(remainder));
+        Uint128 product = 0;
+        std::memcpy(&product, rows + size_t{feedback} * chunk, chunk);
+        remainder = (remainder >> 8) ^ product;
+    });
+    std::memcpy(scratch + count, &remainder, chunk);
+}
+#endif
+
+// The division of a symbol of one block.
+template <size_t Width>
+void divideSingleBlock(const uint8_t* data, size_t count, const uint8_t* rows, uint8_t* scratch) {
+#if defined(__SIZEOF_INT128__)
+    if constexpr (Width == chunk && std::endian::native == std::endian::little) {
+        return divideOneChunk(data, count, rows, scratch);
+    }
+#endif
+    divideOneBlock<Width>(data, count, rows, scratch);
+}
 
 // The narrowest product rows of a symbol of several blocks: narrower generators have no lockstep
 // division in the library.
@@ -283,9 +319,9 @@ template <size_t Width>
 void divide(const uint8_t* data, size_t blockCount, size_t shortBlockData, size_t longBlocks,
             const uint8_t* rows, uint8_t* scratch) {
     if constexpr (Width < narrowestSharedWidth) {
-        divideOneBlock<Width>(data, shortBlockData, rows, scratch);
+        divideSingleBlock<Width>(data, shortBlockData, rows, scratch);
     } else if (blockCount == 1) {
-        divideOneBlock<Width>(data, shortBlockData, rows, scratch);
+        divideSingleBlock<Width>(data, shortBlockData, rows, scratch);
     } else {
         divideBlocks<Width>(data, blockCount, shortBlockData, longBlocks, rows, scratch);
     }
