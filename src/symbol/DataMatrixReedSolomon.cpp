@@ -188,6 +188,28 @@ void divideBlocks(const uint8_t* data, size_t blockCount, size_t shortBlockData,
     }
 }
 
+uint64_t loadLittleEndian(const uint8_t* bytes) {
+    uint64_t word = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&word, bytes, sizeof word);
+    } else {
+        for (size_t i = 0; i < sizeof word; ++i) {
+            word |= uint64_t{bytes[i]} << (8 * i);
+        }
+    }
+    return word;
+}
+
+void storeLittleEndian(uint8_t* bytes, uint64_t word) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(bytes, &word, sizeof word);
+    } else {
+        for (size_t i = 0; i < sizeof word; ++i) {
+            bytes[i] = static_cast<uint8_t>(word >> (8 * i));
+        }
+    }
+}
+
 // Runs step on each of count codewords, two a turn, for fewer loop instructions.
 template <typename Step>
 void stepThrough(const uint8_t* data, size_t count, const Step& step) {
@@ -205,7 +227,7 @@ void stepThrough(const uint8_t* data, size_t count, const Step& step) {
 // coefficient k in byte k of the Width bytes (the lowest first), so that no step reads what a step
 // before it stored. A step shifts the remainder down one coefficient and XORs the product row in
 // whole registers: in SSE2 vectors where the processor has them, else in 64-bit words; a remainder
-// of one chunk as one 128-bit integer where the compiler has them (below).
+// of one chunk always in words (divideOneChunk, below).
 #if defined(__SSE2__)
 template <size_t Width>
 void divideOneBlock(const uint8_t* data, size_t count, const uint8_t* rows, uint8_t* scratch) {
@@ -232,28 +254,6 @@ void divideOneBlock(const uint8_t* data, size_t count, const uint8_t* rows, uint
     }
 }
 #else
-uint64_t loadLittleEndian(const uint8_t* bytes) {
-    uint64_t word = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(&word, bytes, sizeof word);
-    } else {
-        for (size_t i = 0; i < sizeof word; ++i) {
-            word |= uint64_t{bytes[i]} << (8 * i);
-        }
-    }
-    return word;
-}
-
-void storeLittleEndian(uint8_t* bytes, uint64_t word) {
-    if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(bytes, &word, sizeof word);
-    } else {
-        for (size_t i = 0; i < sizeof word; ++i) {
-            bytes[i] = static_cast<uint8_t>(word >> (8 * i));
-        }
-    }
-}
-
 template <size_t Width>
 void divideOneBlock(const uint8_t* data, size_t count, const uint8_t* rows, uint8_t* scratch) {
     constexpr size_t words = Width / 8;
@@ -274,33 +274,45 @@ void divideOneBlock(const uint8_t* data, size_t count, const uint8_t* rows, uint
 }
 #endif
 
-#if defined(__SIZEOF_INT128__)
-__extension__ using Uint128 = unsigned __int128;
-
-// A remainder of one chunk as one 128-bit integer, coefficient k in byte k on this little-endian
-// machine: the next feedback is its lowest byte, in a general register, where a single vector's
-// had to be moved out of the vector first, a longer wait on every step (measured).
+// A remainder of one chunk in two 64-bit words, coefficients 0 to 7 and 8 to 15, with the coming
+// codewords added in ahead, eight at a time: codeword j + k goes into coefficient k before step j,
+// and reaches coefficient 0 at step j + k as the remainder shifts down (the product rows leave the
+// coefficients past the generator's degree alone). A step's feedback is then the lowest byte of a
+// general register as it stands, where a single vector's had to be moved out of the vector and
+// combined with the codeword first, a longer wait on every step (measured).
 void divideOneChunk(const uint8_t* data, size_t count, const uint8_t* rows, uint8_t* scratch) {
-    Uint128 remainder = 0;
-    stepThrough(data, count, [rows, &remainder](uint8_t codeword) {
-        const auto feedback = static_cast<uint8_t>(codeword ^ static_cast<uint8_t>(remainder));
-        Uint128 product = 0;
-        std::memcpy(&product, rows + size_t{feedback} * chunk, chunk);
-        remainder = (remainder >> 8) ^ product;
-    });
-    std::memcpy(scratch + count, &remainder, chunk);
+    uint64_t low = 0;
+    uint64_t high = 0;
+    const auto step = [rows, &low, &high] {
+        const uint8_t* product = rows + size_t{static_cast<uint8_t>(low)} * chunk;
+        low = ((low >> 8) | (high << 56)) ^ loadLittleEndian(product);
+        high = (high >> 8) ^ loadLittleEndian(product + 8);
+    };
+    size_t j = 0;
+    for (; j + 8 <= count; j += 8) {
+        low ^= loadLittleEndian(data + j);
+        for (size_t k = 0; k < 8; ++k) {
+            step();
+        }
+    }
+    for (size_t k = 0; j + k < count; ++k) {
+        low ^= uint64_t{data[j + k]} << (8 * k);
+    }
+    for (; j < count; ++j) {
+        step();
+    }
+    storeLittleEndian(scratch + count, low);
+    storeLittleEndian(scratch + count + 8, high);
 }
-#endif
 
 // The division of a symbol of one block.
 template <size_t Width>
 void divideSingleBlock(const uint8_t* data, size_t count, const uint8_t* rows, uint8_t* scratch) {
-#if defined(__SIZEOF_INT128__)
-    if constexpr (Width == chunk && std::endian::native == std::endian::little) {
-        return divideOneChunk(data, count, rows, scratch);
+    if constexpr (Width == chunk) {
+        divideOneChunk(data, count, rows, scratch);
+    } else {
+        divideOneBlock<Width>(data, count, rows, scratch);
     }
-#endif
-    divideOneBlock<Width>(data, count, rows, scratch);
 }
 
 // The narrowest product rows of a symbol of several blocks: narrower generators have no lockstep
