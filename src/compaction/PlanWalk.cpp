@@ -6,9 +6,10 @@ namespace dmx::encodation {
 
 namespace {
 
-// The pending count of a triplet before a byte of 1 to 4 values that left the given one.
-constexpr std::array<std::array<uint8_t, 3>, 5> pendingBefore = [] {
-    std::array<std::array<uint8_t, 3>, 5> before{};
+// The pending count of a triplet before a byte of 1 to 4 values that left the given one, at
+// [values][pending]; rows of four, so that an entry is found with one scaled index.
+constexpr std::array<std::array<uint8_t, 4>, 5> pendingBefore = [] {
+    std::array<std::array<uint8_t, 4>, 5> before{};
     for (size_t values = 1; values < before.size(); ++values) {
         for (size_t pending = 0; pending < 3; ++pending) {
             before[values][pending] = static_cast<uint8_t>((pending + 3 - values % 3) % 3);
@@ -17,21 +18,109 @@ constexpr std::array<std::array<uint8_t, 3>, 5> pendingBefore = [] {
     return before;
 }();
 
-// The state before a C40, Text, X12, EDIFACT or Base 256 state that encoded the byte on arrival.
-uint8_t predecessorOf(uint8_t state, const ByteProfile& byte) {
-    const Scheme scheme = schemeOf(state);
-    const uint8_t first = firstStateOf(scheme);
-    const auto pending = static_cast<size_t>(state - first);
-    switch (scheme) {
-        case Scheme::Edifact:
-            return static_cast<uint8_t>(first + (pending + 3) % 4);
-        case Scheme::Base256:
-            return state;
-        default: {
-            const size_t k = scheme == Scheme::C40 ? 0 : scheme == Scheme::Text ? 1 : 2;
-            return static_cast<uint8_t>(first + pendingBefore[byte.tripletValues[k]][pending]);
+constexpr uint8_t plainByte = edgeFrom(AsciiPlain, oneByte);
+constexpr uint8_t plainPair = edgeFrom(AsciiPlain, digitPair);
+
+// A state at a position of the walk.
+struct Place {
+    size_t position;
+    uint8_t state;
+};
+
+// Walks back over the decisions one run of a scheme at a time: each run from the place it ends at
+// to the place it was entered from, in a loop of its scheme's own. ASCII follows the decision of
+// each position; the other schemes continue from the previous position unless their first state
+// was latched to there, so their loops only test for that latch.
+class Walk {
+  public:
+    Walk(std::span<const Decisions> decisions, std::span<const uint8_t> message, const ByteProfiles& profiles)
+        : decisions(decisions), message(message), profiles(profiles) {}
+
+    // Moves at back to where the ASCII run ending there was entered: false at the start of the
+    // message, true at an unlatch, at the state unlatched from.
+    bool overAscii(Place& at) const {
+        for (;;) {
+            if (at.state == AsciiPlain) {
+                // Most steps of a run, in a loop of their own: plain ASCII from plain ASCII, a byte
+                // or a digit pair back.
+                for (uint8_t entry = decisions[at.position].asciiPlainFrom;
+                     entry == plainByte || entry == plainPair;
+                     entry = decisions[at.position].asciiPlainFrom) {
+                    at.position -= entry == plainPair ? 2 : 1;
+                }
+            }
+            const Decisions& decided = decisions[at.position];
+            // Only an EDIFACT unlatch, at the same position, leads to the state of one codeword after it.
+            const uint8_t entry = at.state == AsciiPlain ? decided.asciiPlainFrom
+                                  : at.state == AsciiTwoAfterEdifact
+                                      ? decided.asciiTwoAfterFrom
+                                      : edgeFrom(EdifactPending0, samePosition);
+            const auto edge = static_cast<Edge>(entry >> edgeShift);
+            if (edge == start) {
+                return false;
+            }
+            at.state = static_cast<uint8_t>(entry & predecessorMask);
+            if (edge == samePosition) {
+                return true;
+            }
+            at.position -= edge == digitPair ? 2 : 1;
         }
     }
+
+    // Moves at back to the latch into the C40, Text or X12 run ending there (its first state, no
+    // value pending), at the ASCII state latched from.
+    void overTriplets(Place& at) const {
+        switch (schemeOf(at.state)) {
+            case Scheme::C40:
+                return overTriplets<Scheme::C40, 0>(at);
+            case Scheme::Text:
+                return overTriplets<Scheme::Text, 1>(at);
+            default:
+                return overTriplets<Scheme::X12, 2>(at);
+        }
+    }
+
+    // Moves at back to the latch into the EDIFACT run ending there: a group of four begins at
+    // every fourth position, and only there can the latch be.
+    void overEdifact(Place& at) const {
+        size_t position = at.position - static_cast<size_t>(at.state - EdifactPending0);
+        while ((decisions[position].latched & bitOf(Scheme::Edifact)) == 0) {
+            position -= 4;
+        }
+        at = {position, decisions[position].latchSource};
+    }
+
+    // Moves at back to the latch into the Base 256 run ending there: its one state continues
+    // through every byte.
+    void overBase256(Place& at) const {
+        size_t position = at.position;
+        while ((decisions[position].latched & bitOf(Scheme::Base256)) == 0) {
+            --position;
+        }
+        at = {position, decisions[position].latchSource};
+    }
+
+  private:
+    // k: the scheme's place among the profile's value counts, a constant in each loop.
+    template <Scheme scheme, size_t k>
+    void overTriplets(Place& at) const {
+        constexpr uint8_t first = firstStateOf(scheme);
+        size_t position = at.position;
+        size_t pending = static_cast<size_t>(at.state - first);
+        while (pending != 0 || (decisions[position].latched & bitOf(scheme)) == 0) {
+            --position;
+            pending = pendingBefore[profiles[message[position]].tripletValues[k]][pending];
+        }
+        at = {position, decisions[position].latchSource};
+    }
+
+    std::span<const Decisions> decisions;
+    std::span<const uint8_t> message;
+    const ByteProfiles& profiles;
+};
+
+Segment segmentOf(Scheme scheme, size_t begin, size_t end) {
+    return Segment{scheme, static_cast<uint16_t>(begin), static_cast<uint16_t>(end)};
 }
 
 }  // namespace
@@ -40,49 +129,36 @@ void planOf(const Ending& ending, std::span<const Decisions> decisions, std::spa
             const ByteProfiles& profiles, int32_t symbolIndex, size_t rank, EncodationPlan& plan) {
     SegmentList& segments = plan.segments;
     segments.clear();
-    const auto segment = [](Scheme scheme, size_t begin, size_t end) {
-        return Segment{scheme, static_cast<uint16_t>(begin), static_cast<uint16_t>(end)};
-    };
     if (ending.asciiTail) {
-        segments.push_back(segment(Scheme::Ascii, ending.position, message.size()));
+        segments.push_back(segmentOf(Scheme::Ascii, ending.position, message.size()));
     }
-    size_t position = ending.position;
-    uint8_t state = ending.state;
-    Segment current = segment(schemeOf(state), position, position);
-    // A latch or unlatch here: the segment walked so far begins at this position.
-    const auto beginHere = [&](uint8_t earlierState) {
-        if (current.scheme != Scheme::Ascii || current.end > current.begin) {
-            segments.push_back(current);
-        }
-        current = segment(schemeOf(earlierState), position, position);
-    };
-    for (;;) {
-        const Decisions& decided = decisions[position];
-        const Scheme scheme = schemeOf(state);
-        if (scheme == Scheme::Ascii) {
-            const uint8_t entry = state == AsciiPlain             ? decided.asciiPlainFrom
-                                  : state == AsciiTwoAfterEdifact ? decided.asciiTwoAfterFrom
-                                                                  : edgeFrom(EdifactPending0, samePosition);
-            const auto edge = static_cast<Edge>(entry >> edgeShift);
-            if (edge == start) {
+    const Walk walk(decisions, message, profiles);
+    Place at{ending.position, ending.state};
+    bool more = true;
+    while (more) {
+        const size_t end = at.position;
+        const Scheme scheme = schemeOf(at.state);
+        switch (scheme) {
+            case Scheme::Ascii:
+                more = walk.overAscii(at);
                 break;
-            }
-            state = static_cast<uint8_t>(entry & predecessorMask);
-            if (edge == samePosition) {
-                beginHere(state);
-            } else {
-                position -= edge == digitPair ? 2 : 1;
-            }
-        } else if ((decided.latched & bitOf(scheme)) != 0 && state == firstStateOf(scheme)) {
-            state = decided.latchSource;
-            beginHere(state);
-        } else {
-            --position;
-            state = predecessorOf(state, profiles[message[position]]);
+            case Scheme::C40:
+            case Scheme::Text:
+            case Scheme::X12:
+                walk.overTriplets(at);
+                break;
+            case Scheme::Edifact:
+                walk.overEdifact(at);
+                break;
+            case Scheme::Base256:
+                walk.overBase256(at);
+                break;
         }
-        current.begin = static_cast<uint16_t>(position);
+        // An ASCII run between an unlatch and a latch at one position holds no byte: no segment.
+        if (scheme != Scheme::Ascii || at.position < end) {
+            segments.push_back(segmentOf(scheme, at.position, end));
+        }
     }
-    beginHere(AsciiPlain);
     segments.reverse();
     plan.impliedUnlatch = ending.impliedUnlatch;
     plan.symbolIndex = symbolIndex;

@@ -123,9 +123,6 @@ void encodeInScheme(Encodation scheme, const SchemeInput& input, ByteVector& cod
     codewords.reserve(static_cast<size_t>(DataMatrixSymbolTable::totalCodewords[row]));
     codewords.assign(prefix.begin(), prefix.end());
     writeEncodation(plan, message, characters, codewords);
-    if (codewords.size() != plan.dataLength) {
-        throw std::logic_error("the written codewords differ from the planned length");
-    }
     DataMatrixPadder().pad(codewords, plan.symbolIndex);
     symbolIndex = plan.symbolIndex;
 }

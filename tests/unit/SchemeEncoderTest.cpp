@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "compaction/DataMatrixAsciiCompactor.h"
 #include "compaction/DataMatrixCompactorManager.h"
 #include "compaction/EncodationSearch.h"
+#include "compaction/EncodationWriter.h"
 #include "compaction/Gs1ElementString.h"
 #include "compaction/SchemeEncoder.h"
 #include "core/DataMatrixEncoderException.h"
@@ -168,6 +170,32 @@ TEST(SchemeEncoder, EmptyMessageIsThePrefixAndPads) {
         dmx::encodeInScheme(encodation, {empty, false, eci26, {}}, codewords, symbolIndex);
         EXPECT_EQ(codewords, (ByteVector{241, 27, 129})) << static_cast<int>(encodation);
         EXPECT_EQ(symbolIndex, 0);
+    }
+}
+
+// The writer stores a plan's codewords in place, in room of the plan's data length: a plan whose
+// codewords would end before or after it is refused as a fault, and the output is never longer.
+TEST(SchemeEncoder, WriterRefusesAPlanWhoseCodewordsMissItsLength) {
+    const ByteVector message = dmxtest::bytes("ABC*DEF>GH 123+45 \xE9");
+    const dmx::SchemeCharacters characters{};
+    for (const dmx::Scheme scheme : {dmx::Scheme::Ascii, dmx::Scheme::C40, dmx::Scheme::Text,
+                                     dmx::Scheme::X12, dmx::Scheme::Edifact, dmx::Scheme::Base256}) {
+        const auto plan = dmxtest::searchPlan({message, characters, 0, {}, scheme});
+        ASSERT_TRUE(plan.has_value()) << static_cast<int>(scheme);
+        ByteVector exact;
+        dmx::writeEncodation(*plan, message, characters, exact);
+        EXPECT_EQ(exact.size(), plan->dataLength) << static_cast<int>(scheme);
+        for (const size_t length : {plan->dataLength - 1, plan->dataLength + 1}) {
+            dmx::EncodationPlan wrong = *plan;
+            wrong.dataLength = length;
+            // Room of exactly that length: a codeword past it overflows the heap block, which the
+            // sanitizers report.
+            ByteVector out;
+            out.reserve(length);
+            EXPECT_THROW(dmx::writeEncodation(wrong, message, characters, out), std::logic_error)
+                << static_cast<int>(scheme) << ", planned " << length;
+            EXPECT_LE(out.size(), length) << static_cast<int>(scheme);
+        }
     }
 }
 
