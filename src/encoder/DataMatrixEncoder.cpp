@@ -90,7 +90,12 @@ size_t streamCapacity(size_t messageLength, const SymbolOptions& options) {
     if (options.named || !options.sizes.isSquaresOnly()) {
         return largest;
     }
-    const int32_t symbol = SymbolSizeChoice::smallestSquareFor(2 * static_cast<int64_t>(messageLength) + 1);
+    const int64_t asciiBound = 2 * static_cast<int64_t>(messageLength) + 1;
+    // A bound past every square gives the largest buffer without a scan of the squares.
+    const int32_t symbol =
+        asciiBound > DataMatrixSymbolTable::dataCodewords[DataMatrixSymbolTable::largestSquare]
+            ? -1
+            : SymbolSizeChoice::smallestSquareFor(asciiBound);
     return symbol < 0
                ? largest
                : static_cast<size_t>(DataMatrixSymbolTable::totalCodewords[static_cast<size_t>(symbol)]);
