@@ -279,7 +279,10 @@ void divideOneBlock(const uint8_t* data, size_t count, const uint8_t* rows, uint
 // and reaches coefficient 0 at step j + k as the remainder shifts down (the product rows leave the
 // coefficients past the generator's degree alone). A step's feedback is then the lowest byte of a
 // general register as it stands, where a single vector's had to be moved out of the vector and
-// combined with the codeword first, a longer wait on every step (measured).
+// combined with the codeword first, a longer wait on every step. Deliberately so although the
+// vector version wins the stage benchmark alone (16 x 16: 22 against 30 ns), where one division
+// overlaps the next: in a whole encode the placement waits for the remainder, and class (a) took
+// 241 to 245 ns this way against 253 to 262 (interleaved runs).
 void divideOneChunk(const uint8_t* data, size_t count, const uint8_t* rows, uint8_t* scratch) {
     uint64_t low = 0;
     uint64_t high = 0;
