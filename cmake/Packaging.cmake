@@ -19,7 +19,7 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SOURCE ${DMX_PACKAGE_NAME})
-# The dependencies (libc, libpng and what else pmphost links) are read from the binaries.
+# The dependencies (libc, zlib and what else pmphost links) are read from the binaries.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(dmx_same_plugin "${DMX_PACKAGE_NAME} (= ${PROJECT_VERSION})")
 

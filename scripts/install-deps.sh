@@ -9,7 +9,7 @@
 set -euo pipefail
 mode=${1:-all}
 # python3 runs the test suite's source checks (scripts/check-layers.py).
-packages=(cmake ninja-build g++ pkg-config libpng-dev libgtest-dev libbenchmark-dev python3)
+packages=(cmake ninja-build g++ pkg-config zlib1g-dev libpng-dev libgtest-dev libbenchmark-dev python3)
 # The Debian packages: dpkg-shlibdeps reads their dependencies from the binaries, which CPack finds
 # with file; lintian checks them.
 if [ "$mode" != build ]; then
@@ -37,30 +37,11 @@ if [ "$mode" = all ]; then
     packages+=(clang lld libclang-rt-14-dev libzxing-dev libdmtx-dev ghostscript valgrind binutils)
     # Cross builds (scripts/test-cross.sh): -m32, MinGW-w64 with the posix thread model, wine for both.
     packages+=(g++-multilib g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine wine64 wine32:i386)
-    # pmphost.exe's PNG output: zlib for MinGW-w64, libpng built from Debian's source package
-    # (scripts/build-cross-libpng.sh), its PNG read back by Netpbm.
+    # pmphost.exe's PNG output: zlib for MinGW-w64, its PNG read back by Netpbm.
     packages+=(libz-mingw-w64-dev netpbm)
 fi
 
-# apt-get source needs deb-src entries: the same archives as the binary packages.
 update_needed=0
-enable_source_packages() {
-    if grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/; then
-        return
-    fi
-    echo "adding deb-src entries for the Debian archives already in use"
-    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-        sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
-            >/etc/apt/sources.list.d/debian-src.sources
-    else
-        sed -n 's/^deb /deb-src /p' /etc/apt/sources.list >/etc/apt/sources.list.d/debian-src.list
-    fi
-    update_needed=1
-}
-if [ "$mode" = all ]; then
-    enable_source_packages
-fi
-
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")

@@ -11,10 +11,9 @@ cores=$(nproc)
 jobs=${DMX_JOBS:-$((cores < 8 ? cores : 8))}
 out=$PWD/build/packages
 
-# The MinGW-w64 compilers, zlib and what the libpng source package needs.
+# The MinGW-w64 compilers and zlib.
 scripts/install-deps.sh
 for preset in mingw64 mingw32; do
-    scripts/build-cross-libpng.sh "$preset"
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset" -j "$jobs"
 done

@@ -46,9 +46,6 @@ for preset in "${presets[@]}"; do
     dir=${prefix}$preset
     echo "=== $preset ($dir) ==="
     start=$SECONDS
-    if [[ $preset == mingw* ]]; then
-        scripts/build-cross-libpng.sh "$preset"
-    fi
     cmake --preset "$preset" -B "$dir" -DDMX_SYMBOL_CHECK="$checker" >/dev/null
     cmake --build "$dir" -j "$jobs"
     echo "$preset: configured and built in $((SECONDS - start)) s"

@@ -82,8 +82,8 @@ std::vector<uint8_t> writtenBy(const pmphost::ImageWriter& writer, const SymbolI
 
 }  // namespace
 
-// pmphost writes PNG through libpng, which the WebAssembly build does not have: this is the one
-// PNG writer that needs no library, with its own deflate (ZlibStream.h).
+// pmphost's PNG writer compresses with zlib, which the WebAssembly build does not have: this is the
+// one PNG writer that needs no library, with its own deflate (ZlibStream.h).
 std::vector<uint8_t> pngFile(const SymbolImage& image, double resolution) {
     std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<uint8_t> header;

@@ -6,10 +6,8 @@ set(CMAKE_C_COMPILER ${DMX_MINGW_TRIPLET}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${DMX_MINGW_TRIPLET}-g++-posix)
 set(CMAKE_RC_COMPILER ${DMX_MINGW_TRIPLET}-windres)
 
-# Debian's MinGW-w64 libraries (zlib: libz-mingw-w64-dev), and those that
-# scripts/build-cross-libpng.sh builds for the target (libpng, for pmphost's PNG output).
-get_filename_component(DMX_CROSS_DEPS ${CMAKE_CURRENT_LIST_DIR}/../../build/cross-deps/${DMX_MINGW_TRIPLET} ABSOLUTE)
-set(CMAKE_FIND_ROOT_PATH /usr/${DMX_MINGW_TRIPLET} ${DMX_CROSS_DEPS})
+# Debian's MinGW-w64 libraries (zlib, for pmphost's PNG output: libz-mingw-w64-dev).
+set(CMAKE_FIND_ROOT_PATH /usr/${DMX_MINGW_TRIPLET})
 # zlib's static library, not its import library: pmphost.exe then needs no zlib1.dll beside it.
 set(ZLIB_USE_STATIC_LIBS ON)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

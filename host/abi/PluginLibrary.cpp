@@ -17,7 +17,7 @@ std::string lastSystemError() {
 }
 }  // namespace
 
-PluginLibrary::PluginLibrary(const std::string& path) {
+PluginLibrary::PluginLibrary(const std::string& path, Unloading) {
     handle = reinterpret_cast<void*>(LoadLibraryA(path.c_str()));
     if (handle == nullptr) {
         lastError = "cannot load " + path + ": " + lastSystemError();
@@ -44,8 +44,9 @@ GetCorvanePMPInterfaceFn PluginLibrary::entryPoint() {
 
 #else
 
-PluginLibrary::PluginLibrary(const std::string& path) {
-    handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+PluginLibrary::PluginLibrary(const std::string& path, Unloading unloading) {
+    handle =
+        dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | (unloading == Unloading::atExit ? RTLD_NODELETE : 0));
     if (handle == nullptr) {
         const char* reason = dlerror();
         lastError = reason != nullptr ? reason : "cannot load " + path;

@@ -7,7 +7,9 @@
 
 namespace pmphost {
 
-PluginSession::PluginSession(const FilePath& path) : library(path.string()) {
+// Each pmphost command makes one session and ends with it: the plug-in is left to the process's exit.
+PluginSession::PluginSession(const FilePath& path)
+    : library(path.string(), PluginLibrary::Unloading::atExit) {
     if (!library.loaded()) {
         throw PluginLoadError("cannot load the plug-in " + path.string() + ": " + library.error());
     }

@@ -10,7 +10,8 @@ namespace pmphost {
 
 // A loaded plug-in from its entry point to its world, in the calling order a host must follow:
 // load the library, get the function table, create the world. Encoders are made from plugin() while
-// the session lives; the world is destroyed, then the library unloaded, when it ends.
+// the session lives; the world is destroyed, then the library closed, when it ends (its memory and
+// static objects go with the process).
 class PluginSession {
   public:
     // Throws PluginLoadError saying which step failed.

@@ -180,7 +180,7 @@ ExitStatus runBatch(const std::vector<std::string>& arguments) {
     // signals are watched, so that Ctrl+C ends them at once (there is nothing to clean up yet).
     BatchInput messages(input, line.has("null"));
     // From here on a signal ends the batch in order, with its summary.
-    const InterruptionWatch interruption;
+    const InterruptionWatch interruption(InterruptionWatch::Wake::reader);
     // Loaded before the folder is made, so a plug-in that cannot be used leaves nothing behind.
     const PluginSession session(locatePlugin(line.value("plugin")));
     // Parameters the plug-in refuses fail every line alike: said once, as the usage error it is.

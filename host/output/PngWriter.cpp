@@ -1,49 +1,66 @@
 #include "output/PngWriter.h"
 
-#include <png.h>
+#include <zlib.h>
 
-#include <csetjmp>
-#include <cstdio>
+#include <algorithm>
+#include <cstdint>
+#include <new>
 #include <string>
+#include <vector>
 
 #include "base/HostError.h"
 
 namespace pmphost {
 namespace {
 
-// libpng's own words for a failure, kept in a plain buffer that the longjmp cannot leak.
-struct PngFailure {
-    char text[160] = "";
-};
+// PNG's largest width and height (2^31 - 1).
+constexpr uint64_t largestSide = 0x7FFFFFFF;
+// The compressed rows go out in IDAT chunks of this size, the last one shorter.
+constexpr size_t idatChunkSize = 8192;
 
-// libpng reports errors by longjmp; these callbacks never let a C++ exception into libpng.
-void onPngError(png_structp png, png_const_charp message) {
-    auto* failure = static_cast<PngFailure*>(png_get_error_ptr(png));
-    std::snprintf(failure->text, sizeof failure->text, "%s", message == nullptr ? "" : message);
-    png_longjmp(png, 1);
-}
-
-void onPngWarning(png_structp, png_const_charp) {}
-
-void onPngWrite(png_structp png, png_bytep data, size_t length) {
-    auto* out = static_cast<ByteSink*>(png_get_io_ptr(png));
-    out->write(reinterpret_cast<const char*>(data), length);
-    if (!out->good()) {
-        png_error(png, "write failed");
+void putBigEndian(unsigned char* at, uint32_t value) {
+    for (int index = 0; index < 4; ++index) {
+        at[index] = static_cast<unsigned char>(value >> (24 - 8 * index));
     }
 }
 
-// A failed flush leaves the sink failed, which the writer reports once libpng returns.
-void onPngFlush(png_structp png) {
-    static_cast<ByteSink*>(png_get_io_ptr(png))->flushBuffered();
+// One chunk: length, type, data, and the CRC of type and data.
+void writeChunk(ByteSink& out, const char* type, const unsigned char* data, uint32_t length) {
+    unsigned char head[8];
+    putBigEndian(head, length);
+    for (int index = 0; index < 4; ++index) {
+        head[4 + index] = static_cast<unsigned char>(type[index]);
+    }
+    uLong crc = crc32(0, head + 4, 4);
+    out.write(reinterpret_cast<const char*>(head), sizeof head);
+    if (length > 0) {  // (crc32 of no data pointer gives its starting value)
+        crc = crc32(crc, data, length);
+        out.write(reinterpret_cast<const char*>(data), length);
+    }
+    unsigned char tail[4];
+    putBigEndian(tail, static_cast<uint32_t>(crc));
+    out.write(reinterpret_cast<const char*>(tail), sizeof tail);
+}
+
+// The bytes of one row of pixels.
+size_t pixelBytesPerRow(const MonoBitmap& bitmap) {
+    return (bitmap.width() + 7) / 8;
+}
+
+// The bytes zlib compresses: each row behind its filter byte (0, none: filters do not pay at one
+// bit a pixel). Only sizes up to 16 KB narrow the window (deflateWindowBits); an image of 32 768 or
+// more rows or row bytes is counted as 2^32 - 1.
+uint64_t rowDataSize(const MonoBitmap& bitmap) {
+    const size_t rowBytes = pixelBytesPerRow(bitmap);
+    return rowBytes < 32768 && bitmap.height() < 32768 ? uint64_t{rowBytes + 1} * bitmap.height()
+                                                       : 0xFFFFFFFF;
 }
 
 // zlib's default memory level (8) sets up a 64 KB hash table and 64 KB of pending output however
 // small the image, most of a small PNG's cost. The table needs about one slot per two bytes of the
 // rows; a symbol's rows compress to much the same size with it.
 int deflateMemoryLevel(const MonoBitmap& bitmap) {
-    const uint64_t rowBytes = (uint64_t{bitmap.width()} + 7) / 8 + 1;  // the filter byte too
-    const uint64_t bytes = rowBytes * bitmap.height();
+    const uint64_t bytes = (uint64_t{pixelBytesPerRow(bitmap)} + 1) * bitmap.height();  // filter bytes too
     int level = 1;  // 2^(level + 7) hash slots
     while (level < 8 && (uint64_t{1} << (level + 7)) * 2 < bytes) {
         ++level;
@@ -51,63 +68,168 @@ int deflateMemoryLevel(const MonoBitmap& bitmap) {
     return level;
 }
 
-// Only plain values live in this frame, so a longjmp out of libpng skips no destructor.
-bool writePng(const MonoBitmap& bitmap, const ImageColours& colours, uint32_t perMetre, ByteSink& out,
-              PngFailure& failure) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, onPngError, onPngWarning);
-    if (png == nullptr) {
-        std::snprintf(failure.text, sizeof failure.text, "out of memory");
-        return false;
-    }
-    png_infop info = png_create_info_struct(png);
-    if (info == nullptr || setjmp(png_jmpbuf(png)) != 0) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_set_write_fn(png, &out, onPngWrite, onPngFlush);
-    // libpng's default limit is 1,000,000 pixels a side; the caller already keeps to PNG's own limit.
-    png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
-    const bool gray = colours.isBlackOnWhite();
-    png_set_IHDR(png, info, static_cast<png_uint_32>(bitmap.width()),
-                 static_cast<png_uint_32>(bitmap.height()), 1,
-                 gray ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (!gray) {
-        const Rgba& dark = colours.dark;
-        const Rgba& light = colours.light;
-        png_color palette[2] = {{dark.red, dark.green, dark.blue}, {light.red, light.green, light.blue}};
-        png_set_PLTE(png, info, palette, 2);
-        if (!dark.isOpaque() || !light.isOpaque()) {
-            png_byte opacity[2] = {dark.alpha, light.alpha};
-            png_set_tRNS(png, info, opacity, 2, nullptr);
+// The deflate window: the smallest power of two that holds the rows and the 262 bytes of look-ahead
+// deflate keeps beyond them, from 2^15 down to 2^9.
+int deflateWindowBits(uint64_t dataSize) {
+    int bits = 15;
+    if (dataSize <= 16384) {
+        while (dataSize + 262 <= (uint64_t{1} << (bits - 1))) {
+            --bits;
         }
     }
-    if (perMetre > 0) {
-        png_set_pHYs(png, info, perMetre, perMetre, PNG_RESOLUTION_METER);
+    return bits;
+}
+
+// A reader needs no more window than the data: the zlib header names the smallest window that holds
+// it (down to 2^8), with its check bits made again.
+void narrowWindowInHeader(unsigned char* header, uint64_t dataSize) {
+    unsigned info = header[0] >> 4u;
+    if (dataSize > 16384 || (header[0] & 0x0Fu) != 8 || info > 7 || dataSize > (uint64_t{1} << (info + 7))) {
+        return;
     }
-    png_set_compression_mem_level(png, deflateMemoryLevel(bitmap));
-    png_write_info(png, info);
-    for (size_t y = 0; y < bitmap.height(); ++y) {
-        png_write_row(png, bitmap.row(y));
+    do {
+        --info;
+    } while (info > 0 && dataSize <= (uint64_t{1} << (info + 7)));
+    header[0] = static_cast<unsigned char>((header[0] & 0x0Fu) | (info << 4u));
+    const unsigned level = header[1] & 0xE0u;
+    header[1] = static_cast<unsigned char>(level + 0x1F - ((unsigned{header[0]} << 8u) + level) % 0x1F);
+}
+
+[[noreturn]] void throwZlibFailure(int result) {
+    throw InputOutputError(result == Z_MEM_ERROR
+                               ? "cannot write the PNG image: insufficient memory"
+                               : "cannot write the PNG image: zlib error " + std::to_string(result));
+}
+
+// The rows through one deflate stream, written as IDAT chunks as the output fills them.
+class IdatWriter {
+  public:
+    IdatWriter(const MonoBitmap& bitmap, ByteSink& out)
+        : out(out), dataSize(rowDataSize(bitmap)), output(idatChunkSize) {
+        const int result =
+            deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, deflateWindowBits(dataSize),
+                         deflateMemoryLevel(bitmap), Z_DEFAULT_STRATEGY);
+        if (result != Z_OK) {
+            throwZlibFailure(result);
+        }
+        stream.next_out = output.data();
+        stream.avail_out = idatChunkSize;
     }
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return true;
+    IdatWriter(const IdatWriter&) = delete;
+    IdatWriter& operator=(const IdatWriter&) = delete;
+    ~IdatWriter() { deflateEnd(&stream); }
+
+    // flush is Z_NO_FLUSH for every row, Z_FINISH (with no bytes) after the last.
+    void compress(const unsigned char* bytes, size_t count, int flush) {
+        stream.next_in = const_cast<unsigned char*>(bytes);  // zlib's interface; it only reads them
+        stream.avail_in = static_cast<uInt>(count);
+        for (;;) {
+            const int result = deflate(&stream, flush);
+            if (result != Z_OK && result != Z_STREAM_END) {
+                throwZlibFailure(result);
+            }
+            if (stream.avail_out == 0) {
+                writeOutput(idatChunkSize);
+            }
+            if (result == Z_STREAM_END) {
+                writeOutput(idatChunkSize - stream.avail_out);
+                return;
+            }
+            if (flush == Z_NO_FLUSH && stream.avail_in == 0) {
+                return;
+            }
+        }
+    }
+
+  private:
+    void writeOutput(size_t size) {
+        if (!wroteChunk) {
+            narrowWindowInHeader(output.data(), dataSize);
+        }
+        if (size > 0) {
+            writeChunk(out, "IDAT", output.data(), static_cast<uint32_t>(size));
+        }
+        wroteChunk = true;
+        stream.next_out = output.data();
+        stream.avail_out = idatChunkSize;
+    }
+
+    ByteSink& out;
+    uint64_t dataSize;
+    std::vector<unsigned char> output;
+    z_stream stream{};
+    bool wroteChunk = false;
+};
+
+void writeHeader(const MonoBitmap& bitmap, bool gray, ByteSink& out) {
+    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    out.write(reinterpret_cast<const char*>(signature), sizeof signature);
+    unsigned char header[13];
+    putBigEndian(header, static_cast<uint32_t>(bitmap.width()));
+    putBigEndian(header + 4, static_cast<uint32_t>(bitmap.height()));
+    header[8] = 1;             // bit depth
+    header[9] = gray ? 0 : 3;  // colour type: grayscale or palette
+    header[10] = 0;            // compression: deflate
+    header[11] = 0;            // filter method: adaptive
+    header[12] = 0;            // no interlace
+    writeChunk(out, "IHDR", header, sizeof header);
+}
+
+void writePalette(const ImageColours& colours, ByteSink& out) {
+    const Rgba& dark = colours.dark;
+    const Rgba& light = colours.light;
+    const unsigned char palette[6] = {dark.red, dark.green, dark.blue, light.red, light.green, light.blue};
+    writeChunk(out, "PLTE", palette, sizeof palette);
+    if (!dark.isOpaque() || !light.isOpaque()) {
+        const unsigned char opacity[2] = {dark.alpha, light.alpha};
+        writeChunk(out, "tRNS", opacity, sizeof opacity);
+    }
+}
+
+void writeResolution(uint32_t perMetre, ByteSink& out) {
+    unsigned char physical[9];
+    putBigEndian(physical, perMetre);
+    putBigEndian(physical + 4, perMetre);
+    physical[8] = 1;  // unit: the metre
+    writeChunk(out, "pHYs", physical, sizeof physical);
+}
+
+void writeRows(const MonoBitmap& bitmap, ByteSink& out) {
+    // Memory that runs out for the buffers is a failure to write the image, as it is inside zlib.
+    try {
+        IdatWriter idat(bitmap, out);
+        const size_t rowBytes = pixelBytesPerRow(bitmap);
+        std::vector<unsigned char> row(rowBytes + 1);  // row[0]: filter type 0
+        for (size_t y = 0; y < bitmap.height(); ++y) {
+            std::copy(bitmap.row(y), bitmap.row(y) + rowBytes, row.begin() + 1);
+            idat.compress(row.data(), row.size(), Z_NO_FLUSH);
+        }
+        idat.compress(nullptr, 0, Z_FINISH);
+    } catch (const std::bad_alloc&) {
+        throw InputOutputError("cannot write the PNG image: out of memory");
+    }
 }
 
 }  // namespace
 
 void PngWriter::write(const MonoBitmap& bitmap, const std::string&, std::optional<double> pixelsPerInch,
                       ByteSink& out) const {
-    if (bitmap.width() > PNG_UINT_31_MAX || bitmap.height() > PNG_UINT_31_MAX) {
+    if (bitmap.width() > largestSide || bitmap.height() > largestSide) {
         throw InputOutputError("cannot write the PNG image: larger than PNG allows");
     }
-    PngFailure failure;
-    const uint32_t perMetre = isUsableResolution(pixelsPerInch) ? pixelsPerMetre(*pixelsPerInch) : 0;
-    if (!writePng(bitmap, colours, perMetre, out, failure) || !out.good()) {
-        throw InputOutputError(failure.text[0] == '\0'
-                                   ? std::string("cannot write the PNG image")
-                                   : std::string("cannot write the PNG image: ") + failure.text);
+    const bool gray = colours.isBlackOnWhite();
+    writeHeader(bitmap, gray, out);
+    if (!gray) {
+        writePalette(colours, out);
+    }
+    if (const uint32_t perMetre = isUsableResolution(pixelsPerInch) ? pixelsPerMetre(*pixelsPerInch) : 0;
+        perMetre > 0) {
+        writeResolution(perMetre, out);
+    }
+    writeRows(bitmap, out);
+    writeChunk(out, "IEND", nullptr, 0);
+    if (!out.good()) {
+        throw InputOutputError("cannot write the PNG image");
     }
 }
 

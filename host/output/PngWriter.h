@@ -5,7 +5,8 @@
 
 namespace pmphost {
 
-// PNG through libpng, with the resolution in the pHYs chunk (pixels per metre) when it is known.
+// PNG, its chunks written here and its rows compressed by zlib, with the resolution in the pHYs chunk
+// (pixels per metre) when it is known.
 // Black on white is 1-bit grayscale, which is the plug-in's own bit layout (1 = white); other
 // colours are a 1-bit palette of the same layout (entry 0 dark, 1 light), with their opacities in
 // a tRNS chunk when either is not opaque.

@@ -41,7 +41,7 @@ std::unique_ptr<ImageWriter> makeFormatWriter(ImageFormat format, const OutputSt
             return std::make_unique<PngWriter>(colours);
 #else
             throw UsageError(
-                "this pmphost was built without libpng and cannot write PNG; use SVG, PBM, EPS or PDF");
+                "this pmphost was built without zlib and cannot write PNG; use SVG, PBM, EPS or PDF");
 #endif
         case ImageFormat::svg:
             return std::make_unique<SvgWriter>(colours, style.humanReadable);

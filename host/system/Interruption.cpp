@@ -84,7 +84,7 @@ void onSignal(int signal) {
 
 #if defined(_WIN32)
 
-InterruptionWatch::InterruptionWatch() {
+InterruptionWatch::InterruptionWatch(Wake) {
     SetConsoleCtrlHandler(onConsoleEvent, TRUE);
 }
 
@@ -98,8 +98,8 @@ int InterruptionWatch::wakeDescriptor() {
 
 #else
 
-InterruptionWatch::InterruptionWatch() {
-    if (!openWakePipe()) {
+InterruptionWatch::InterruptionWatch(Wake wake) {
+    if (wake == Wake::reader && !openWakePipe()) {
         wakePipe[0] = wakePipe[1] = -1;
     }
     struct sigaction action {};

@@ -16,7 +16,7 @@ using Entry = platform::OpenFolder::Entry;
 
 // The name's length does not depend on the target's, so any valid target name works.
 std::string temporaryNameBeside() {
-    static thread_local std::mt19937_64 generator{std::random_device{}()};
+    static thread_local std::mt19937_64 generator{platform::randomSeed()};
     char name[32];
     std::snprintf(name, sizeof name, ".pmphost-%016llx.tmp", static_cast<unsigned long long>(generator()));
     return name;

@@ -30,10 +30,16 @@ std::optional<FilePath> executableDirectory();
 void reportBrokenPipes();
 
 // Lets the C library keep memory that is freed and soon allocated again (on glibc: no trimming of
-// the heap below 64 MiB, no separate mappings below 32 MiB). A batch allocates and frees libpng's
-// and zlib's state of about 260 KB per image; handed back each time, it comes back as 64 page
+// the heap below 64 MiB, no separate mappings below 32 MiB). A batch allocates and frees zlib's
+// state of about 260 KB per image; handed back each time, it comes back as 64 page
 // faults per image, a quarter of the time of a one-thread batch. Elsewhere nothing changes.
 void keepFreedMemory();
+
+// A random number from the system, to seed the names of temporary files: on POSIX getentropy, one
+// request to the kernel (std::random_device first probes the processor for a random-number
+// instruction, each probe a trap to the hypervisor on a virtual machine); on Windows
+// std::random_device, which asks the system.
+uint64_t randomSeed();
 
 // What a path names, symlinks followed; unknown when the system cannot tell (no permission).
 enum class FileKind { missing, regular, directory, other, unknown };

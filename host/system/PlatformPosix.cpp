@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -17,6 +18,9 @@
 #include <unistd.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
+#endif
+#if defined(__APPLE__)
+#include <sys/random.h>
 #endif
 
 #include "system/FileError.h"
@@ -116,6 +120,15 @@ std::error_code createDirectory(const FilePath& path) {
 }
 
 }  // namespace
+
+uint64_t randomSeed() {
+    uint64_t seed = 0;
+    // Only a kernel older than getentropy (Linux 3.17) refuses.
+    if (getentropy(&seed, sizeof seed) != 0) {
+        seed = std::random_device{}();
+    }
+    return seed;
+}
 
 FileKind fileKind(const FilePath& path) {
     std::error_code ignored;

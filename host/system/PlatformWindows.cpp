@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -44,6 +45,10 @@ std::optional<FilePath> executableDirectory() {
 void reportBrokenPipes() {}
 
 void keepFreedMemory() {}
+
+uint64_t randomSeed() {
+    return std::random_device{}();
+}
 
 FileKind fileKind(const FilePath& path) {
     std::error_code error;
