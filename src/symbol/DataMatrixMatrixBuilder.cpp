@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "core/DataMatrixEncoderException.h"
-#include "core/OnceFlag.h"
 #include "iso16022/DataMatrixSymbolTable.h"
 #include "symbol/PlacementTables.h"
 
@@ -21,28 +20,28 @@ using ModuleBits = std::array<uint8_t, 8>;
 // into a module that is written later), and to 16 bytes.
 using RegularRows = std::array<uint8_t, 16>;
 
-// A codeword's module values, 0 or 1, in two layouts, filled at the first build into static
-// storage, which keeps them out of the library file (6 KB), the flag after them.
-struct CodewordModules {
-    // Bits 7 and 6; 5 to 3; 2 to 0, each in its row of the regular shape; the padding stays 0.
-    std::array<RegularRows, 256> regularRowsOf;
-    // bitsOf[v][k] is bit 7 - k of v.
-    std::array<ModuleBits, 256> bitsOf;
-    OnceFlag filled;
-};
-CodewordModules codewordModules;
-
-// Once per process, out of the builder's way.
-[[gnu::cold]] void fillCodewordModuleTables() {
-    constexpr std::array<size_t, 8> place = {0, 1, 4, 5, 6, 8, 9, 10};
-    for (size_t value = 0; value < 256; ++value) {
+// A codeword's module values, 0 or 1: bitsOf[v][k] is bit 7 - k of v.
+constexpr std::array<ModuleBits, 256> bitsOf = [] {
+    std::array<ModuleBits, 256> all{};
+    for (size_t value = 0; value < all.size(); ++value) {
         for (size_t k = 0; k < 8; ++k) {
-            const auto bit = static_cast<uint8_t>((value >> (7 - k)) & 1);
-            codewordModules.bitsOf[value][k] = bit;
-            codewordModules.regularRowsOf[value][place[k]] = bit;
+            all[value][k] = static_cast<uint8_t>((value >> (7 - k)) & 1);
         }
     }
-}
+    return all;
+}();
+
+// Bits 7 and 6; 5 to 3; 2 to 0.
+constexpr std::array<RegularRows, 256> regularRowsOf = [] {
+    constexpr std::array<size_t, 8> place = {0, 1, 4, 5, 6, 8, 9, 10};
+    std::array<RegularRows, 256> all{};
+    for (size_t value = 0; value < all.size(); ++value) {
+        for (size_t k = 0; k < 8; ++k) {
+            all[value][place[k]] = bitsOf[value][k];
+        }
+    }
+    return all;
+}();
 
 void writeRegular(uint8_t* topLeft, size_t cols, const RegularRows& rows) {
     std::memcpy(topLeft, rows.data(), 4);
@@ -78,17 +77,13 @@ void DataMatrixMatrixBuilder::build(const ByteVector& codewords, int32_t symbolI
 
     const SymbolPlacement& placement = PlacementTables::placementOf(symbolIndex);
     const auto cols = static_cast<size_t>(DataMatrixSymbolTable::cols[row]);
-    // The tables at their fixed address, read by name: a reference to them would be read again
-    // after every module stored, which may alias anything.
-    codewordModules.filled.callOnce(fillCodewordModuleTables);
     auto modules = std::make_unique_for_overwrite<uint8_t[]>(placement.fixedModules.size());
     // In this order, which the regular codewords' writes ahead rely on.
     for (const SymbolPlacement::Codeword& codeword : placement.regular) {
-        writeRegular(modules.get() + codeword.modules[0], cols,
-                     codewordModules.regularRowsOf[codewords[codeword.index]]);
+        writeRegular(modules.get() + codeword.modules[0], cols, regularRowsOf[codewords[codeword.index]]);
     }
     for (const SymbolPlacement::Codeword& codeword : placement.irregular) {
-        writeIrregular(modules.get(), codeword, codewordModules.bitsOf[codewords[codeword.index]]);
+        writeIrregular(modules.get(), codeword, bitsOf[codewords[codeword.index]]);
     }
     copyFixed<8>(modules.get(), placement.fixedModules.data(), placement.fixedEights);
     copyFixed<2>(modules.get(), placement.fixedModules.data(), placement.fixedPairs);
