@@ -337,16 +337,13 @@ void writeRowsByGroup(const RowLayout& layout, const DataMatrixMatrix& matrix, s
 // The grouped rows end with an 8-byte store of each row's last bytes, which rows of at least 8
 // bytes whose last modules and margin take at most 8 bytes (images of the default size) allow as
 // they are. A wider right margin: the rows are drawn as if they ended 8 bytes after their whole
-// eights of modules, the light rest filled after. Rows of fewer than 8 bytes go module by module.
+// eights of modules, the light rest filled after. Rows of at least 8 bytes.
 // One loop with no other kind of row end keeps its values in registers instead of reading them
 // back every row (class a: 243 to 248 ns a whole encode before, 231 to 232 after, interleaved).
 template <unsigned M>
 void writeRowsByGroupOf(const RowLayout& layout, const DataMatrixMatrix& matrix) {
     const auto cols = static_cast<size_t>(matrix.cols);
     const size_t endBytes = rowEndBytes<M>(layout.rowBytes, layout.leftBytes, cols);
-    if (layout.rowBytes < 8) {
-        return writeRowsByModule(layout, matrix, M);
-    }
     if (endBytes <= 8) {
         return writeRowsByGroup<M>(layout, matrix, layout.rowBytes);
     }
@@ -360,9 +357,9 @@ void writeRowsByGroupOf(const RowLayout& layout, const DataMatrixMatrix& matrix)
 }
 
 // One case per grouped module size, each inlined with its size as a constant (a table of function
-// pointers measured slower). Rows of fewer than eight modules go module by module.
+// pointers measured slower). Rows of fewer than eight modules or 8 bytes go module by module.
 void writeRows(const RowLayout& layout, const DataMatrixMatrix& matrix, int64_t m) {
-    if (matrix.cols < static_cast<int32_t>(groupModules)) {
+    if (matrix.cols < static_cast<int32_t>(groupModules) || layout.rowBytes < 8) {
         return writeRowsByModule(layout, matrix, m);
     }
     switch (m) {
