@@ -12,6 +12,7 @@
 #include "compaction/OneSchemeRuns.h"
 #include "compaction/PlanWalk.h"
 #include "compaction/RepeatedRows.h"
+#include "compaction/StepCache.h"
 #include "iso16022/DataMatrixSymbolTable.h"
 
 namespace dmx {
@@ -22,11 +23,23 @@ using namespace encodation;
 
 // The cheapest scheme, ASCII digit pairs, takes half a codeword a byte.
 constexpr size_t mostBytesPerCodeword = 2;
-// How many positions apart the search tests whether the message can still fit.
+// How many positions apart (at least) the search tests whether the message can still fit.
 constexpr size_t boundInterval = 32;
 
 // The shortest path over the states, one row of costs per position, of which three are kept.
 class Search {
+    // A position's row, and what its next step is looked up by. Not initialised, as the
+    // decisions: position 0 is set before any row is read.
+    struct Position {
+        Row row;
+        // The cost of AsciiPlain, and the others against it.
+        int32_t ascii;
+        StepCache::ShapeId shape;
+        // Whether row.cost holds the costs: a step looked up gives only the shape, and the costs
+        // are restored when they are read.
+        bool materialised;
+    };
+
   public:
     Search(const SearchInput& input, int32_t largestCapacity)
         : in(input),
@@ -44,26 +57,33 @@ class Search {
     bool run(EncodationPlan& plan) {
         if (!in.only) {
             // The search is compiled for each case, so that the minimal one tests no per-byte
-            // restriction and no padded ending.
-            return in.schemes == everyScheme ? search<false, false>(plan) : search<false, true>(plan);
+            // restriction and no padded ending, and one that does not remember its steps spends
+            // nothing on them. Only the minimal one over every scheme remembers them, which keeps
+            // the plug-in small.
+            if (in.schemes != everyScheme) {
+                return search<false, true, false>(plan);
+            }
+            return worthRemembering(message, profiles) ? search<false, false, true>(plan)
+                                                       : search<false, false, false>(plan);
         }
-        if (searchOneScheme<false>(plan)) {
+        if (searchOneScheme(plan, false)) {
             return true;
         }
         // The end of data in a pending state: the triplet closed by a padding value.
         restriction = restrictionOf(message, in.characters, in.only, everyScheme);
-        if (searchOneScheme<true>(plan)) {
+        if (searchOneScheme(plan, true)) {
             return true;
         }
         // The chosen scheme wherever it pays, ASCII elsewhere: refuses only what ASCII cannot hold.
         restriction = restrictionOf(message, in.characters, std::nullopt, bitOf(*in.only));
-        return search<false, true>(plan);
+        return search<false, true, false>(plan);
     }
 
   private:
-    template <bool pads>
-    bool searchOneScheme(EncodationPlan& plan) {
-        if (search<true, pads>(plan)) {
+    // One search compiled for both kinds of endings, which keeps the plug-in small.
+    bool searchOneScheme(EncodationPlan& plan, bool pads) {
+        restrictedPads = pads;
+        if (search<true, false, false>(plan)) {
             return true;
         }
         if (restriction.mustLatchAt == SIZE_MAX) {
@@ -71,18 +91,60 @@ class Search {
         }
         // A chosen scheme whose first run cannot end in the allowed symbols: ASCII there.
         restriction.mustLatchAt = SIZE_MAX;
-        return search<true, pads>(plan);
+        return search<true, false, false>(plan);
     }
 
-    template <bool restricted, bool pads>
+    // Whether remembering the steps (StepCache) pays: shaping a row and storing its step cost
+    // more than a step, finding it again saves nearly a whole one. The steps recur soon where the
+    // bytes are of two kinds: in words of capitals and spaces nearly every step after the first 70
+    // bytes is found again, and 160 bytes of them take a tenth fewer instructions remembered. With
+    // a third kind, or digits (whose pairs key their steps by two rows), too few recur in all but
+    // long messages, and a message of varied text takes up to twice as many. Judged on the
+    // message's first bytes. Bytes of one kind repeat their steps, which RepeatedRows copies.
+    static bool worthRemembering(std::span<const uint8_t> message, const ByteProfiles& profiles) {
+        constexpr size_t shortest = 160;
+        constexpr size_t judged = 64;
+        if (message.size() < shortest) {
+            return false;
+        }
+        const uint16_t first = profiles[message[0]].kind;
+        uint16_t second = first;
+        for (const uint8_t byte : message.first(judged)) {
+            const uint16_t kind = profiles[byte].kind;
+            if ((kind & digitKind) != 0 || (kind != first && second != first && kind != second)) {
+                return false;
+            }
+            second = kind == first ? second : kind;
+        }
+        return second != first;
+    }
+
+    // restricted: a chosen scheme, whose steps depend on each byte's allowed schemes (and which
+    // takes its padded endings from restrictedPads). pads: the padded endings, which a smaller
+    // set of schemes than all six allows. remembers: the steps are looked up where the search
+    // made them before (never for a restricted one).
+    template <bool restricted, bool pads, bool remembers>
     bool search(EncodationPlan& plan) {
+        static_assert(!(restricted && (pads || remembers)));
+        const bool padded = restricted ? restrictedPads : pads;
+        if constexpr (remembers) {
+            steps.clear();
+        }
+        size_t nextBoundTest = 0;
         for (size_t i = 0; i <= n; ++i) {
-            // The rows of i - 2, i - 1 and i take turns.
-            Row* const oldest = ring[0];
+            if constexpr (remembers) {
+                // After a step found, the next ones are likely found too.
+                if (i >= 2 && !ring[2]->materialised) {
+                    i = replay(i);
+                }
+            }
+            // The positions i - 2, i - 1 and i take turns.
+            Position* const oldest = ring[0];
             ring[0] = ring[1];
             ring[1] = ring[2];
             ring[2] = oldest;
-            Row& row = *ring[2];
+            Position& now = *ring[2];
+            Row& row = now.row;
             // Decided in a local, stored once: a store of a byte may alias anything, and would make
             // the compiler reload every cost after it.
             Decisions decided;
@@ -93,10 +155,11 @@ class Search {
                 decided = startDecisions;
                 repeat.position = 0;
                 nextRepeatCheck = repeatPeriod;
+                leaveAndEnter<!restricted && !pads>(i, row, decided, padded);
+                remember<remembers>(now);
             } else {
-                arrive<restricted>(i, row, decided);
+                step<restricted, pads, remembers>(i, decided, padded);
             }
-            leaveAndEnter<!restricted && !pads, pads>(i, row, decided);
             decisions[i] = decided;
             if (restricted && i == restriction.mustLatchAt) {
                 for (uint8_t s = AsciiPlain; s <= AsciiTwoAfterEdifact; ++s) {
@@ -104,15 +167,23 @@ class Search {
                 }
             }
             if (n - i < end.rows.size()) {
+                materialise<remembers>(now);
                 end.rows[n - i] = row;
                 end.latched[n - i] = decided.latched;
             }
-            if (i % boundInterval == 0 && cannotFit(i)) {
-                return false;
+            // Tested at any position (a replay may pass a multiple of the interval): the bound
+            // holds at each.
+            if (i >= nextBoundTest) {
+                if (cannotFit<remembers>(i)) {
+                    return false;
+                }
+                nextBoundTest = i + boundInterval;
             }
-            if constexpr (!restricted) {
+            // RepeatedRows copies the repeats of a run of one kind; a search that remembers its
+            // steps finds them again instead.
+            if constexpr (!restricted && !remembers) {
                 if (i == nextRepeatCheck) {
-                    i = skipRepeats(i, *ring[1], *ring[2], repeat, message, profiles, decisions);
+                    i = skipRepeats(i, ring[1]->row, ring[2]->row, repeat, message, profiles, decisions);
                     nextRepeatCheck = i + repeatPeriod;
                 }
             }
@@ -126,7 +197,7 @@ class Search {
             if (capacity < smallest || !in.sizes.admits(candidates[rank])) {
                 continue;
             }
-            const std::optional<Ending> ending = bestEnding(end, capacity, pads);
+            const std::optional<Ending> ending = bestEnding(end, capacity, padded);
             if (ending) {
                 planOf(*ending, std::span(decisions).first(n + 1), message, profiles, candidates[rank], rank,
                        plan);
@@ -140,15 +211,123 @@ class Search {
     // position i - 1 or i (a digit pair steps over i), and each byte after that takes half a
     // codeword at least. Less two: a triplet or EDIFACT group pending at i may still charge a
     // byte less, and a Base 256 field to the end of the symbol drops a length byte.
+    template <bool remembers>
     bool cannotFit(size_t i) const {
-        const std::array<int32_t, stateCount>& now = ring[2]->cost;
-        const std::array<int32_t, stateCount>& before = ring[1]->cost;
-        int32_t cheapest = *std::min_element(now.begin(), now.end());
+        int32_t cheapest = leastOf<remembers>(*ring[2]);
         if (i > 0) {
-            cheapest = std::min(cheapest, *std::min_element(before.begin(), before.end()));
+            cheapest = std::min(cheapest, leastOf<remembers>(*ring[1]));
         }
         const auto rest = static_cast<int32_t>((n - i) / mostBytesPerCodeword);
         return cheapest + rest - 2 > largest;
+    }
+
+    // A row kept as a shape only has its least cost beside its shape.
+    template <bool remembers>
+    int32_t leastOf(const Position& position) const {
+        if (remembers && position.shape != StepCache::noShape) {
+            return steps.leastOf(position.shape, position.ascii);
+        }
+        const std::array<int32_t, stateCount>& cost = position.row.cost;
+        return *std::min_element(cost.begin(), cost.end());
+    }
+
+    // The row's shape, where the search remembers its steps.
+    template <bool remembers>
+    void remember(Position& position) {
+        position.materialised = true;
+        if constexpr (remembers) {
+            position.ascii = position.row.cost[AsciiPlain];
+            position.shape = steps.shapeOf(position.row.cost);
+        }
+    }
+
+    template <bool remembers>
+    void materialise(Position& position) const {
+        if (remembers && !position.materialised) {
+            steps.restore(position.shape, position.ascii, position.row.cost);
+            position.materialised = true;
+        }
+    }
+
+    // The steps from position i on that the cache holds: their decisions stored, their rows
+    // kept as shapes only. Returns the first position whose step it does not hold; stops short
+    // of the last positions (whose rows the endings read, and the last of which has no latches).
+    size_t replay(size_t i) {
+        const size_t limit = n + 1 - std::min(n + 1, end.rows.size());
+        if (i >= limit) {
+            return i;
+        }
+        // Before the turn of position i: ring[1] holds position i - 2, ring[2] position i - 1.
+        Position& pairBefore = *ring[1];
+        Position& before = *ring[2];
+        StepCache::Standing standing = {pairBefore.shape, before.shape, pairBefore.ascii, before.ascii,
+                                        before.row.run};
+        const size_t reached = steps.replay(i, limit, message, profiles, decisions, standing);
+        if (reached > i) {
+            // Written from standing, as position i - 1 (ring[2]) may be reached - 2.
+            Position& beforeLast = *ring[1];
+            beforeLast.ascii = standing.earlierAscii;
+            beforeLast.shape = standing.earlierShape;
+            beforeLast.materialised = false;
+            Position& last = *ring[2];
+            last.row.run = standing.run;
+            last.ascii = standing.ascii;
+            last.shape = standing.shape;
+            last.materialised = false;
+        }
+        return reached;
+    }
+
+    // The step to position i: where the search remembers its steps, looked up when the cache
+    // holds it, else computed and stored when the cache can hold it (the last position's has no
+    // latches, so it is never stored).
+    template <bool restricted, bool pads, bool remembers>
+    void step(size_t i, Decisions& decided, bool padded) {
+        Position& now = *ring[2];
+        if constexpr (!remembers) {
+            arrive<restricted>(i, now.row, decided);
+            leaveAndEnter<!restricted && !pads>(i, now.row, decided, padded);
+            return;
+        }
+        Position& previous = *ring[1];
+        const ByteProfile& byte = profiles[message[i - 1]];
+        const bool pair = i >= 2 && byte.digit && profiles[message[i - 2]].digit;
+        uint64_t key = 0;
+        bool keyed = false;
+        if (i < n) {
+            // Position i - 2 is read only for a pair, as it does not exist before position 2.
+            const Position& pairBefore = pair ? *ring[0] : previous;
+            keyed = StepCache::keyOf(previous.shape, previous.row.run, byte.kind, pairBefore.shape,
+                                     previous.ascii - pairBefore.ascii, pair, key);
+        }
+        if (keyed) {
+            if (const StepCache::Step* known = steps.find(key)) {
+                now.ascii = previous.ascii + known->asciiIncrease;
+                now.shape = known->shape;
+                now.materialised = false;
+                now.row.run = known->runGoesOn ? previous.row.run + 1 : 0;
+                decided = known->decided;
+                return;
+            }
+        }
+        materialise<true>(previous);
+        if (pair) {
+            materialise<true>(*ring[0]);
+        }
+        arrive<false>(i, now.row, decided);
+        leaveAndEnter<!pads>(i, now.row, decided, padded);
+        if (steps.full()) {
+            // The shapes numbered so far go, and with them the steps (this one's key among
+            // them): the row before, whose costs are at hand, keys no step.
+            steps.clear();
+            previous.shape = StepCache::noShape;
+            keyed = false;
+        }
+        remember<true>(now);
+        if (keyed && now.shape != StepCache::noShape) {
+            steps.store(
+                {key, now.shape, static_cast<int8_t>(now.ascii - previous.ascii), now.row.run != 0, decided});
+        }
     }
 
     template <bool restricted>
@@ -165,7 +344,7 @@ class Search {
 
     template <bool restricted>
     void arrive(size_t i, Row& row, Decisions& decided) const {
-        const Row& previous = *ring[1];
+        const Row& previous = ring[1]->row;
         const std::array<int32_t, stateCount>& before = previous.cost;
         std::array<int32_t, stateCount>& cost = row.cost;
         // A copy, which the stores of costs cannot alias.
@@ -178,7 +357,9 @@ class Search {
         uint8_t twoAfterFrom = 0;
         if ((mask & asciiBit) != 0) {
             const int32_t length = byte.asciiLength;
-            take(plain, plainFrom, before[AsciiPlain] + length, edgeFrom(AsciiPlain, oneByte));
+            // The first way taken as it is: where AsciiPlain was not reached, neither is this.
+            plain = before[AsciiPlain] + length;
+            plainFrom = edgeFrom(AsciiPlain, oneByte);
             take(plain, plainFrom, before[AsciiTwoAfterEdifact] + length,
                  edgeFrom(AsciiTwoAfterEdifact, oneByte));
             if (length == 1) {
@@ -190,7 +371,7 @@ class Search {
             }
             if (i >= 2 && byte.digit && profiles[message[i - 2]].digit &&
                 (allowedAt<restricted>(i - 2) & asciiBit) != 0) {
-                const std::array<int32_t, stateCount>& beforePair = ring[0]->cost;
+                const std::array<int32_t, stateCount>& beforePair = ring[0]->row.cost;
                 take(plain, plainFrom, beforePair[AsciiPlain] + 1, edgeFrom(AsciiPlain, digitPair));
                 take(plain, plainFrom, beforePair[AsciiTwoAfterEdifact] + 1,
                      edgeFrom(AsciiTwoAfterEdifact, digitPair));
@@ -199,7 +380,7 @@ class Search {
             }
         }
         cost[AsciiPlain] = plain;
-        cost[AsciiOneAfterEdifact] = unreachable;
+        // AsciiOneAfterEdifact is reached by an unlatch only, in leaveAndEnter.
         cost[AsciiTwoAfterEdifact] = twoAfter;
         decided.asciiPlainFrom = plainFrom;
         decided.asciiTwoAfterFrom = twoAfterFrom;
@@ -266,14 +447,14 @@ class Search {
 
     // Unlatches to ASCII, then latches from the cheapest ASCII state, at the same position.
     // everyLatch: the minimal search over all six schemes, which latches to each for one codeword.
-    template <bool everyLatch, bool pads>
-    void leaveAndEnter(size_t i, Row& row, Decisions& decided) const {
+    template <bool everyLatch>
+    void leaveAndEnter(size_t i, Row& row, Decisions& decided, bool pads) const {
         std::array<int32_t, stateCount>& cost = row.cost;
         int32_t plain = cost[AsciiPlain];
         for (const uint8_t first : {C40Pending0, TextPending0, X12Pending0}) {
             take(plain, decided.asciiPlainFrom, cost[first] + 1, edgeFrom(first, samePosition));
         }
-        if constexpr (pads) {
+        if (pads) {
             // Two values, the padding value Shift 1 and the unlatch.
             for (const uint8_t twoPending : {C40Pending2, TextPending2}) {
                 take(plain, decided.asciiPlainFrom, cost[twoPending] + 3, edgeFrom(twoPending, samePosition));
@@ -334,19 +515,20 @@ class Search {
     // initialised: the search writes each position before the walk reads it.
     std::array<Decisions, longestSearchedMessage + 1> decisions;
     SchemeRestriction restriction;
+    bool restrictedPads = false;
     // The largest data capacity of the allowed symbols.
     int32_t largest;
     // The latch into the first state of C40, Text, X12 and EDIFACT: one codeword, or never.
     static constexpr std::array<uint8_t, 4> latchEntries = {C40Pending0, TextPending0, X12Pending0,
                                                             EdifactPending0};
     std::array<int32_t, 4> latchCosts{};
-    // Not initialised, as the decisions: row 0 is set before any row is read.
-    std::array<Row, 3> rows;
-    std::array<Row*, 3> ring = {&rows[0], &rows[1], &rows[2]};
-    MessageEnd end;
+    std::array<Position, 3> positions;
+    std::array<Position*, 3> ring = {&positions[0], &positions[1], &positions[2]};
     // The rows skipRepeats compared the last time.
     RowPair repeat;
     size_t nextRepeatCheck = repeatPeriod;
+    MessageEnd end;
+    StepCache steps;
 };
 
 }  // namespace

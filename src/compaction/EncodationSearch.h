@@ -97,7 +97,8 @@ struct SearchInput {
 // fewest the rest can take exceed every allowed symbol. A chosen scheme that cannot end in the
 // allowed symbols under its own restriction is widened step by step (the triplet closed by a
 // padding value, then every byte free to go in ASCII), so that it refuses only what ASCII alone
-// cannot hold. Keeps its decisions on the stack (about 13 KB) and allocates nothing.
+// cannot hold. Keeps its decisions and its cache of steps (StepCache) on the stack, about 37 KB
+// in all, and allocates nothing.
 bool searchEncodation(const SearchInput& input, EncodationPlan& plan);
 
 }  // namespace dmx

@@ -21,10 +21,10 @@ ByteProfiles profilesOf(const SchemeCharacters& characters) {
                            0};
         // The fields packed: 3 bits for each triplet value count (0 to 4), one for each of the rest.
         ByteProfile& profile = profiles[value];
-        profile.kind =
-            static_cast<uint16_t>(profile.tripletValues[0] | profile.tripletValues[1] << 3 |
-                                  profile.tripletValues[2] << 6 | (profile.asciiLength - 1) << 9 |
-                                  profile.edifact << 10 | profile.base256 << 11 | profile.digit << 12);
+        profile.kind = static_cast<uint16_t>(profile.tripletValues[0] | profile.tripletValues[1] << 3 |
+                                             profile.tripletValues[2] << 6 | (profile.asciiLength - 1) << 9 |
+                                             profile.edifact << 10 | profile.base256 << 11 |
+                                             (profile.digit ? digitKind : 0));
     }
     return profiles;
 }

@@ -122,6 +122,8 @@ struct ByteProfile {
     uint16_t kind;
 };
 using ByteProfiles = std::array<ByteProfile, 256>;
+// The bit of ByteProfile::kind that tells a digit.
+constexpr uint16_t digitKind = 1 << 12;
 
 // The profiles outside or in GS1 mode, built on first use.
 const ByteProfiles& profilesFor(const SchemeCharacters& characters);

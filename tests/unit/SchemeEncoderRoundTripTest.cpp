@@ -14,6 +14,7 @@
 
 #include "CodewordReadBack.h"
 #include "MessageCorpus.h"
+#include "RandomMessages.h"
 #include "SearchPlan.h"
 #include "SymbolPipeline.h"
 #include "TestBytes.h"
@@ -396,6 +397,50 @@ TEST(SchemeEncoderRoundTrip, MinimalDecodesAfterLongRunsOfOneKind) {
             const auto encoded = encode(Encodation::Minimal, message);
             ASSERT_TRUE(encoded.has_value()) << label;
             expectDecodes(*encoded, message, label);
+        }
+    }
+}
+
+// Long messages that begin with bytes of two kinds, in which the search remembers its steps:
+// steps found again; triplets left far behind under long runs of bytes of three values; Base 256
+// fields past 250 bytes, whose steps are found again (bytes from 128 up of two kinds); and after
+// the first bytes, digit pairs and more kinds, with more row shapes than the cache holds.
+TEST(SchemeEncoderRoundTrip, MinimalDecodesWhereTheSearchRemembersItsSteps) {
+    struct Case {
+        std::vector<std::string> kinds;  // the first two begin the message
+        size_t length;
+        int longestRun;
+    };
+    const Case cases[] = {
+        {{"ABCDEFGHIJKLMNOPQRSTUVWXYZ", " "}, 1200, 9},
+        {{"\xC1\xC4\xD0", " "}, 1400, 600},
+        {{"\xC1\xC4\xD0", "\xE1\xE4\xF0"}, 800, 9},
+        {{"ABCDEFGHIJKLMNOPQRSTUVWXYZ", " ", "0123456789", "abcdefghijklmnopqrstuvwxyz", ".,"}, 1300, 9},
+    };
+    dmxtest::RandomMessages random(19);
+    for (const Case& c : cases) {
+        ByteVector message;
+        while (message.size() < c.length) {
+            // Short runs of the first two kinds first, so that the search remembers its steps.
+            const bool opening = message.size() < 64;
+            const int kinds = opening ? 2 : static_cast<int>(c.kinds.size());
+            const std::string& kind = c.kinds[static_cast<size_t>(random.uniform(0, kinds - 1))];
+            for (int k = random.uniform(1, opening ? 9 : c.longestRun); k > 0 && message.size() < c.length;
+                 --k) {
+                message.push_back(static_cast<uint8_t>(
+                    kind[static_cast<size_t>(random.uniform(0, static_cast<int>(kind.size()) - 1))]));
+            }
+        }
+        const std::string label = std::to_string(c.length) + " bytes of " + std::to_string(c.kinds.size()) +
+                                  " kinds, runs up to " + std::to_string(c.longestRun);
+        const auto encoded = encode(Encodation::Minimal, message);
+        ASSERT_TRUE(encoded.has_value()) << label;
+        expectDecodes(*encoded, message, label);
+        for (const Encodation forced : {Encodation::Ascii, Encodation::C40, Encodation::Text,
+                                        Encodation::Edifact, Encodation::Base256}) {
+            if (const auto alone = encode(forced, message)) {
+                EXPECT_LE(encoded->codewords.size(), alone->codewords.size()) << label;
+            }
         }
     }
 }
