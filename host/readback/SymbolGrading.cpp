@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "image/SymbolGeometry.h"
+#include "readback/SrgbLinear.h"
 
 namespace pmphost {
 namespace {
@@ -63,11 +64,6 @@ TrackGrid gridOf(const std::vector<size_t>& edges, size_t length, int32_t module
             std::max(grid.deviation, std::abs(static_cast<double>(edges[k]) - ideal) / grid.pitch);
     }
     return grid;
-}
-
-double linear(uint8_t channel) {
-    const double value = channel / 255.0;
-    return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
 }
 
 void jsonString(std::string& out, const std::string& text) {
@@ -151,7 +147,7 @@ std::optional<GridMeasures> measureGrid(const MonoBitmap& image) {
 
 double reflectanceOf(uint8_t red, uint8_t alpha) {
     const double coverage = alpha / 255.0;
-    return coverage * linear(red) + (1.0 - coverage);
+    return coverage * srgbToLinear[red] + (1.0 - coverage);
 }
 
 VerifyReport gradeSymbol(const VerifyFindings& findings) {

@@ -30,17 +30,7 @@ void DataMatrixBaseCompactor::getCodewords(ByteVector& out) const {
 }
 
 int32_t DataMatrixBaseCompactor::selectSymbolIndex(int32_t count) const {
-    if (!squaresOnly) {
-        return frame.sizes.select(count);
-    }
-    // The squares alone, the choice of every request without symbol options, keep this loop: the
-    // table lists them in ascending capacity, and it is the cheaper search.
-    for (int32_t index = 0; index < DataMatrixSymbolTable::squareCount; ++index) {
-        if (count <= DataMatrixSymbolTable::dataCodewords[static_cast<size_t>(index)]) {
-            return index;
-        }
-    }
-    return -1;
+    return squaresOnly ? SymbolSizeChoice::smallestSquareFor(count) : frame.sizes.select(count);
 }
 
 void DataMatrixBaseCompactor::useFrame(const CompactionFrame& requestFrame) {

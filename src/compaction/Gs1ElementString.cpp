@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -48,6 +50,33 @@ size_t nextMarkup(ByteView message, size_t from) {
         ++i;
     }
     return i;
+}
+
+// Copies the Word at source + at to target + at.
+template <typename Word>
+void copyWordAt(uint8_t* target, const uint8_t* source, size_t at) {
+    Word word = 0;
+    std::memcpy(&word, source + at, sizeof word);
+    std::memcpy(target + at, &word, sizeof word);
+}
+
+// Copies count bytes, not a library call: AIs and fields are a few bytes each. Eight bytes at a
+// time, the last eight overlapping those before them; four to seven as two overlapping fours; fewer
+// a byte at a time.
+void copyFew(uint8_t* target, const uint8_t* source, size_t count) {
+    if (count >= sizeof(uint64_t)) {
+        for (size_t at = 0; at + sizeof(uint64_t) < count; at += sizeof(uint64_t)) {
+            copyWordAt<uint64_t>(target, source, at);
+        }
+        copyWordAt<uint64_t>(target, source, count - sizeof(uint64_t));
+    } else if (count >= sizeof(uint32_t)) {
+        copyWordAt<uint32_t>(target, source, 0);
+        copyWordAt<uint32_t>(target, source, count - sizeof(uint32_t));
+    } else {
+        for (size_t k = 0; k < count; ++k) {
+            target[k] = source[k];
+        }
+    }
 }
 
 bool isPredefinedLength(int32_t ai) {
@@ -113,10 +142,7 @@ Gs1Parse parseGs1ElementString(ByteView message, std::span<uint8_t> out) {
         const size_t count = last - first;
         // No wrap: both are at most the message's length.
         if (written + count <= out.size()) {
-            // A loop, not a library copy: AIs and fields are a few bytes each.
-            for (size_t k = 0; k < count; ++k) {
-                out[written + k] = message[first + k];
-            }
+            copyFew(out.data() + written, message.data() + first, count);
         }
         written += count;
     };

@@ -41,6 +41,17 @@ class SymbolSizeChoice {
     bool allows(int32_t symbolIndex) const;
     // The first candidate whose data capacity is at least count codewords; -1 when none is.
     int32_t select(int64_t count) const;
+    // select of the 24 squares, unbounded: the choice of every request without symbol options.
+    // The table lists them in ascending capacity; a plain scan, inlined, since its branches are
+    // predicted and a halving search's chain of loads delayed what follows it (measured).
+    static int32_t smallestSquareFor(int64_t count) {
+        for (int32_t index = 0; index < DataMatrixSymbolTable::squareCount; ++index) {
+            if (count <= DataMatrixSymbolTable::dataCodewords[static_cast<size_t>(index)]) {
+                return index;
+            }
+        }
+        return -1;
+    }
     // The largest data capacity among the candidates: no longer stream fits any of them.
     int32_t largestCapacity() const;
     // The most codewords, data and error correction, of any candidate: a buffer this long holds

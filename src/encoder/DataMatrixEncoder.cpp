@@ -10,6 +10,7 @@
 #include "compaction/Gs1ElementString.h"
 #include "compaction/SchemeEncoder.h"
 #include "core/DataMatrixEncoderException.h"
+#include "core/SymbolSizeChoice.h"
 #include "encoder/LabelProfileRules.h"
 #include "encoder/SymbolOptions.h"
 #include "iso16022/DataMatrixSymbolTable.h"
@@ -89,7 +90,12 @@ size_t streamCapacity(size_t messageLength, const SymbolOptions& options) {
     if (options.named || !options.sizes.isSquaresOnly()) {
         return largest;
     }
-    const int32_t symbol = options.sizes.select(2 * static_cast<int64_t>(messageLength) + 1);
+    const int64_t asciiBound = 2 * static_cast<int64_t>(messageLength) + 1;
+    // A bound past every square gives the largest buffer without a scan of the squares.
+    const int32_t symbol =
+        asciiBound > DataMatrixSymbolTable::dataCodewords[DataMatrixSymbolTable::largestSquare]
+            ? -1
+            : SymbolSizeChoice::smallestSquareFor(asciiBound);
     return symbol < 0
                ? largest
                : static_cast<size_t>(DataMatrixSymbolTable::totalCodewords[static_cast<size_t>(symbol)]);
@@ -108,7 +114,7 @@ int32_t DataMatrixEncoder::toPixels(double length, double resolution) {
 }
 
 PmpImage DataMatrixEncoder::encode(ByteView message, const GenParamList& params) {
-    DefaultEncoderGenParams parameters(params);
+    DefaultEncoderGenParams parameters(params, namedRecordNames());
     parameters.init();
 
     // Every parameter is read and checked before compaction, in this order, so the first bad one

@@ -73,11 +73,11 @@ constexpr size_t longestNumber = 6;
 }
 
 // The names in the slots of NamedRecord; the options are checked in this order.
-constexpr NameSet namedRecordNames = {"symbolShape",   "symbolSize",        "encodation",
-                                      "eci",           "structuredAppend",  "readerProgramming",
-                                      "gs1Syntax",     "encodationSchemes", "symbolSizeMin",
-                                      "symbolSizeMax", "interleave144",     "profile"};
-static_assert(namedRecordNames.size() == namedRecordCount);
+constexpr NameSet recordNames = {"symbolShape",   "symbolSize",        "encodation",
+                                 "eci",           "structuredAppend",  "readerProgramming",
+                                 "gs1Syntax",     "encodationSchemes", "symbolSizeMin",
+                                 "symbolSizeMax", "interleave144",     "profile"};
+static_assert(recordNames.size() == namedRecordCount && namedRecordCount <= EncoderGenParams::othersCapacity);
 // The symbol options' slots: all before "profile".
 constexpr uint32_t optionSlots = (1u << ProfileRecord) - 1;
 
@@ -198,9 +198,16 @@ SymbolSizeChoice boundedSizes(SymbolShape shape, std::optional<int32_t> smallest
 
 }  // namespace
 
+const NameSet& namedRecordNames() {
+    return recordNames;
+}
+
 NamedRecords findNamedRecords(const EncoderGenParams& params) {
     NamedRecords records;
-    records.found = params.all().firstOfEach(namedRecordNames, records.first);
+    records.found = params.othersFound();
+    for (size_t slot = 0; slot < records.first.size(); ++slot) {
+        records.first[slot] = params.firstOfOther(slot);
+    }
     return records;
 }
 

@@ -9,6 +9,7 @@
 #include "compaction/SchemeCharacters.h"
 #include "core/SymbolSizeChoice.h"
 #include "params/EncoderGenParams.h"
+#include "params/NameSet.h"
 
 namespace dmx {
 
@@ -62,6 +63,9 @@ struct NamedRecords {
     bool has(NamedRecord name) const { return (found >> name & 1u) != 0; }
 };
 
+// The names in the slots of NamedRecord, for the parameters to look for (EncoderGenParams' others).
+const NameSet& namedRecordNames();
+// The first records of those names, found by the init of parameters made with namedRecordNames().
 NamedRecords findNamedRecords(const EncoderGenParams& params);
 
 // Reads and checks the options; called after the checks of the other parameters, before any

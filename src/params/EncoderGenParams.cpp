@@ -28,14 +28,21 @@ void EncoderGenParams::init() {
         registerPaperMetaDataParams();
         registerStandardParams();
         registerCodewordCountParams();
-        standardAndChoosers = standardRegistry.hostNames();
+        standardChoosersAndOthers = standardRegistry.hostNames();
         for (size_t chooser = 0; chooser < chooserNames.size(); ++chooser) {
-            standardAndChoosers.assign(firstChooserSlot + chooser, chooserNames[chooser]);
+            standardChoosersAndOthers.assign(firstChooserSlot + chooser, chooserNames[chooser]);
         }
+        for (size_t other = 0; other < others.size(); ++other) {
+            standardChoosersAndOthers.assign(firstOtherSlot + other, others[other]);
+        }
+        indexedOthers = &others;
     });
-    // One pass finds the names that choose the set and, should it be the standard set, all of its
-    // parameters; any other set takes a second pass with its own names.
-    params.firstOfEach(standardAndChoosers, firstRecord);
+    // One pass finds the names that choose the set, the others and, should it be the standard
+    // set, all of its parameters; any other set takes a second pass with its own names.
+    const uint32_t found = params.firstOfEach(standardChoosersAndOthers, firstRecord);
+    foundOthers = &others == indexedOthers
+                      ? found >> firstOtherSlot
+                      : params.firstOfEach(others, {firstRecord.data() + firstOtherSlot, othersCapacity});
     const uint32_t none = params.size();
     const uint32_t type = firstRecord[firstChooserSlot];
     // Only the names of the codeword counts matter, not their kinds or values. The lower-case

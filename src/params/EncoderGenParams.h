@@ -23,16 +23,25 @@ class EncoderGenParams {
     // An id that the chosen registry lacks, or a definition with an invalid optional flag.
     class EGPInternalException {};
 
-    // Reads the records the list reads; they must outlive this object.
-    explicit EncoderGenParams(const GenParamList& params) : params(params) {}
+    // Reads the records the list reads; they must outlive this object. others: names outside the
+    // registries (at most othersCapacity) whose first records init finds too (firstOfOther), a set
+    // of static storage, since the registries' fill keeps its address.
+    explicit EncoderGenParams(const GenParamList& params, const NameSet& others = noOthers)
+        : params(params), others(others) {}
     EncoderGenParams(const EncoderGenParams&) = delete;
     EncoderGenParams& operator=(const EncoderGenParams&) = delete;
     virtual ~EncoderGenParams() = default;
 
     // Fills the registries on first use, chooses the parameter set and finds the first parameter
-    // of each of its host names in one pass; call once, before reading.
+    // of each of its host names and of each of the others in one pass; call once, before reading.
     void init();
     GenParamSet getParamSet() const { return paramSet; }
+
+    static constexpr size_t othersCapacity = 16;
+    // After init: the slots of the others that some record holds, as bits, and the index of the
+    // first record named as the other in slot (size() of the list where none is).
+    uint32_t othersFound() const { return foundOthers; }
+    uint32_t firstOfOther(size_t slot) const { return firstRecord[firstOtherSlot + slot]; }
 
     // Every parameter in the host's order, duplicates included, for readers of names that no
     // registry holds.
@@ -74,15 +83,24 @@ class EncoderGenParams {
     // The names that choose the parameter set, in the slots after the standard set's ids.
     static constexpr std::array<std::string_view, 3> chooserNames = {"Type", "nCodeWordCol", "nCodeWordRow"};
     static constexpr size_t firstChooserSlot = genParamIdCount;
-    static_assert(firstChooserSlot + chooserNames.size() <= NameSet::capacity);
-    // The standard set's host names and the choosers, filled with the registries.
-    static inline NameSet standardAndChoosers;
+    // The others' slots after them.
+    static constexpr size_t firstOtherSlot = firstChooserSlot + chooserNames.size();
+    static_assert(firstOtherSlot + othersCapacity <= NameSet::capacity);
+    static constexpr NameSet noOthers{};
+    // The standard set's host names, the choosers and the others of the object that filled the
+    // registries (the encoder's, in every encode), filled with the registries; an object with
+    // other others looks for them in a pass of their own.
+    static inline NameSet standardChoosersAndOthers;
+    static inline const NameSet* indexedOthers = nullptr;
 
     GenParamList params;
+    const NameSet& others;
     GenParamSet paramSet = GenParamSet::PaperMetaData;
-    // The index of the first record of each id's host name under paramSet, found by init, and
-    // after them those of the choosers.
-    std::array<uint32_t, firstChooserSlot + chooserNames.size()> firstRecord{};
+    uint32_t foundOthers = 0;
+    // The index of the first record of each id's host name under paramSet, and after them those
+    // of the choosers and the others: every slot is written by init, so they are not cleared here
+    // (an encode measurably gained from that).
+    std::array<uint32_t, firstOtherSlot + othersCapacity> firstRecord;
 };
 
 }  // namespace dmx

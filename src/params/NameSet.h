@@ -16,7 +16,7 @@ namespace dmx {
 // which is none for nearly every record. The names are views on text that outlives the set.
 class NameSet {
   public:
-    static constexpr size_t capacity = 16;
+    static constexpr size_t capacity = 32;
 
     constexpr NameSet() = default;
     // The names in slots 0, 1, ...; at most capacity of them.
@@ -39,7 +39,7 @@ class NameSet {
             // An empty name starts with the NUL that ends an empty record name.
             const auto start =
                 name.empty() ? size_t{0} : static_cast<size_t>(static_cast<unsigned char>(name[0]));
-            slotsByStart[start] = static_cast<uint16_t>(slotsByStart[start] | 1u << slot);
+            slotsByStart[start] |= 1u << slot;
             indexed |= 1u << slot;
         }
     }
@@ -54,7 +54,7 @@ class NameSet {
 
   private:
     std::array<std::string_view, capacity> names{};
-    std::array<uint16_t, 256> slotsByStart{};
+    std::array<uint32_t, 256> slotsByStart{};
     size_t count = 0;
     uint32_t indexed = 0;
 };

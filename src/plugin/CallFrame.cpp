@@ -10,6 +10,29 @@
 namespace dmx {
 namespace {
 
+#if defined(__GLIBC__)
+// glibc: the pointer is a thread-local variable of the initial-exec model. The loader places it in
+// the static thread-local block that every thread is created with (glibc keeps at least 1 152
+// bytes of it for libraries loaded at run time; this takes 8) and sets it to null in the threads
+// that exist when the plug-in is loaded, so no thread's first use allocates anything, a call is
+// always entered, and each access is one load or store. Were that room used up by other libraries,
+// loading the plug-in would fail, not a call. (A thread key costs a library call a read and two a
+// store; the default model of a library allocates at a thread's first use and aborts when that
+// fails.)
+class ThreadKey {
+  public:
+    void* get() const noexcept { return innermost; }
+    bool set(void* value) const noexcept {
+        innermost = value;
+        return true;
+    }
+
+  private:
+    [[gnu::tls_model("initial-exec")]] static constinit thread_local void* innermost;
+};
+
+[[gnu::tls_model("initial-exec")]] constinit thread_local void* ThreadKey::innermost = nullptr;
+#else
 // The system's per-thread pointer slot that leads to a thread's innermost frame. Created when the
 // plug-in is loaded and deleted when it is unloaded; until then (and if creating it failed) it
 // reads as unset, since static storage starts zeroed, and no call is entered.
@@ -63,6 +86,7 @@ class ThreadKey {
 #endif
     bool created;
 };
+#endif
 
 ThreadKey threadKey;
 

@@ -6,10 +6,11 @@ namespace dmx {
 
 // What one call into the plug-in keeps for the C++ runtime on the calling thread, in the call's own
 // stack frame: the runtime's per-thread exception state, and storage for the exceptions thrown
-// while the call runs. The runtime linked into the plug-in finds it through a thread key
-// (plugin/ExceptionRuntime.cpp), so the plug-in has no thread-local storage, which the system
-// allocates on a thread's first use and, when that allocation fails, ends the process for.
-// Every table function runs inside one; no exception outlives the call that threw it.
+// while the call runs. The runtime linked into the plug-in (plugin/ExceptionRuntime.cpp) finds it
+// through a per-thread pointer that no thread's first use allocates (plugin/CallFrame.cpp), in
+// place of the runtime's thread-local storage, which the system allocates then and, when that
+// allocation fails, ends the process for.
+// Every table function that may throw runs inside one; no exception outlives the call that threw it.
 class CallFrame {
   public:
     CallFrame() noexcept;
@@ -17,8 +18,9 @@ class CallFrame {
     CallFrame(const CallFrame&) = delete;
     CallFrame& operator=(const CallFrame&) = delete;
 
-    // False when the thread could not be given the frame (its first key store failed for want of
-    // memory): the call must then return its failure code without running anything that throws.
+    // False when the thread could not be given the frame (the first store to a thread key failed
+    // for want of memory; never with glibc): the call must then return its failure code without
+    // running anything that throws.
     bool entered() const noexcept { return isEntered; }
 
     // The frame of the innermost call running on this thread; null outside the plug-in's calls.

@@ -45,7 +45,7 @@ int32_t DataMatrixPMPEncoder::encode(const GenParamRecord* params, uint32_t para
     }
 }
 
-int32_t DataMatrixPMPEncoder::freeResult(ImageResultRecord* result) {
+int32_t DataMatrixPMPEncoder::freeResult(ImageResultRecord* result) noexcept {
     if (result != nullptr) {
         delete[] result->pixels;
     }

@@ -15,7 +15,7 @@ class DataMatrixPMPEncoder : public CorvanePMPBaseEncoder {
     int32_t getStatus() override { return PMP_OK; }
     int32_t encode(const GenParamRecord* params, uint32_t paramCount, const MessageRecord* message,
                    ImageResultRecord* result) override;
-    int32_t freeResult(ImageResultRecord* result) override;
+    int32_t freeResult(ImageResultRecord* result) noexcept override;
 
   private:
     [[maybe_unused]] PMPEncoderHost* host;  // not owned; the host destroys it through PMPDestroyObject

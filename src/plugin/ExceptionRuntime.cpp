@@ -5,7 +5,8 @@
 // the Windows builds' emulated thread-local storage aborts alike); and it takes a buffer for
 // exceptions from the heap when it is loaded, and terminates once that is gone too. Here both live
 // in the frame of the running call (plugin/CallFrame.h): the plug-in has no thread-local storage
-// at all, and an exception thrown while the heap is exhausted is stored in its call's frame.
+// that a thread's first use allocates, and an exception thrown while the heap is exhausted is
+// stored in its call's frame.
 // The runtime's own definitions must then stay out of the link: one of them drawn in by another
 // part of the runtime ends the link with a duplicate definition.
 #include <cxxabi.h>

@@ -152,11 +152,10 @@ int32_t PMP_CALL encode(PMPObject* object, const GenParamRecord* params, uint32_
     });
 }
 
+// Outside a call frame, as destroyObject: releasing an image throws nothing.
 int32_t PMP_CALL freeResult(PMPObject* object, ImageResultRecord* result) {
-    return guarded(PMP_INTERNAL_ERROR, [&] {
-        CorvanePMPBaseEncoder* encoder = toEncoder(object);
-        return encoder != nullptr ? encoder->freeResult(result) : PMP_BAD_ARGUMENT;
-    });
+    CorvanePMPBaseEncoder* encoder = toEncoder(object);
+    return encoder != nullptr ? encoder->freeResult(result) : PMP_BAD_ARGUMENT;
 }
 
 }  // namespace

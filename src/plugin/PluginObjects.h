@@ -38,7 +38,8 @@ class CorvanePMPBaseEncoder : public CorvanePMPBase {
   public:
     virtual int32_t encode(const GenParamRecord* params, uint32_t paramCount, const MessageRecord* message,
                            ImageResultRecord* result) = 0;
-    virtual int32_t freeResult(ImageResultRecord* result) = 0;
+    // Releases only memory, so it throws nothing and its table function needs no call frame.
+    virtual int32_t freeResult(ImageResultRecord* result) noexcept = 0;
 };
 
 }  // namespace dmx

@@ -188,44 +188,6 @@ void divideBlocks(const uint8_t* data, size_t blockCount, size_t shortBlockData,
     }
 }
 
-// A symbol of one block: its remainder kept in registers (at most 80 bytes: five SSE2 registers),
-// coefficient k in byte k of the Width bytes (the lowest first), so that no step reads what a step
-// before it stored. A step shifts the remainder down one coefficient and XORs the product row in
-// whole registers: in SSE2 vectors where the processor has them, else in 64-bit words.
-#if defined(__SSE2__)
-template <size_t Width>
-void divideOneBlock(const uint8_t* data, size_t count, const uint8_t* rows, uint8_t* scratch) {
-    constexpr size_t vectors = Width / chunk;
-    // A plain array: std::array would drop the vector type's alignment attribute.
-    __m128i remainder[vectors];
-    for (__m128i& part : remainder) {
-        part = _mm_setzero_si128();
-    }
-    const auto step = [rows, &remainder](uint8_t codeword) {
-        const auto feedback = static_cast<uint8_t>(codeword ^ _mm_cvtsi128_si32(remainder[0]));
-        const auto* product = reinterpret_cast<const __m128i*>(rows + size_t{feedback} * Width);
-        for (size_t i = 0; i + 1 < vectors; ++i) {
-            const __m128i shifted =
-                _mm_or_si128(_mm_srli_si128(remainder[i], 1), _mm_slli_si128(remainder[i + 1], 15));
-            remainder[i] = _mm_xor_si128(shifted, _mm_load_si128(product + i));
-        }
-        remainder[vectors - 1] =
-            _mm_xor_si128(_mm_srli_si128(remainder[vectors - 1], 1), _mm_load_si128(product + vectors - 1));
-    };
-    // Two steps a turn, for fewer loop instructions.
-    size_t j = 0;
-    for (; j + 2 <= count; j += 2) {
-        step(data[j]);
-        step(data[j + 1]);
-    }
-    if (j < count) {
-        step(data[j]);
-    }
-    for (size_t i = 0; i < vectors; ++i) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(scratch + count + chunk * i), remainder[i]);
-    }
-}
-#else
 uint64_t loadLittleEndian(const uint8_t* bytes) {
     uint64_t word = 0;
     if constexpr (std::endian::native == std::endian::little) {
@@ -248,24 +210,113 @@ void storeLittleEndian(uint8_t* bytes, uint64_t word) {
     }
 }
 
+// Runs step on each of count codewords, two a turn, for fewer loop instructions.
+template <typename Step>
+void stepThrough(const uint8_t* data, size_t count, const Step& step) {
+    size_t j = 0;
+    for (; j + 2 <= count; j += 2) {
+        step(data[j]);
+        step(data[j + 1]);
+    }
+    if (j < count) {
+        step(data[j]);
+    }
+}
+
+// A symbol of one block: its remainder kept in registers (at most 80 bytes: five SSE2 registers),
+// coefficient k in byte k of the Width bytes (the lowest first), so that no step reads what a step
+// before it stored. A step shifts the remainder down one coefficient and XORs the product row in
+// whole registers: in SSE2 vectors where the processor has them, else in 64-bit words; a remainder
+// of one chunk always in words (divideOneChunk, below).
+#if defined(__SSE2__)
+template <size_t Width>
+void divideOneBlock(const uint8_t* data, size_t count, const uint8_t* rows, uint8_t* scratch) {
+    constexpr size_t vectors = Width / chunk;
+    // A plain array: std::array would drop the vector type's alignment attribute.
+    __m128i remainder[vectors];
+    for (__m128i& part : remainder) {
+        part = _mm_setzero_si128();
+    }
+    const auto step = [rows, &remainder](uint8_t codeword) {
+        const auto feedback = static_cast<uint8_t>(codeword ^ _mm_cvtsi128_si32(remainder[0]));
+        const auto* product = reinterpret_cast<const __m128i*>(rows + size_t{feedback} * Width);
+        for (size_t i = 0; i + 1 < vectors; ++i) {
+            const __m128i shifted =
+                _mm_or_si128(_mm_srli_si128(remainder[i], 1), _mm_slli_si128(remainder[i + 1], 15));
+            remainder[i] = _mm_xor_si128(shifted, _mm_load_si128(product + i));
+        }
+        remainder[vectors - 1] =
+            _mm_xor_si128(_mm_srli_si128(remainder[vectors - 1], 1), _mm_load_si128(product + vectors - 1));
+    };
+    stepThrough(data, count, step);
+    for (size_t i = 0; i < vectors; ++i) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(scratch + count + chunk * i), remainder[i]);
+    }
+}
+#else
 template <size_t Width>
 void divideOneBlock(const uint8_t* data, size_t count, const uint8_t* rows, uint8_t* scratch) {
     constexpr size_t words = Width / 8;
     std::array<uint64_t, words> remainder{};
-    for (size_t j = 0; j < count; ++j) {
-        const auto feedback = static_cast<uint8_t>(data[j] ^ remainder[0]);
+    const auto step = [rows, &remainder](uint8_t codeword) {
+        const auto feedback = static_cast<uint8_t>(codeword ^ remainder[0]);
         const uint8_t* product = rows + size_t{feedback} * Width;
         for (size_t i = 0; i + 1 < words; ++i) {
             remainder[i] =
                 ((remainder[i] >> 8) | (remainder[i + 1] << 56)) ^ loadLittleEndian(product + 8 * i);
         }
         remainder[words - 1] = (remainder[words - 1] >> 8) ^ loadLittleEndian(product + Width - 8);
-    }
+    };
+    stepThrough(data, count, step);
     for (size_t i = 0; i < words; ++i) {
         storeLittleEndian(scratch + count + 8 * i, remainder[i]);
     }
 }
 #endif
+
+// A remainder of one chunk in two 64-bit words, coefficients 0 to 7 and 8 to 15, with the coming
+// codewords added in ahead, eight at a time: codeword j + k goes into coefficient k before step j,
+// and reaches coefficient 0 at step j + k as the remainder shifts down (the product rows leave the
+// coefficients past the generator's degree alone). A step's feedback is then the lowest byte of a
+// general register as it stands, where a single vector's had to be moved out of the vector and
+// combined with the codeword first, a longer wait on every step. Deliberately so although the
+// vector version wins the stage benchmark alone (16 x 16: 22 against 30 ns), where one division
+// overlaps the next: in a whole encode the placement waits for the remainder, and class (a) took
+// 241 to 245 ns this way against 253 to 262 (interleaved runs).
+void divideOneChunk(const uint8_t* data, size_t count, const uint8_t* rows, uint8_t* scratch) {
+    uint64_t low = 0;
+    uint64_t high = 0;
+    const auto step = [rows, &low, &high] {
+        const uint8_t* product = rows + size_t{static_cast<uint8_t>(low)} * chunk;
+        low = ((low >> 8) | (high << 56)) ^ loadLittleEndian(product);
+        high = (high >> 8) ^ loadLittleEndian(product + 8);
+    };
+    size_t j = 0;
+    for (; j + 8 <= count; j += 8) {
+        low ^= loadLittleEndian(data + j);
+        for (size_t k = 0; k < 8; ++k) {
+            step();
+        }
+    }
+    for (size_t k = 0; j + k < count; ++k) {
+        low ^= uint64_t{data[j + k]} << (8 * k);
+    }
+    for (; j < count; ++j) {
+        step();
+    }
+    storeLittleEndian(scratch + count, low);
+    storeLittleEndian(scratch + count + 8, high);
+}
+
+// The division of a symbol of one block.
+template <size_t Width>
+void divideSingleBlock(const uint8_t* data, size_t count, const uint8_t* rows, uint8_t* scratch) {
+    if constexpr (Width == chunk) {
+        divideOneChunk(data, count, rows, scratch);
+    } else {
+        divideOneBlock<Width>(data, count, rows, scratch);
+    }
+}
 
 // The narrowest product rows of a symbol of several blocks: narrower generators have no lockstep
 // division in the library.
@@ -283,9 +334,9 @@ template <size_t Width>
 void divide(const uint8_t* data, size_t blockCount, size_t shortBlockData, size_t longBlocks,
             const uint8_t* rows, uint8_t* scratch) {
     if constexpr (Width < narrowestSharedWidth) {
-        divideOneBlock<Width>(data, shortBlockData, rows, scratch);
+        divideSingleBlock<Width>(data, shortBlockData, rows, scratch);
     } else if (blockCount == 1) {
-        divideOneBlock<Width>(data, shortBlockData, rows, scratch);
+        divideSingleBlock<Width>(data, shortBlockData, rows, scratch);
     } else {
         divideBlocks<Width>(data, blockCount, shortBlockData, longBlocks, rows, scratch);
     }

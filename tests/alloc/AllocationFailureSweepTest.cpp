@@ -26,7 +26,6 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #else
-#include <pthread.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -317,18 +316,6 @@ Outcome runInChild(const Case& sweepCase) {
 }
 #endif
 
-// glibc keeps the values of a thread's first 32 keys with the thread and allocates room for later
-// ones at a thread's first store to them: taking the first 32 here puts the plug-in's key among the
-// later ones, so that the sweep fails that allocation too. (Windows allocates that room inside the
-// system, where no import reaches it.)
-void reserveFirstThreadKeys() {
-#if !defined(_WIN32)
-    pthread_key_t key = 0;
-    while (pthread_key_create(&key, nullptr) == 0 && key < 32) {
-    }
-#endif
-}
-
 struct SweepMode {
     const char* name;
     Failing failing;
@@ -342,7 +329,6 @@ void PrintTo(const SweepMode& mode, std::ostream* stream) {
 class AllocationFailure : public testing::TestWithParam<SweepMode> {};
 
 TEST_P(AllocationFailure, EveryAllocationOfEveryCallFailsCleanly) {
-    reserveFirstThreadKeys();
     const SweepMode mode = GetParam();
     const Outcome baseline = runInChild({0, mode.failing, mode.onSecondThread});
     ASSERT_STREQ(baseline.fault, "");

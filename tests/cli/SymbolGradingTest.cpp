@@ -1,8 +1,9 @@
 // pmphost's verification units alone: the Reed-Solomon check of read-back blocks against errors
-// put into symbols the core encodes, the grid measured on symbols the core renders, and the grades
-// at the thresholds of ISO/IEC 15415.
+// put into symbols the core encodes, the grid measured on symbols the core renders, the grades
+// at the thresholds of ISO/IEC 15415 and the reflectance of a colour.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "image/MonoBitmap.h"
 #include "iso16022/DataMatrixSymbolTable.h"
 #include "readback/ReedSolomonCheck.h"
+#include "readback/SrgbLinear.h"
 #include "readback/SymbolGrading.h"
 #include "symbol/DataMatrixReedSolomon.h"
 
@@ -171,6 +173,16 @@ TEST(SymbolGrading, ReflectanceIsTheRedChannelOverWhitePaper) {
     EXPECT_DOUBLE_EQ(pmphost::reflectanceOf(0, 0), 1.0);
     EXPECT_NEAR(pmphost::reflectanceOf(128, 255), 0.216, 0.001);
     EXPECT_NEAR(pmphost::reflectanceOf(0, 128), 1.0 - 128.0 / 255.0, 1e-12);
+}
+
+// The generated table (scripts/srgb-linear-table.py) holds exactly what the sRGB transfer function
+// gives in double precision with the C library's pow.
+TEST(SymbolGrading, LinearChannelTableIsTheSrgbTransferFunction) {
+    for (int channel = 0; channel < 256; ++channel) {
+        const double value = channel / 255.0;
+        const double linear = value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+        EXPECT_EQ(pmphost::srgbToLinear[static_cast<size_t>(channel)], linear) << "channel " << channel;
+    }
 }
 
 }  // namespace

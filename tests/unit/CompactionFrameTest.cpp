@@ -177,6 +177,17 @@ TEST(CompactionFrame, SizesAreChosenByPreferenceAmongTheAllowedOnes) {
     }
 }
 
+// The search of the squares alone picks what the squares' own choice picks, for every count from
+// below the smallest to past the largest capacity.
+TEST(CompactionFrame, SmallestSquareIsTheSquaresChoiceForEveryCount) {
+    const SymbolSizeChoice squares = SymbolSizeChoice::ofShape(SymbolShape::Square);
+    const int64_t largest =
+        dmx::DataMatrixSymbolTable::dataCodewords[dmx::DataMatrixSymbolTable::largestSquare];
+    for (int64_t count = -1; count <= largest + 2; ++count) {
+        ASSERT_EQ(SymbolSizeChoice::smallestSquareFor(count), squares.select(count)) << count;
+    }
+}
+
 ByteVector codewordsOf(const dmx::PrefixCodewords& prefix) {
     return ByteVector(prefix.begin(), prefix.end());
 }
