@@ -526,15 +526,12 @@ class Search {
             decided.latchSource = AsciiPlain;
             return;
         }
+        // The cheapest ASCII state, the first of equals.
         uint8_t source = AsciiPlain;
-        if (cost[AsciiOneAfterEdifact] < cost[source]) {
-            source = AsciiOneAfterEdifact;
-        }
-        if (cost[AsciiTwoAfterEdifact] < cost[source]) {
-            source = AsciiTwoAfterEdifact;
-        }
+        int32_t ascii = cost[AsciiPlain];
+        take(ascii, source, cost[AsciiOneAfterEdifact], AsciiOneAfterEdifact);
+        take(ascii, source, cost[AsciiTwoAfterEdifact], AsciiTwoAfterEdifact);
         decided.latchSource = source;
-        const int32_t ascii = cost[source];
         uint8_t latched = 0;
         for (size_t k = 0; k < latchCosts.size(); ++k) {
             const size_t entry = latchEntries[k];
