@@ -210,15 +210,15 @@ class Search {
             }
         }
         fillAsciiTails(message, in.characters, restriction, end);
-        const int32_t smallest = smallestFittingCapacity(end);
+        const EndingBounds bounds = endingBounds(end);
         const std::span<const int32_t> candidates = in.sizes.candidates();
         for (size_t rank = 0; rank < candidates.size(); ++rank) {
             const int32_t capacity =
                 DataMatrixSymbolTable::dataCodewords[static_cast<size_t>(candidates[rank])];
-            if (capacity < smallest || !in.sizes.admits(candidates[rank])) {
+            if (capacity < bounds.capacity || !in.sizes.admits(candidates[rank])) {
                 continue;
             }
-            const std::optional<Ending> ending = bestEnding(end, capacity, padded);
+            const std::optional<Ending> ending = bestEnding(end, capacity, padded, bounds);
             if (ending) {
                 planOf(*ending, std::span(decisions).first(n + 1), message, profiles, candidates[rank], rank,
                        plan);

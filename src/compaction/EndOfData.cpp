@@ -75,6 +75,14 @@ constexpr std::array<int32_t, stateCount> beyondCost = {
     0, never, never,     // X12, which has no padding value
     0, 2,     1,     0,  // EDIFACT
     -1};                 // Base 256: a field to the end of the symbol may drop a length byte
+// The data codewords each ending at the end of the message has beyond its state's cost at least.
+constexpr std::array<int32_t, stateCount> lengthBeyondCost = {
+    0, 0,     0,         // ASCII
+    0, never, 2,         // C40: whole triplets, or two values and the padding value
+    0, never, 2,         // Text
+    0, never, never,     // X12
+    0, 1,     1,     0,  // EDIFACT: one value or two and the unlatch
+    -1};                 // Base 256
 
 }  // namespace
 
@@ -101,36 +109,43 @@ void fillAsciiTails(std::span<const uint8_t> message, const SchemeCharacters& ch
     }
 }
 
-int32_t smallestFittingCapacity(const MessageEnd& end) {
+EndingBounds endingBounds(const MessageEnd& end) {
     const Row& last = end.rows[0];
-    int32_t smallest = unreachable;
+    EndingBounds bounds{unreachable, unreachable};
+    const auto bound = [&bounds](int32_t capacity, int32_t length) {
+        bounds.capacity = std::min(bounds.capacity, capacity);
+        bounds.length = std::min(bounds.length, length);
+    };
     // Base 256 below, where the length byte dropped depends on the field.
     for (uint8_t s = 0; s < Base256Run; ++s) {
         if (beyondCost[s] != never) {
-            smallest = std::min(smallest, last.cost[s] + beyondCost[s]);
+            bound(last.cost[s] + beyondCost[s], last.cost[s] + lengthBeyondCost[s]);
         }
     }
     static_assert(Base256Run + 1 == stateCount);
     if (last.run > 0) {
         // A field of 250 bytes or more to the end of the symbol saves its second length byte.
-        smallest = std::min(smallest, last.cost[Base256Run] - (last.run >= longBase256Run ? 1 : 0));
+        const int32_t field = last.cost[Base256Run] - (last.run >= longBase256Run ? 1 : 0);
+        bound(field, field);
     }
     // Before the last bytes: the unlatch and the bytes in ASCII, or a single ASCII codeword read
-    // after whole triplets without it; EDIFACT's group with the bytes in ASCII.
+    // after whole triplets without it; EDIFACT's group with the bytes in ASCII. Each is as long
+    // as the capacity it needs.
     for (size_t fromEnd = 1; fromEnd < end.rows.size() && fromEnd <= end.length; ++fromEnd) {
         if (const int32_t tail = end.asciiTails[fromEnd]; tail != MessageEnd::noTail) {
             const std::array<int32_t, stateCount>& cost = end.rows[fromEnd].cost;
             const int32_t afterTriplets = tail == 1 ? 1 : 1 + tail;
             for (const uint8_t state : {C40Pending0, TextPending0, X12Pending0}) {
-                smallest = std::min(smallest, cost[state] + afterTriplets);
+                bound(cost[state] + afterTriplets, cost[state] + afterTriplets);
             }
-            smallest = std::min(smallest, cost[EdifactPending0] + tail);
+            bound(cost[EdifactPending0] + tail, cost[EdifactPending0] + tail);
         }
     }
-    return smallest;
+    return bounds;
 }
 
-std::optional<Ending> bestEnding(const MessageEnd& end, int32_t capacity, bool pads) {
+std::optional<Ending> bestEnding(const MessageEnd& end, int32_t capacity, bool pads,
+                                 const EndingBounds& bounds) {
     const size_t n = end.length;
     // The first of the shortest endings: a later one replaces it only when it is shorter.
     constexpr int32_t none = std::numeric_limits<int32_t>::max();
@@ -149,6 +164,9 @@ std::optional<Ending> bestEnding(const MessageEnd& end, int32_t capacity, bool p
         }
         if (const auto length = endIn(s, last.cost[s], last.run, capacity, pads)) {
             consider(n, s, false, false, *length);
+            if (best.dataLength == bounds.length) {
+                return best;
+            }
         }
     }
     for (size_t fromEnd = 1; fromEnd < end.rows.size() && fromEnd <= n; ++fromEnd) {

@@ -40,12 +40,20 @@ struct MessageEnd {
 void fillAsciiTails(std::span<const uint8_t> message, const SchemeCharacters& characters,
                     const SchemeRestriction& restriction, MessageEnd& end);
 
-// No ending fits a symbol of smaller data capacity than this: such symbols need no look.
-int32_t smallestFittingCapacity(const MessageEnd& end);
+// What no ending goes below in any symbol.
+struct EndingBounds {
+    // No ending fits a symbol of smaller data capacity than this: such symbols need no look.
+    int32_t capacity;
+    // No ending has fewer data codewords.
+    int32_t length;
+};
+EndingBounds endingBounds(const MessageEnd& end);
 
 // The ending with the fewest codewords in a symbol of that data capacity; nothing when none fits.
 // With pads, two values pending in C40 or Text may end the data wherever the symbol ends: the
 // padding value closes their triplet and the unlatch follows where two codewords or more remain.
-std::optional<Ending> bestEnding(const MessageEnd& end, int32_t capacity, bool pads);
+// The first ending as short as bounds.length ends the look, as no later one can be shorter.
+std::optional<Ending> bestEnding(const MessageEnd& end, int32_t capacity, bool pads,
+                                 const EndingBounds& bounds);
 
 }  // namespace dmx::encodation
