@@ -329,7 +329,7 @@ class Search {
     void step(size_t i, Decisions& decided, bool padded) {
         Position& now = *ring[2];
         if constexpr (!remembers) {
-            arriveAndLeave<restricted>(i, now.row, decided, padded);
+            arriveAndLeave<restricted, !restricted && !pads>(i, now.row, decided, padded);
             enter<!restricted && !pads>(i, now.row, decided);
             return;
         }
@@ -358,7 +358,7 @@ class Search {
         if (pair) {
             materialise<true>(*ring[0]);
         }
-        arriveAndLeave<false>(i, now.row, decided, padded);
+        arriveAndLeave<false, !pads>(i, now.row, decided, padded);
         enter<!pads>(i, now.row, decided);
         if (steps.full()) {
             // The shapes numbered so far go, and with them the steps (this one's key among
@@ -390,7 +390,9 @@ class Search {
     // so to ASCII: taken in the order of the states, each while its cost is at hand. A state the
     // byte does not reach (left at unreachable) could not make an ASCII state cheaper, so it is
     // not tried.
-    template <bool restricted>
+    // everyLatch: as for enter, whose latch at the position before reached Base 256 there; the
+    // field is then not tested for being reached.
+    template <bool restricted, bool everyLatch>
     void arriveAndLeave(size_t i, Row& row, Decisions& decided, bool pads) const {
         const Row& previous = ring[1]->row;
         const std::array<int32_t, stateCount>& before = previous.cost;
@@ -501,7 +503,8 @@ class Search {
         }
         cost[Base256Run] = unreachable;
         row.run = 0;
-        if ((mask & bitOf(Scheme::Base256)) != 0 && byte.base256 && before[Base256Run] < unreachable) {
+        if ((mask & bitOf(Scheme::Base256)) != 0 && byte.base256 &&
+            (everyLatch || before[Base256Run] < unreachable)) {
             row.run = previous.run + 1;
             // The field reaching 250 bytes costs the second length byte.
             const int32_t field = before[Base256Run] + 1 + (row.run == longBase256Run ? 1 : 0);
