@@ -501,15 +501,17 @@ class Search {
             cost[EdifactPending3] = unreachable;
             cost[AsciiOneAfterEdifact] = unreachable + 1;
         }
-        cost[Base256Run] = unreachable;
-        row.run = 0;
         if ((mask & bitOf(Scheme::Base256)) != 0 && byte.base256 &&
             (everyLatch || before[Base256Run] < unreachable)) {
-            row.run = previous.run + 1;
+            const int32_t run = previous.run + 1;
+            row.run = run;
             // The field reaching 250 bytes costs the second length byte.
-            const int32_t field = before[Base256Run] + 1 + (row.run == longBase256Run ? 1 : 0);
+            const int32_t field = before[Base256Run] + 1 + (run == longBase256Run ? 1 : 0);
             cost[Base256Run] = field;
             take(plain, plainFrom, field, edgeFrom(Base256Run, samePosition));
+        } else {
+            cost[Base256Run] = unreachable;
+            row.run = 0;
         }
         cost[AsciiPlain] = plain;
         cost[AsciiTwoAfterEdifact] = twoAfter;
