@@ -9,7 +9,7 @@
 set -euo pipefail
 mode=${1:-all}
 # python3 runs the test suite's source checks (scripts/check-layers.py).
-packages=(cmake ninja-build g++ pkg-config zlib1g-dev libpng-dev libgtest-dev libbenchmark-dev python3)
+packages=(cmake ninja-build g++ lld pkg-config zlib1g-dev libpng-dev libgtest-dev libbenchmark-dev python3)
 # The Debian packages: dpkg-shlibdeps reads their dependencies from the binaries, which CPack finds
 # with file; lintian checks them.
 if [ "$mode" != build ]; then
@@ -34,7 +34,7 @@ case $mode in
     bindings | all) packages+=(python3-pytest chromium dmtx-utils) ;;
 esac
 if [ "$mode" = all ]; then
-    packages+=(clang lld libclang-rt-14-dev libzxing-dev libdmtx-dev ghostscript valgrind binutils)
+    packages+=(clang libclang-rt-14-dev libzxing-dev libdmtx-dev ghostscript valgrind binutils)
     # Cross builds (scripts/test-cross.sh): -m32, MinGW-w64 with the posix thread model, wine for both.
     packages+=(g++-multilib g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine wine64 wine32:i386)
     # pmphost.exe's PNG output: zlib for MinGW-w64, its PNG read back by Netpbm.
